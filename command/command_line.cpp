@@ -1,0 +1,78 @@
+#include "command/command_line.h"
+
+#include <cerrno>
+
+namespace karvelon::command {
+
+std::optional<std::string> find_comspec(const std::vector<std::string>& environment) {
+    constexpr std::string_view kName = "COMSPEC=";
+    for (const std::string& entry : environment) {
+        if (entry.compare(0, kName.size(), kName) != 0) continue;
+        const std::size_t start = entry.find_first_not_of(' ', kName.size());
+        return start == std::string::npos ? std::string() : entry.substr(start);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> interpreter_argument(std::string_view command_text) {
+    if (command_text.empty()) return std::nullopt;
+    std::string argument = "/C ";
+    argument += command_text.substr(0, kMaxCommandText);
+    return argument;
+}
+
+int start_failure_error(int error_number, bool directory_missing) {
+    switch (error_number) {
+        case ENOENT:
+            return directory_missing ? 76 : 53;
+        case ENOTDIR:
+            return 76;
+        case EACCES:
+            return 75;
+        case EMFILE:
+        case ENFILE:
+            return 67;
+        case ENOMEM:
+        case E2BIG:
+            return 7;
+        default:
+            return 51;
+    }
+}
+
+int device_failure_error(std::string_view kind) {
+    struct Entry {
+        std::string_view kind;
+        int error;
+    };
+    static constexpr Entry kTable[] = {
+        {"write-protected", 70}, {"no-unit", 57},         {"not-ready", 71},
+        {"bad-command", 51},     {"data-error", 72},      {"bad-length", 51},
+        {"seek-error", 72},      {"unknown-medium", 72},  {"sector-not-found", 72},
+        {"out-of-paper", 27},    {"write-fault", 72},     {"read-fault", 72},
+        {"general-failure", 57},
+    };
+    for (const Entry& e : kTable) {
+        if (e.kind == kind) return e.error;
+    }
+    return 51;
+}
+
+InterpreterReport parse_report(std::string_view bytes) {
+    InterpreterReport report;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\0');
+        // A record cut short (the interpreter died while writing) is not trusted.
+        if (end == std::string_view::npos) break;
+        const std::string_view record = bytes.substr(0, end);
+        bytes.remove_prefix(end + 1);
+        if (record.starts_with("cwd=")) {
+            report.directory = std::string(record.substr(4));
+        } else if (record.starts_with("fault=")) {
+            report.fault = std::string(record.substr(6));
+        }
+    }
+    return report;
+}
+
+}  // namespace karvelon::command

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvelon::console {
+class Console;
+}
+
+namespace karvelon::command {
+
+// Runs command lines through the interpreter named by COMSPEC, one at a time,
+// and carries the directory that the interpreter ended in back to the tool.
+class CommandRunner {
+public:
+    // environment: the tool's environment as received at start.
+    CommandRunner(console::Console& console, std::vector<std::string> environment);
+
+    // Returns once the interpreter has ended; its outcome is not looked at.
+    // Run-time errors: 5 without COMSPEC, the start failures, device failures.
+    void run_command(std::string_view command_text);
+
+    // The interpreter's exit status of the last command, for the one place
+    // that must not go on after a failed copy.
+    int last_exit_status() const { return last_status_; }
+
+private:
+    console::Console& console_;
+    std::vector<std::string> environment_;
+    int last_status_ = 0;
+};
+
+// The name of the variable that tells the interpreter where to report.
+inline constexpr std::string_view kReportVariable = "KARVELON_REPORT_FD";
+
+}  // namespace karvelon::command

@@ -1,0 +1,51 @@
+// The one CRC behind every check field. The byte enters the low end of the
+// register (the long-division form), so the value is M(x) mod P(x) without
+// the usual 16 appended zero bits, and it is linear in the message: that is
+// what lets a one-character repair be tried with a table lookup.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace karvelon::sevenplus {
+
+namespace detail {
+
+constexpr std::array<std::uint16_t, 256> make_crc_table() {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned n = 0; n < 256; ++n) {
+        unsigned r = n << 8;
+        for (int bit = 0; bit < 8; ++bit) r = (r & 0x8000) ? ((r << 1) ^ 0x1021) : (r << 1);
+        table[n] = static_cast<std::uint16_t>(r);
+    }
+    return table;
+}
+
+inline constexpr std::array<std::uint16_t, 256> kCrcTable = make_crc_table();
+static_assert(kCrcTable[1] == 0x1021 && kCrcTable[0x80] == 0x9188 && kCrcTable[0xFF] == 0x1EF0);
+
+}  // namespace detail
+
+constexpr std::uint16_t crc7p_step(std::uint16_t r, unsigned char b) {
+    return static_cast<std::uint16_t>(detail::kCrcTable[r >> 8] ^ (((r & 0xFFu) << 8) | b));
+}
+
+constexpr std::uint16_t crc7p(std::string_view bytes, std::uint16_t r = 0) {
+    for (char c : bytes) r = crc7p_step(r, static_cast<unsigned char>(c));
+    return r;
+}
+
+// The same function over the bytes taken from the last to the first.
+constexpr std::uint16_t crc7p_reversed(std::string_view bytes) {
+    std::uint16_t r = 0;
+    for (auto it = bytes.rbegin(); it != bytes.rend(); ++it)
+        r = crc7p_step(r, static_cast<unsigned char>(*it));
+    return r;
+}
+
+// What one byte b contributes when `following` more bytes come after it: the
+// change that replacing a byte by (old ^ b) makes to the CRC of the message.
+std::uint16_t crc7p_weight(unsigned following, unsigned char b);
+
+}  // namespace karvelon::sevenplus

@@ -1,0 +1,56 @@
+#include "companions/auto7/line_check.h"
+
+#include "companions/auto7/alphabet.h"
+#include "companions/auto7/crc7p.h"
+
+namespace karvelon::sevenplus {
+
+std::uint16_t line_check2(std::string_view line) {
+    return crc7p_reversed(line.substr(0, 67)) & 0x7FFF;
+}
+
+std::optional<std::uint16_t> stored_check2(std::string_view line) {
+    int low = digit_of(line[67]);
+    int high = digit_of(line[68]);
+    if (low < 0 || high < 0) return std::nullopt;
+    return static_cast<std::uint16_t>(low + kRadix * high);
+}
+
+std::optional<LineTag> stored_tag(std::string_view line) {
+    int d0 = digit_of(line[64]);
+    int d1 = digit_of(line[65]);
+    int d2 = digit_of(line[66]);
+    if (d0 < 0 || d1 < 0 || d2 < 0) return std::nullopt;
+    unsigned v = static_cast<unsigned>(d0) + kRadix * (d1 + kRadix * static_cast<unsigned>(d2));
+    unsigned number = v >> 14;
+    if (number > kMaxLineNumber) return std::nullopt;
+    return LineTag{number, static_cast<std::uint16_t>(v & 0x3FFF)};
+}
+
+bool data_line_valid(std::string_view line) {
+    if (line.size() != kLineLength) return false;
+    for (std::size_t i = 0; i < kDataChars; ++i)
+        if (digit_of(line[i]) < 0) return false;
+    auto tag = stored_tag(line);
+    if (!tag || (crc7p(line.substr(0, kDataChars)) & 0x3FFF) != tag->crc) return false;
+    auto check2 = stored_check2(line);
+    return check2 && *check2 == line_check2(line);
+}
+
+bool control_line_valid(std::string_view line) {
+    if (line.size() != kLineLength) return false;
+    int mini = digit_of(line[66]);
+    if (mini < 0 || static_cast<unsigned>(mini) != crc7p(line.substr(0, 66)) % kRadix) return false;
+    auto check2 = stored_check2(line);
+    return check2 && *check2 == line_check2(line);
+}
+
+void seal_control_line(std::string& line) {
+    line.resize(kLineLength);
+    line[66] = code_char(crc7p(std::string_view(line).substr(0, 66)) % kRadix);
+    std::uint16_t check2 = line_check2(line);
+    line[67] = code_char(check2 % kRadix);
+    line[68] = code_char(check2 / kRadix);
+}
+
+}  // namespace karvelon::sevenplus

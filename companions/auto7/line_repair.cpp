@@ -1,0 +1,130 @@
+#include "companions/auto7/line_repair.h"
+
+#include <cstdint>
+
+#include "companions/auto7/alphabet.h"
+#include "companions/auto7/crc7p.h"
+#include "companions/auto7/line_check.h"
+
+namespace karvelon::sevenplus {
+
+namespace {
+
+// The three CRC registers a line's checks are made from.
+struct Sums {
+    std::uint16_t data;      // columns 0..63
+    std::uint16_t control;   // columns 0..65
+    std::uint16_t reversed;  // columns 66 down to 0
+};
+
+Sums sums_of(std::string_view line) {
+    std::uint16_t data = crc7p(line.substr(0, kDataChars));
+    return {data, crc7p(line.substr(kDataChars, 2), data), crc7p_reversed(line.substr(0, 67))};
+}
+
+// Sums after the byte at column q changes by delta, from the sums before.
+Sums shifted(Sums s, std::size_t q, unsigned char delta) {
+    if (q < 64) s.data ^= crc7p_weight(static_cast<unsigned>(63 - q), delta);
+    if (q < 66) s.control ^= crc7p_weight(static_cast<unsigned>(65 - q), delta);
+    if (q < 67) s.reversed ^= crc7p_weight(static_cast<unsigned>(q), delta);
+    return s;
+}
+
+bool checks_hold(LineKind kind, std::string_view line, Sums s) {
+    auto check2 = stored_check2(line);
+    if (!check2 || *check2 != (s.reversed & 0x7FFF)) return false;
+    if (kind == LineKind::control) {
+        int mini = digit_of(line[66]);
+        return mini >= 0 && static_cast<unsigned>(mini) == s.control % kRadix;
+    }
+    auto tag = stored_tag(line);
+    return tag && tag->crc == (s.data & 0x3FFF);
+}
+
+// Columns of a data line that must be code digits but are not.
+int bad_digits(std::string_view line, std::size_t& where) {
+    int count = 0;
+    for (std::size_t i = 0; i < kLineLength; ++i) {
+        if (digit_of(line[i]) < 0) {
+            ++count;
+            where = i;
+        }
+    }
+    return count;
+}
+
+class Repairer {
+public:
+    Repairer(LineKind kind, const std::function<bool(std::string_view)>& accept)
+        : kind_(kind), accept_(accept) {}
+
+    // Tries every candidate byte at column q of base (69 characters).
+    bool try_column(std::string& base, std::size_t q, bool skip_same) {
+        if (kind_ == LineKind::data) {
+            std::size_t where = 0;
+            int bad = bad_digits(base, where);
+            if (bad > 1 || (bad == 1 && where != q)) return false;
+        }
+        const Sums sums = sums_of(base);
+        const char original = base[q];
+        auto try_byte = [&](char c) {
+            if (skip_same && c == original) return false;
+            base[q] = c;
+            auto delta = static_cast<unsigned char>(original ^ c);
+            return checks_hold(kind_, base, shifted(sums, q, delta)) && accepted(base);
+        };
+        if (kind_ == LineKind::data) {
+            for (unsigned d = 0; d < kRadix; ++d)
+                if (try_byte(code_char(d))) return true;
+        } else {
+            // Control lines also hold spaces, '*' and other text bytes.
+            for (unsigned b = 0x20; b < 0xFF; ++b)
+                if (b != 0x7F && try_byte(static_cast<char>(b))) return true;
+        }
+        base[q] = original;
+        return false;
+    }
+
+    bool try_whole(std::string_view candidate) {
+        return checks_hold(kind_, candidate, sums_of(candidate)) &&
+               (kind_ == LineKind::control || valid_digits(candidate)) && accepted(candidate);
+    }
+
+private:
+    static bool valid_digits(std::string_view line) {
+        std::size_t where = 0;
+        return bad_digits(line, where) == 0;
+    }
+    bool accepted(std::string_view candidate) const { return !accept_ || accept_(candidate); }
+
+    LineKind kind_;
+    const std::function<bool(std::string_view)>& accept_;
+};
+
+}  // namespace
+
+std::optional<std::string> repair_line(std::string_view line, LineKind kind,
+                                       const std::function<bool(std::string_view)>& accept) {
+    Repairer repairer(kind, accept);
+    if (line.size() == kLineLength) {
+        std::string candidate(line);
+        for (std::size_t q = 0; q < kLineLength; ++q)
+            if (repairer.try_column(candidate, q, true)) return candidate;
+    } else if (line.size() == kLineLength - 1) {
+        for (std::size_t q = 0; q < kLineLength; ++q) {
+            std::string candidate(line.substr(0, q));
+            candidate += code_char(0);
+            candidate += line.substr(q);
+            if (repairer.try_column(candidate, q, false)) return candidate;
+        }
+    } else if (line.size() == kLineLength + 1) {
+        for (std::size_t r = 0; r < line.size(); ++r) {
+            std::string candidate(line.substr(0, r));
+            candidate += line.substr(r + 1);
+            if (repairer.try_whole(candidate)) return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace karvelon::sevenplus

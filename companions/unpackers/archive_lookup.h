@@ -1,0 +1,29 @@
+// Which file a DOS unpacker would open for the name the operator typed.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace karvelon::unpackers {
+
+// Compares ASCII letters without regard to case and every other byte exactly,
+// as DOS did; the locale plays no part, so names in any encoding compare alike.
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
+
+// The archive for `name`: the name as typed, then the name with each of
+// `extensions` (".ZIP", ...). Each candidate is tried in its exact case first,
+// then in any case, because received archives come as DATA.ZIP as often as
+// data.zip. Only regular files (or links to them) count. A directory part of
+// the name is kept as typed; only the last component is matched. The result
+// is the name to hand to the real program.
+std::optional<std::string> find_archive(std::string_view name,
+                                        std::span<const std::string_view> extensions);
+
+// "DATA.ZIP" or "DATA.LZH of DATA.LHA": the names that were looked for
+// besides the name itself, for the message when none is there.
+std::string describe_extensions(std::string_view name,
+                                std::span<const std::string_view> extensions);
+
+}  // namespace karvelon::unpackers

@@ -1,0 +1,39 @@
+// arj e NAME [ARGUMENT...]
+// arj ANYTHING ELSE
+//
+// "arj e NAME" extracts the archive NAME, or NAME.ARJ in any case, into the
+// current directory without its folders, as on DOS; Debian's arj would look
+// for a lower-case NAME.arj only, so it is handed the name that was found.
+// Every other form goes to Debian's arj unchanged. arj asks before it
+// overwrites a file.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "companions/unpackers/archive_lookup.h"
+#include "companions/unpackers/companion_exit.h"
+#include "companions/unpackers/real_program.h"
+
+using namespace karvelon::unpackers;
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kExtensions{".ARJ"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    // A switch in second place is arj's business; only a name is looked up.
+    if (words.size() >= 2 && same_name_ignoring_case(words[0], "e") && !words[1].starts_with('-')) {
+        const auto archive = find_archive(words[1], kExtensions);
+        if (!archive) {
+            fail("arj: " + words[1] + " niet gevonden (ook niet als " +
+                     describe_extensions(words[1], kExtensions) + ")",
+                 kArchiveNotFound);
+        }
+        words[1] = *archive;
+    }
+    hand_over({.name = "arj", .package = "arj", .same_name = true}, Self::current(argv[0]), words);
+}

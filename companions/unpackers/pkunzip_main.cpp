@@ -1,0 +1,54 @@
+// pkunzip [-d] NAME [FILE...]
+//
+// Unpacks the ZIP archive NAME, or NAME.ZIP in any case, into the current
+// directory with unzip. Without -d the folders stored in the archive are
+// dropped and every file lands in the current directory; with -d they are
+// made. FILE... picks members, with unzip's wildcards. unzip asks before it
+// overwrites a file, so nothing that is there already is lost unasked.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "companions/unpackers/archive_lookup.h"
+#include "companions/unpackers/companion_exit.h"
+#include "companions/unpackers/real_program.h"
+
+using namespace karvelon::unpackers;
+
+namespace {
+
+constexpr std::string_view kUsage = "gebruik: pkunzip [-d] NAAM [BESTAND...]";
+constexpr std::array<std::string_view, 1> kExtensions{".ZIP"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    bool keep_folders = false;
+    std::size_t next = 0;
+    for (; next < words.size() && words[next].starts_with('-'); ++next) {
+        if (!same_name_ignoring_case(words[next], "-d")) {
+            fail("pkunzip: onbekende optie " + words[next] + "\n" + std::string(kUsage),
+                 kWrongUsage);
+        }
+        keep_folders = true;
+    }
+    if (next == words.size()) fail(kUsage, kWrongUsage);
+
+    const std::string& name = words[next];
+    const auto archive = find_archive(name, kExtensions);
+    if (!archive) {
+        fail("pkunzip: " + name + " niet gevonden (ook niet als " +
+                 describe_extensions(name, kExtensions) + ")",
+             kArchiveNotFound);
+    }
+
+    std::vector<std::string> arguments;
+    if (!keep_folders) arguments.emplace_back("-j");
+    arguments.push_back(*archive);
+    arguments.insert(arguments.end(), words.begin() + static_cast<std::ptrdiff_t>(next) + 1,
+                     words.end());
+    hand_over({.name = "unzip", .package = "unzip", .same_name = false}, Self::current(argv[0]),
+              arguments);
+}

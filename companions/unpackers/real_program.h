@@ -1,0 +1,25 @@
+// Handing the companion's process over to the Debian program that does the work.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "companions/unpackers/program_search.h"
+
+namespace karvelon::unpackers {
+
+struct RealProgram {
+    std::string_view name;     // as found along PATH: "unzip", "arj", "lhasa"
+    std::string_view package;  // the Debian package that ships it
+    bool same_name;            // the companion has the same name as the program
+};
+
+// Replaces this process by the program with `arguments` (after argv[0]), so
+// that it has the terminal to itself (it asks before overwriting a file) and
+// its exit status is the one the caller sees. Ends with kNotInstalled when
+// the program is not on PATH, kCannotStart when it will not start.
+[[noreturn]] void hand_over(const RealProgram& program, const Self& self,
+                            const std::vector<std::string>& arguments);
+
+}  // namespace karvelon::unpackers

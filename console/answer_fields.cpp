@@ -1,0 +1,202 @@
+#include "console/answer_fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace karvelon::console {
+
+namespace {
+
+// The digits of a number must be exact as one integer, and so must powers of ten up to the
+// 18th; that takes a significand of 64 bits, the x87 extended format on x86-64.
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "number answers need a 64-bit significand");
+
+constexpr int most_digits = 18;
+constexpr int largest_power = 306;
+// An exponent is only ever compared with the power range; this keeps a very long one from
+// overflowing while still being far outside that range.
+constexpr int exponent_ceiling = 100000;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+long double power_of_ten(int exponent) {
+    long double power = 1.0L;
+    for (int i = 0; i < exponent; ++i) power *= 10.0L;
+    return power;
+}
+
+// The value of `c` as a digit of `base`, or -1.
+int digit_value(char c, int base) {
+    int value = -1;
+    if (is_digit(c)) {
+        value = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    }
+    return value < base ? value : -1;
+}
+
+}  // namespace
+
+AnswerLine::AnswerLine(std::string typed) : line_(std::move(typed)) {}
+
+bool AnswerLine::at_digit() const { return !at_end() && is_digit(line_[position_]); }
+
+void AnswerLine::skip_spaces() {
+    while (at(' ')) ++position_;
+}
+
+std::string AnswerLine::take_text_field() {
+    skip_spaces();
+    if (at_end()) return {};
+    if (at('"')) {
+        const std::size_t start = position_ + 1;
+        const std::size_t close = line_.find('"', start);
+        if (close == std::string::npos) {
+            position_ = line_.size();
+            return line_.substr(start);
+        }
+        position_ = close + 1;
+        skip_spaces();
+        if (at(',')) ++position_;
+        return line_.substr(start, close - start);
+    }
+    const std::size_t start = position_;
+    const std::size_t comma = line_.find(',', start);
+    if (comma == std::string::npos) {
+        position_ = line_.size();
+        return line_.substr(start);
+    }
+    position_ = comma + 1;
+    return line_.substr(start, comma - start);
+}
+
+long double AnswerLine::take_number_field() {
+    skip_spaces();
+    const long double value = at('&') ? read_radix() : read_decimal();
+    skip_spaces();
+    if (at(',')) {
+        ++position_;
+        skip_spaces();
+    }
+    return value;
+}
+
+long double AnswerLine::read_decimal() {
+    bool negative = false;
+    if (at('+') || at('-')) {
+        negative = at('-');
+        ++position_;
+    }
+
+    std::uint64_t digits = 0;
+    int digit_count = 0;
+    int fraction_digits = 0;
+    auto take_digit = [&] {
+        // Past 18 digits the value is 0 anyway; stop adding so that nothing overflows.
+        if (digit_count < most_digits) digits = digits * 10 + (line_[position_] - '0');
+        ++digit_count;
+        ++position_;
+    };
+    while (at_digit()) take_digit();
+    if (at('.')) {
+        ++position_;
+        while (at_digit()) {
+            take_digit();
+            ++fraction_digits;
+        }
+    }
+    if (digit_count == 0) return 0.0L;
+
+    int exponent = 0;
+    if (at('E') || at('e') || at('D') || at('d')) {
+        ++position_;
+        bool negative_exponent = false;
+        if (at('+') || at('-')) {
+            negative_exponent = at('-');
+            ++position_;
+        }
+        // A letter with no digits after it spoils the whole number, not just the exponent.
+        if (!at_digit()) return 0.0L;
+        while (at_digit()) {
+            exponent = std::min(exponent * 10 + (line_[position_] - '0'), exponent_ceiling);
+            ++position_;
+        }
+        if (negative_exponent) exponent = -exponent;
+    }
+
+    if (digit_count > most_digits) return 0.0L;
+    const int power = exponent - fraction_digits;
+    if (power < -largest_power || power > largest_power) return 0.0L;
+
+    // One rounding at most: the integer is exact, and so is the power up to 10^27.
+    const auto mantissa = static_cast<long double>(digits);
+    const long double magnitude = power >= 0 ? mantissa * power_of_ten(power)
+                                             : mantissa / power_of_ten(-power);
+    return negative ? -magnitude : magnitude;
+}
+
+long double AnswerLine::read_radix() {
+    ++position_;  // the ampersand
+    int base = 8;
+    if (!at_end()) {
+        switch (line_[position_]) {
+            case 'H':
+            case 'h':
+                base = 16;
+                ++position_;
+                break;
+            case 'O':
+            case 'o':
+            case 'Q':
+            case 'q':
+                ++position_;
+                break;
+            case 'B':
+            case 'b':
+                base = 2;
+                ++position_;
+                break;
+            default:
+                break;  // a bare & is octal, and what follows it is already a digit
+        }
+    }
+
+    std::uint32_t bits = 0;
+    bool any_digit = false;
+    bool too_large = false;
+    while (!at_end()) {
+        const int digit = digit_value(line_[position_], base);
+        if (digit < 0) break;
+        if (!too_large) {
+            bits = bits * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+            too_large = bits > 0xFFFF;
+        }
+        any_digit = true;
+        ++position_;
+    }
+    if (!any_digit || too_large) return 0.0L;
+    // The 16 bits are a two's-complement number: &HFFFF is -1.
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+}
+
+std::optional<std::int16_t> to_choice_number(long double value) {
+    // Beyond this nothing can round into range, and the subtraction below stays exact.
+    if (!(std::fabs(value) < 65536.0L)) return std::nullopt;
+    const long double floor = std::floor(value);
+    const long double fraction = value - floor;
+    long double rounded = floor;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floor, 2.0L) != 0.0L)) {
+        rounded = floor + 1.0L;
+    }
+    if (rounded < -32768.0L || rounded > 32767.0L) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace karvelon::console

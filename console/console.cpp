@@ -1,0 +1,196 @@
+#include "console/console.h"
+
+#include <span>
+
+#include "console/answer_fields.h"
+#include "console/cell_model.h"
+#include "console/key_decoder.h"
+#include "console/line_input.h"
+#include "console/renderer.h"
+#include "console/signals.h"
+#include "console/terminal.h"
+#include "support/runtime_error.h"
+
+namespace karvelon::console {
+
+namespace {
+// A terminal that does not answer the position query within this time is
+// taken to have its cursor at the top left.
+constexpr int kCursorQueryMs = 250;
+// An Esc followed by nothing for this long is the Esc key, not a sequence.
+constexpr int kEscapeWaitMs = 40;
+constexpr int kNarrowWidth = 40;
+constexpr int kFullWidth = 80;
+}  // namespace
+
+struct Console::State {
+    State(Terminal t, int width, TerminalSize size)
+        : terminal(std::move(t)),
+          model(width, &renderer),
+          renderer(model, size.rows, size.columns),
+          signals(terminal.fd(), terminal.modes_at_start(),
+                  raw_modes_from(terminal.modes_at_start())) {}
+
+    Terminal terminal;
+    CellModel model;
+    Renderer renderer;
+    SignalWatch signals;
+    std::string input;  // keys read but not yet used
+    bool ended = false;
+};
+
+std::unique_ptr<Console> Console::open() {
+    auto terminal = Terminal::open();
+    if (!terminal) return nullptr;
+    const TerminalSize size = terminal->size();
+    const int width = size.columns < kFullWidth ? kNarrowWidth : kFullWidth;
+    auto state = std::make_unique<State>(std::move(*terminal), width, size);
+    state->terminal.enter_raw_mode();
+    state->signals.set_raw_active(true);
+    const auto at = state->terminal.query_cursor(state->input, kCursorQueryMs);
+    if (at) state->model.place_at_start(at->row, at->column);
+    state->renderer.hide_cursor();
+    state->renderer.set_scroll_region();
+    std::unique_ptr<Console> console(new Console(std::move(state)));
+    console->flush();
+    return console;
+}
+
+Console::Console(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Console::~Console() { end(); }
+
+const CellModel& Console::model() const { return state_->model; }
+
+void Console::flush() {
+    auto& s = *state_;
+    if (s.signals.take_stopped()) s.renderer.forget_terminal_state();
+    if (s.renderer.cursor_shown()) s.renderer.place_cursor();
+    s.terminal.write_all(s.renderer.take_output());
+}
+
+void Console::clear_screen() {
+    state_->model.clear_screen();
+    flush();
+}
+
+void Console::set_colours(std::optional<int> foreground, std::optional<int> background) {
+    state_->model.set_colours(foreground, background);
+}
+
+void Console::move_cursor(int row, int column) {
+    state_->model.move_cursor(row, column);
+    flush();
+}
+
+void Console::print_text(std::string_view text) {
+    state_->model.print_text(text);
+    flush();
+}
+
+void Console::print_newline() {
+    state_->model.print_newline();
+    flush();
+}
+
+void Console::write_bytes(std::string_view bytes) {
+    state_->model.write_bytes(bytes);
+    flush();
+}
+
+void Console::show_cursor() {
+    state_->renderer.show_cursor();
+    flush();
+}
+
+void Console::hide_cursor() {
+    state_->renderer.hide_cursor();
+    flush();
+}
+
+void Console::check_for_end() const {
+    if (auto signal = state_->signals.end_signal()) throw EndSignal{*signal};
+}
+
+std::string Console::read_answer_line(std::string_view prompt) {
+    auto& s = *state_;
+    LineEditor editor(s.model, prompt);
+    const bool was_hidden = !s.renderer.cursor_shown();
+    if (was_hidden) s.renderer.show_cursor();
+    flush();
+    bool complete = false;
+    while (!complete) {
+        check_for_end();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(s.input.data());
+        DecodedKey decoded = decode_key(std::span(bytes, s.input.size()), true);
+        if (!decoded.key) {
+            const bool partial = !s.input.empty();
+            if (!s.terminal.read_some(s.input, partial ? kEscapeWaitMs : -1,
+                                      s.signals.wake_fd()) &&
+                partial && !s.signals.end_signal()) {
+                bytes = reinterpret_cast<const unsigned char*>(s.input.data());
+                decoded = decode_key(std::span(bytes, s.input.size()), false);
+            }
+            if (!decoded.key) continue;
+        }
+        s.input.erase(0, decoded.consumed);
+        complete = editor.press(*decoded.key);
+        if (!complete) flush();
+    }
+    if (was_hidden) s.renderer.hide_cursor();
+    editor.finish();
+    flush();
+    return editor.line();
+}
+
+std::string Console::read_text_answer(std::string_view prompt) {
+    AnswerLine line(read_answer_line(prompt));
+    return line.take_text_field();
+}
+
+std::int16_t Console::read_number_answer(std::string_view prompt) {
+    AnswerLine line(read_answer_line(prompt));
+    const auto choice = to_choice_number(line.take_number_field());
+    if (!choice) throw RuntimeError{6};
+    return *choice;
+}
+
+void Console::hand_over() {
+    auto& s = *state_;
+    const Cell& here = s.model.cell(s.model.row(), s.model.column());
+    s.renderer.reset_scroll_region();
+    s.renderer.set_colours(here.attribute);
+    s.renderer.show_cursor();
+    flush();
+    s.signals.set_raw_active(false);
+    s.terminal.restore_modes();
+}
+
+void Console::take_back() {
+    auto& s = *state_;
+    s.terminal.enter_raw_mode();
+    s.signals.set_raw_active(true);
+    s.renderer.forget_terminal_state();
+    s.renderer.hide_cursor();
+    s.renderer.set_scroll_region();
+    flush();
+}
+
+int Console::tty_fd() const { return state_->terminal.fd(); }
+int Console::wake_fd() const { return state_->signals.wake_fd(); }
+std::optional<int> Console::end_signal() const { return state_->signals.end_signal(); }
+
+void Console::end() {
+    auto& s = *state_;
+    if (s.ended) return;
+    s.ended = true;
+    s.renderer.reset_scroll_region();
+    s.renderer.reset_colours();
+    s.renderer.place_cursor();
+    s.renderer.show_cursor();
+    s.terminal.write_all(s.renderer.take_output());
+    s.signals.set_raw_active(false);
+    s.terminal.restore_modes();
+}
+
+}  // namespace karvelon::console

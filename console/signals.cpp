@@ -1,0 +1,108 @@
+#include "console/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace karvelon::console {
+
+namespace {
+// Signal handlers can reach only static storage; it is set once, when the one
+// console starts, and belongs to it.
+int g_pipe[2] = {-1, -1};
+int g_tty = -1;
+termios g_start_modes;
+termios g_raw_modes;
+volatile std::sig_atomic_t g_raw_active = 0;
+volatile std::sig_atomic_t g_stopped = 0;
+volatile std::sig_atomic_t g_end_signal = 0;
+
+constexpr char kRestore[] = "\x1b[r\x1b[0m\x1b[?25h";
+constexpr char kResume[] = "\x1b[1;24r\x1b[?25l";
+
+void on_end(int signal) {
+    const int saved = errno;
+    if (g_end_signal == 0) g_end_signal = signal;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+void on_stop(int) {
+    const int saved = errno;
+    const bool raw = g_raw_active != 0;
+    if (raw) {
+        [[maybe_unused]] ssize_t n = ::write(g_tty, kRestore, sizeof kRestore - 1);
+        tcsetattr(g_tty, TCSANOW, &g_start_modes);
+    }
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    // Continued.
+    struct sigaction again {};
+    again.sa_handler = on_stop;
+    sigemptyset(&again.sa_mask);
+    sigaction(SIGTSTP, &again, nullptr);
+    if (raw) {
+        tcsetattr(g_tty, TCSANOW, &g_raw_modes);
+        [[maybe_unused]] ssize_t n = ::write(g_tty, kResume, sizeof kResume - 1);
+        g_stopped = 1;
+    }
+    errno = saved;
+}
+
+void install(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a wait for a key or for a command must see the signal.
+    sigaction(signal, &action, nullptr);
+}
+}  // namespace
+
+SignalWatch::SignalWatch(int tty_fd, const termios& start_modes, const termios& raw_modes) {
+    g_tty = tty_fd;
+    g_start_modes = start_modes;
+    g_raw_modes = raw_modes;
+    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
+    install(SIGTERM, on_end);
+    install(SIGHUP, on_end);
+    install(SIGTSTP, on_stop);
+    install(SIGINT, SIG_IGN);
+    install(SIGQUIT, SIG_IGN);
+    install(SIGPIPE, SIG_IGN);
+}
+
+SignalWatch::~SignalWatch() {
+    install(SIGTSTP, SIG_DFL);
+    install(SIGTERM, SIG_DFL);
+    install(SIGHUP, SIG_DFL);
+    if (g_pipe[0] >= 0) {
+        ::close(g_pipe[0]);
+        ::close(g_pipe[1]);
+        g_pipe[0] = g_pipe[1] = -1;
+    }
+}
+
+int SignalWatch::wake_fd() const { return g_pipe[0]; }
+
+std::optional<int> SignalWatch::end_signal() {
+    if (g_end_signal == 0) return std::nullopt;
+    return static_cast<int>(g_end_signal);
+}
+
+bool SignalWatch::take_stopped() {
+    if (g_stopped == 0) return false;
+    g_stopped = 0;
+    return true;
+}
+
+void SignalWatch::set_raw_active(bool active) { g_raw_active = active ? 1 : 0; }
+
+}  // namespace karvelon::console

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace karvelon::console {
+
+struct TerminalSize {
+    int rows;
+    int columns;
+};
+
+struct CursorPosition {
+    int row;
+    int column;
+};
+
+// The controlling terminal, /dev/tty, whatever standard output is. Owns the
+// descriptor and the modes found at start, and gives the modes back when it goes.
+class Terminal {
+public:
+    // Empty when the process has no controlling terminal.
+    static std::optional<Terminal> open();
+
+    Terminal(Terminal&& other) noexcept;
+    Terminal& operator=(Terminal&&) = delete;
+    Terminal(const Terminal&) = delete;
+    ~Terminal();
+
+    int fd() const { return fd_; }
+    TerminalSize size() const;
+    const termios& modes_at_start() const { return start_modes_; }
+
+    // Keys one at a time, no echo, no line editing, no signals from keys, no
+    // output processing (the console sends CR LF itself).
+    void enter_raw_mode();
+    void restore_modes();
+
+    // Writes everything, retrying on interruption; a hung-up terminal is ignored.
+    void write_all(std::string_view bytes);
+
+    // Reads what is there, waiting up to timeout_ms (-1: no limit) for the first
+    // byte, or until `wake_fd` becomes readable. Returns false on time-out or a
+    // wake-up; throws TerminalGone at end of file or a hang-up.
+    bool read_some(std::string& into, int timeout_ms, int wake_fd);
+
+    // Asks the terminal where its cursor stands (ESC [ 6 n). Keys typed
+    // meanwhile are appended to `typed`. Empty when no answer comes in time.
+    std::optional<CursorPosition> query_cursor(std::string& typed, int timeout_ms);
+
+private:
+    Terminal(int fd, const termios& modes);
+
+    int fd_;
+    termios start_modes_;
+};
+
+// The terminal was hung up or closed: the tool ends quietly.
+struct TerminalGone {};
+
+termios raw_modes_from(const termios& start);
+
+// Finds a cursor position report in bytes read from the terminal and removes
+// it; everything else stays (those are keys).
+std::optional<CursorPosition> take_cursor_report(std::string& bytes);
+
+}  // namespace karvelon::console

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace karvelon::interpreter {
+
+bool has_wildcards(std::string_view pattern);
+
+// DOS matching, without regard to case. A pattern with a "." matches the
+// name's base and extension (split at the last ".") separately, so "*.*"
+// matches every name and "*." a name without extension; a pattern without
+// one matches the whole name. "*" matches any run of characters within its
+// part, "?" one character, or none at the end of a part. A name that begins
+// with "." is matched only by a pattern that does too.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+}  // namespace karvelon::interpreter

@@ -1,0 +1,64 @@
+// The process entry: start-up checks, the console, the dialogue, and the one
+// way out, with exit status 0 whatever happened.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command/command_runner.h"
+#include "console/console.h"
+#include "console/terminal.h"
+#include "dialogue/dialogue.h"
+#include "support/ending.h"
+#include "support/error_report.h"
+#include "support/runtime_error.h"
+#include "support/startup_checks.h"
+
+extern char** environ;
+
+namespace {
+
+// A refused start writes at the cursor, with no line end, and nothing else.
+void show_refusal(std::string_view message) {
+    int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const bool own = fd >= 0;
+    if (!own) fd = STDERR_FILENO;
+    [[maybe_unused]] const ssize_t n = ::write(fd, message.data(), message.size());
+    if (own) ::close(fd);
+}
+
+std::vector<std::string> environment_at_start() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
+    return entries;
+}
+
+}  // namespace
+
+int main() {
+    using namespace karvelon;
+    if (const auto refused = startup::refusal()) {
+        show_refusal(*refused);
+        return 0;
+    }
+    const std::vector<std::string> environment = environment_at_start();
+    auto console = console::Console::open();
+    if (!console) {
+        show_refusal("karvelon: geen terminal (/dev/tty)\n");
+        return 0;
+    }
+    command::CommandRunner runner(*console, environment);
+    dialogue::Dialogue dialogue(*console, runner);
+    try {
+        dialogue.run_dialogue();
+    } catch (const RuntimeError& error) {
+        stop_with_error(*console, error.number, error.statement_counter);
+    } catch (const console::EndSignal&) {
+        // SIGTERM or SIGHUP: the normal ending, without a report.
+    } catch (const console::TerminalGone&) {
+        // Hung up: give back what can still be given back.
+    }
+    end_program(*console);
+}

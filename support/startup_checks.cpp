@@ -1,0 +1,43 @@
+#include "support/startup_checks.h"
+
+#include <sys/mman.h>
+#include <sys/utsname.h>
+
+namespace karvelon::startup {
+
+std::optional<int> major_version(std::string_view release) {
+    int major = 0;
+    std::size_t i = 0;
+    for (; i < release.size() && release[i] >= '0' && release[i] <= '9'; ++i) {
+        major = major * 10 + (release[i] - '0');
+        if (major > 100000) return std::nullopt;
+    }
+    if (i == 0) return std::nullopt;
+    return major;
+}
+
+bool version_accepted(std::string_view release) {
+    const auto major = major_version(release);
+    return !major || *major >= 2;
+}
+
+namespace {
+// One block of the size the tool needs, taken fresh from the system so that
+// memory already held cannot hide a limit that is too low.
+bool memory_granted() {
+    void* block = mmap(nullptr, kMemoryNeeded, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED) return false;
+    munmap(block, kMemoryNeeded);
+    return true;
+}
+}  // namespace
+
+std::optional<std::string_view> refusal() {
+    utsname system{};
+    if (uname(&system) == 0 && !version_accepted(system.release)) return kVersionRefusal;
+    if (!memory_granted()) return kMemoryRefusal;
+    return std::nullopt;
+}
+
+}  // namespace karvelon::startup

@@ -1,0 +1,233 @@
+// The pty harness checked against programs whose output is known exactly, so
+// that a failing console test points at the console and not at the harness.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/harness/pty_session.h"
+
+namespace karvelon::pty {
+namespace {
+
+Command shell(std::string script) {
+    return {.program = "/bin/sh",
+            .arguments = {"-c", std::move(script)},
+            .environment = terminal_environment(),
+            .working_directory = {},
+            .stdout_file = {}};
+}
+
+// Runs a script to its end in a fresh 80x25 terminal and checks it ended well.
+void run_to_end(PtySession& session, std::string script) {
+    session.start(shell(std::move(script)));
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << "the script did not end";
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+}
+
+struct ColourCase {
+    const char* name;
+    const char* sgr;  // parameters of one SGR sequence
+    int foreground;
+    int background;
+    bool blink;
+    bool bold;
+};
+
+// Each case draws one box glyph at row 5, column 10 in its own colours.
+class HarnessColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(HarnessColourTest, GlyphLandsAtItsCellInItsColours) {
+    const ColourCase& c = GetParam();
+    PtySession session(25, 80);
+    run_to_end(session, std::string("printf '\\033[5;10H\\033[") + c.sgr + "m\\342\\225\\224'");
+
+    Cell drawn = session.cell(5, 10);
+    EXPECT_EQ(drawn.glyph, "╔");
+    EXPECT_EQ(drawn.code_point, U'╔');
+    EXPECT_EQ(drawn.foreground, c.foreground);
+    EXPECT_EQ(drawn.background, c.background);
+    EXPECT_EQ(drawn.blink, c.blink);
+    EXPECT_EQ(drawn.bold, c.bold);
+    // Its neighbours stay untouched, so the coordinates are not off by one.
+    EXPECT_TRUE(session.cell(5, 9).blank());
+    EXPECT_TRUE(session.cell(5, 11).blank());
+    EXPECT_TRUE(session.cell(4, 10).blank());
+    EXPECT_TRUE(session.cell(6, 10).blank());
+    EXPECT_EQ(session.cursor(), (Position{5, 11}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sgr, HarnessColourTest,
+    ::testing::Values(ColourCase{"defaults", "0", kDefaultColour, kDefaultColour, false, false},
+                      ColourCase{"red_on_black", "31;40", 1, 0, false, false},
+                      ColourCase{"bright_green_on_blue", "92;44", 10, 4, false, false},
+                      ColourCase{"blinking_yellow", "93;40;5", 11, 0, true, false},
+                      ColourCase{"bold_is_not_bright", "1;32", 2, kDefaultColour, false, true},
+                      ColourCase{"palette_256", "38;5;200;48;5;17", 200, 17, false, false},
+                      ColourCase{"rgb", "38;2;1;2;3", kRgbColour, kDefaultColour, false, false}),
+    [](const ::testing::TestParamInfo<ColourCase>& param_info) { return param_info.param.name; });
+
+TEST(Harness, RowTextAndOutputHoldWhatWasWritten) {
+    PtySession session(25, 80);
+    run_to_end(session, "printf '\\033[3;78Habcde'");
+    // A text past the last column wraps onto the next row.
+    EXPECT_EQ(session.text(3, 78, 3), "abc");
+    EXPECT_EQ(session.text(4, 1, 3), "de ");
+    EXPECT_EQ(session.row_text(4).size(), 80u);
+    EXPECT_EQ(session.last_nonblank_column(4), 2);
+    EXPECT_EQ(session.last_nonblank_column(5), 0);
+    EXPECT_NE(session.output().find("abcde"), std::string::npos);
+}
+
+TEST(Harness, CursorPositionReportIsAnswered) {
+    PtySession session(25, 80);
+    // The reply has no line end, so the script reads it byte by byte; the ESC
+    // is shown as E to be visible on the screen.
+    run_to_end(session,
+               "stty -icanon -echo min 1 time 50; printf '\\033[3;7H\\033[6n'; "
+               "r=$(dd bs=1 count=6 2>/dev/null); "
+               "printf '\\033[10;1H<%s>' \"$(printf '%s' \"$r\" | tr '\\033' E)\"");
+    EXPECT_EQ(session.text(10, 1, 8), "<E[3;7R>");
+}
+
+TEST(Harness, CursorVisibilityIsFollowed) {
+    PtySession session(25, 80);
+    EXPECT_TRUE(session.cursor_visible());
+    session.start(shell("printf '\\033[?25lhidden'; read x; printf '\\033[?25hshown'; read x"));
+    ASSERT_TRUE(session.wait_until([&] { return session.text(1, 1, 6) == "hidden"; }));
+    EXPECT_FALSE(session.cursor_visible());
+    session.send("\r");
+    ASSERT_TRUE(session.wait_until([&] { return session.text(2, 1, 5) == "shown"; }));
+    EXPECT_TRUE(session.cursor_visible());
+    session.send("\r");
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+}
+
+TEST(Harness, ExitStatusIsRead) {
+    struct Case {
+        const char* script;
+        bool exited;
+        int value;  // exit code or signal
+    };
+    const Case cases[] = {
+        {"exit 0", true, 0},
+        {"exit 3", true, 3},
+        {"kill -TERM $$", false, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        PtySession session(25, 80);
+        session.start(shell(c.script));
+        auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(status->exited(), c.exited) << *status;
+        EXPECT_EQ(c.exited ? status->code() : status->signal(), c.value) << *status;
+        EXPECT_FALSE(session.running());
+    }
+}
+
+TEST(Harness, WaitUntilGivesUpAtItsDeadline) {
+    PtySession session(25, 80);
+    session.start(shell("read x"));
+    EXPECT_FALSE(session.wait_until([] { return false; }, 100ms));
+    EXPECT_TRUE(session.running());
+    EXPECT_FALSE(session.wait_for_exit(50ms).has_value());
+    session.send("\r");
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+}
+
+TEST(Harness, TypedKeysReachTheProgram) {
+    PtySession session(25, 80);
+    // The terminal echoes in its default mode, the script prints what it read.
+    session.start(shell("read line; printf '\\033[5;1H[%s]' \"$line\""));
+    session.send("hello\r");
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    EXPECT_EQ(session.text(1, 1, 5), "hello");
+    EXPECT_EQ(session.text(5, 1, 7), "[hello]");
+}
+
+TEST(Harness, EnvironmentAndWorkingDirectoryAreThoseGiven) {
+    PtySession session(25, 80);
+    Command command = shell("printf '%s %s' \"$KARVELON_PROBE\" \"$(pwd)\"");
+    command.environment.push_back("KARVELON_PROBE=probe");
+    command.working_directory = "/tmp";
+    session.start(command);
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(session.text(1, 1, 10), "probe /tmp");
+}
+
+TEST(Harness, StdoutCanGoElsewhereWhileDevTtyStaysTheTerminal) {
+    auto file = std::filesystem::temp_directory_path() /
+                ("karvelon-harness-stdout-" + std::to_string(::getpid()));
+    PtySession session(25, 80);
+    Command command = shell("echo to-stdout; echo to-tty >/dev/tty");
+    command.stdout_file = file;
+    session.start(command);
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    EXPECT_EQ(session.text(1, 1, 6), "to-tty");
+    EXPECT_EQ(session.last_nonblank_column(2), 0);
+    std::ifstream in(file);
+    std::string captured((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(captured, "to-stdout\n");
+    std::filesystem::remove(file);
+}
+
+TEST(Harness, TerminalModesAreReadBeforeAndAfterTheProgram) {
+    PtySession session(25, 80);
+    termios before = session.terminal_modes();
+    EXPECT_NE(before.c_lflag & ICANON, 0u);
+    EXPECT_NE(before.c_lflag & ECHO, 0u);
+    EXPECT_NE(before.c_lflag & ISIG, 0u);
+    EXPECT_NE(before.c_oflag & OPOST, 0u);
+    EXPECT_EQ(describe_mode_difference(before, before), "");
+
+    // A program that leaves the terminal changed is seen to.
+    run_to_end(session, "stty -echo -icanon");
+    termios after = session.terminal_modes();
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), 0u);
+    std::string difference = describe_mode_difference(before, after);
+    EXPECT_NE(difference.find("c_lflag ICANON"), std::string::npos) << difference;
+    EXPECT_NE(difference.find("c_lflag ECHO:"), std::string::npos) << difference;
+    EXPECT_EQ(difference.find("c_iflag"), std::string::npos) << difference;
+}
+
+TEST(Harness, ResizeReachesTheProgramAndTheScreen) {
+    PtySession session(25, 80);
+    session.start(shell("read x; stty size"));
+    session.resize(30, 100);
+    session.send("\r");
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(session.rows(), 30);
+    EXPECT_EQ(session.columns(), 100);
+    EXPECT_EQ(session.text(2, 1, 6), "30 100");
+    EXPECT_TRUE(session.cell(30, 100).blank());
+}
+
+TEST(Harness, PreloadedScreenIsWhatTheProgramFinds) {
+    PtySession session(25, 80);
+    session.preload_screen("earlier output\r\n\033[12;30H");
+    EXPECT_EQ(session.cursor(), (Position{12, 30}));
+    run_to_end(session, "printf here");
+    EXPECT_EQ(session.text(1, 1, 14), "earlier output");
+    EXPECT_EQ(session.text(12, 30, 4), "here");
+}
+
+}  // namespace
+}  // namespace karvelon::pty
