@@ -21,7 +21,9 @@ constexpr int largest_power = 306;
 // overflowing while still being far outside that range.
 constexpr int exponent_ceiling = 100000;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 long double power_of_ten(int exponent) {
     long double power = 1.0L;
@@ -46,7 +48,9 @@ int digit_value(char c, int base) {
 
 AnswerLine::AnswerLine(std::string typed) : line_(std::move(typed)) {}
 
-bool AnswerLine::at_digit() const { return !at_end() && is_digit(line_[position_]); }
+bool AnswerLine::at_digit() const {
+    return !at_end() && is_digit(line_[position_]);
+}
 
 void AnswerLine::skip_spaces() {
     while (at(' ')) ++position_;
@@ -135,10 +139,11 @@ long double AnswerLine::read_decimal() {
     const int power = exponent - fraction_digits;
     if (power < -largest_power || power > largest_power) return 0.0L;
 
-    // One rounding at most: the integer is exact, and so is the power up to 10^27.
+    // The integer is exact and so is every power up to 10^27, so a number of any everyday
+    // size is rounded once at most.
     const auto mantissa = static_cast<long double>(digits);
-    const long double magnitude = power >= 0 ? mantissa * power_of_ten(power)
-                                             : mantissa / power_of_ten(-power);
+    const long double magnitude =
+        power >= 0 ? mantissa * power_of_ten(power) : mantissa / power_of_ten(-power);
     return negative ? -magnitude : magnitude;
 }
 

@@ -10,7 +10,7 @@ namespace karvelon::console {
 // A finished answer line and the position from which its next field is read. Reading never
 // fails: whatever does not fit a field's form ends the field or reads as 0.
 class AnswerLine {
-public:
+  public:
     explicit AnswerLine(std::string typed);
 
     // A field up to the next comma, or the text between double quotes, which may hold commas.
@@ -22,7 +22,7 @@ public:
 
     std::size_t read_position() const { return position_; }
 
-private:
+  private:
     bool at_end() const { return position_ >= line_.size(); }
     bool at(char c) const { return !at_end() && line_[position_] == c; }
     bool at_digit() const;

@@ -49,6 +49,8 @@ static_assert(std::size(glyphs) == 256, "one glyph for every byte value");
 
 }  // namespace
 
-std::string_view cp437_utf8(unsigned char byte) { return glyphs[byte]; }
+std::string_view cp437_utf8(unsigned char byte) {
+    return glyphs[byte];
+}
 
 }  // namespace karvelon::console

@@ -6,9 +6,13 @@ namespace {
 
 constexpr unsigned char escape = 27;
 
-DecodedKey taken(KeyKind kind, std::size_t consumed) { return {Key{kind}, consumed}; }
+DecodedKey taken(KeyKind kind, std::size_t consumed) {
+    return {Key{kind}, consumed};
+}
 
-DecodedKey need_more() { return {}; }
+DecodedKey need_more() {
+    return {};
+}
 
 // The buffer ended inside a sequence of `size` bytes.
 DecodedKey unfinished(std::size_t size, bool more_may_follow) {
@@ -17,8 +21,12 @@ DecodedKey unfinished(std::size_t size, bool more_may_follow) {
 }
 
 // Parameter and intermediate bytes of a control sequence, and its final byte.
-bool is_sequence_body(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
-bool is_sequence_final(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool is_sequence_body(unsigned char byte) {
+    return byte >= 0x20 && byte <= 0x3F;
+}
+bool is_sequence_final(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
 
 // ESC [ params intermediates final; only the bare ESC [ D (Left arrow) erases, so a
 // modified Left such as ESC [ 1 ; 5 D is ignored like every other key of this form.
@@ -71,7 +79,9 @@ std::size_t continuation_count(unsigned char lead) {
     return 0;
 }
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // A character beyond ASCII cannot be typed into an answer, but it must go as one key, not
 // as a lead byte and stray continuations.

@@ -31,7 +31,9 @@ constexpr Key ignored{KeyKind::ignored};
 constexpr Key erase{KeyKind::erase};
 constexpr Key erase_all{KeyKind::erase_all};
 constexpr Key enter{KeyKind::enter};
-constexpr Key typed(char c) { return {KeyKind::printable, c}; }
+constexpr Key typed(char c) {
+    return {KeyKind::printable, c};
+}
 
 struct Case {
     std::string_view input;
@@ -41,8 +43,8 @@ struct Case {
 };
 
 void expect_decodes(const Case& c) {
-    SCOPED_TRACE(testing::Message() << printable(c.input)
-                                    << (c.more_may_follow ? "(more may follow)" : "(final)"));
+    SCOPED_TRACE(testing::Message()
+                 << printable(c.input) << (c.more_may_follow ? "(more may follow)" : "(final)"));
     const DecodedKey decoded = decode_key(bytes(c.input), c.more_may_follow);
     ASSERT_EQ(decoded.key.has_value(), c.key.has_value());
     if (c.key) {
@@ -54,12 +56,12 @@ void expect_decodes(const Case& c) {
 
 TEST(KeyDecoder, KeysThatActOnTheLine) {
     const Case cases[] = {
-        {"a", true, typed('a'), 1},      {" ", true, typed(' '), 1},
-        {"~", true, typed('~'), 1},      {"ab", true, typed('a'), 1},
-        {"\"", true, typed('"'), 1},     {"\r", true, enter, 1},
-        {"\r\n", true, enter, 1},        {"\x08", true, erase, 1},
-        {"\x7f", true, erase, 1},        {"\x1b[D", true, erase, 3},
-        {"\x1bOD", true, erase, 3},      {"\x1b[Dx", true, erase, 3},
+        {"a", true, typed('a'), 1},       {" ", true, typed(' '), 1},
+        {"~", true, typed('~'), 1},       {"ab", true, typed('a'), 1},
+        {"\"", true, typed('"'), 1},      {"\r", true, enter, 1},
+        {"\r\n", true, enter, 1},         {"\x08", true, erase, 1},
+        {"\x7f", true, erase, 1},         {"\x1b[D", true, erase, 3},
+        {"\x1bOD", true, erase, 3},       {"\x1b[Dx", true, erase, 3},
         {"\x1b\x1b", true, erase_all, 1}, {"\x1b\x1b[A", true, erase_all, 1},
     };
     for (const Case& c : cases) expect_decodes(c);
@@ -110,11 +112,14 @@ TEST(KeyDecoder, OtherKeysAreIgnoredWhole) {
         // A byte that cannot be part of a sequence breaks it off and stays for itself.
         {"\x1b[1\r", true, ignored, 3},
         {"\x1bO\r", true, ignored, 2},
+        {"\x1b[[\r", true, ignored, 3},
         // Alt with a key: both bytes, even when the key would otherwise act.
         {"\x1bx", true, ignored, 2},
         {"\x1b\r", true, ignored, 2},
         {"\x1b\x7f", true, ignored, 2},
-        {"\x1b" "5", true, ignored, 2},
+        {"\x1b"
+         "5",
+         true, ignored, 2},
         // UTF-8 characters of 2, 3 and 4 bytes are one key each.
         {"é", true, ignored, 2},
         {"€", true, ignored, 3},
@@ -125,8 +130,12 @@ TEST(KeyDecoder, OtherKeysAreIgnoredWhole) {
         {"\xbf", true, ignored, 1},
         {"\xc0", true, ignored, 1},
         {"\xff", true, ignored, 1},
-        {"\xc3" "a", true, ignored, 1},
-        {"\xe2\x82" "a", true, ignored, 2},
+        {"\xc3"
+         "a",
+         true, ignored, 1},
+        {"\xe2\x82"
+         "a",
+         true, ignored, 2},
     };
     for (const Case& c : cases) expect_decodes(c);
 }
@@ -159,10 +168,10 @@ TEST(KeyDecoder, UnfinishedInputWaitsOrIsDecidedWhenNothingMoreCanCome) {
 // gives the key, however the bytes were split.
 TEST(KeyDecoder, KeySplitAcrossReadsIsDecodedOnceComplete) {
     const Case whole_keys[] = {
-        {"\x1b[D", true, erase, 3},    {"\x1bOD", true, erase, 3},
+        {"\x1b[D", true, erase, 3},      {"\x1bOD", true, erase, 3},
         {"\x1b[1;5D", true, ignored, 6}, {"\x1bOP", true, ignored, 3},
-        {"\x1b[[A", true, ignored, 4}, {"\x1b[15~", true, ignored, 5},
-        {"é", true, ignored, 2},       {"€", true, ignored, 3},
+        {"\x1b[[A", true, ignored, 4},   {"\x1b[15~", true, ignored, 5},
+        {"é", true, ignored, 2},         {"€", true, ignored, 3},
         {"😀", true, ignored, 4},
     };
     for (const Case& whole : whole_keys) {
@@ -187,10 +196,12 @@ TEST(KeyDecoder, OverlongSequenceIsGivenUp) {
 
 // A burst typed faster than it is read decodes key by key into what the operator pressed.
 TEST(KeyDecoder, BurstDecodesKeyByKey) {
-    const std::string_view burst = "ab\x7f\x1b[Dc\x1b[3~\x03\x1bx\xc3\xa9\x1b\x1b" "dd\r";
-    const std::vector<Key> expected = {typed('a'), typed('b'), erase,   erase,
-                                       typed('c'), ignored,    ignored, ignored,
-                                       ignored,    erase_all,  ignored, typed('d'), enter};
+    const std::string_view burst =
+        "ab\x7f\x1b[Dc\x1b[3~\x03\x1bx\xc3\xa9\x1b\x1b"
+        "dd\r";
+    const std::vector<Key> expected = {typed('a'), typed('b'), erase,   erase,   typed('c'),
+                                       ignored,    ignored,    ignored, ignored, erase_all,
+                                       ignored,    typed('d'), enter};
     std::vector<Key> keys;
     std::span<const unsigned char> rest = bytes(burst);
     while (!rest.empty()) {

@@ -1,0 +1,378 @@
+// The whole decode-and-unpack road as an operator walks it: the real tool in
+// a pseudo-terminal, the bundled interpreter behind a wrapper that records
+// each command line, and stand-ins for the outside programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/harness/tool_fixture.h"
+
+namespace karvelon::pty {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDecodePrompt = "     7PL-file(s) decoderen: j/n? ";
+constexpr std::string_view kExtensionPrompt = "           EXTENSIE:? ";
+constexpr std::string_view kBasePrompt = "Naam 7PL-file(s) zonder extensie:? ";
+constexpr std::string_view kUnpackPrompt = "Bestand uitpakken: j/n? ";
+
+// A starting directory as the operator has it after receiving a file set.
+struct Received : ToolFixture {
+    Received() {
+        write_file(start() / "TEST.P01", "part one\n");
+        write_file(start() / "TEST.P02", "part two\n");
+        write_file(start() / "TEST.7PL", "single\n");
+        write_file(start() / "7plus.exe", "stand-in decoder\n");
+        write_file(start() / "auto7.exe", "stand-in auto decoder\n");
+        add_recording_standins({"auto7", "pkunzip", "arj", "lha", "SETUP"});
+    }
+};
+
+struct Run {
+    PtySession session{25, 80};
+    explicit Run(const Command& command) { session.start(command); }
+
+    void to_extension_question() {
+        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
+        answer(session, "j");
+        ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
+    }
+    void decode(std::string_view choice, std::string_view base) {
+        to_extension_question();
+        answer(session, choice);
+        ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
+        answer(session, base);
+        ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
+    }
+    ExitStatus finish() {
+        auto status = session.wait_for_exit();
+        if (!status) ADD_FAILURE() << "the tool did not end\n" << session.dump();
+        return status.value_or(ExitStatus(-1));
+    }
+};
+
+std::vector<std::string> with_c(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (const std::string& t : texts) lines.push_back(t.empty() ? "(none)" : "/C " + t);
+    return lines;
+}
+
+std::vector<std::string> decoding_commands(const std::string& pattern) {
+    return {"dir/w",          "dir/w",       "md TEST",        "copy TEST" + pattern + "TEST",
+            "copy 7plus.exe TEST", "copy auto7.exe TEST", "cd TEST", "auto7",
+            "del 7plus.exe",  "del auto7.exe", "cd..",          "del TEST" + pattern,
+            "cd TEST",        "dir/w"};
+}
+
+TEST(Dialogue, MenusAndPromptsStandWhereTheScriptPutsThem) {
+    Received fixture;
+    Run run(fixture.command());
+    run.to_extension_question();
+    auto& s = run.session;
+    EXPECT_EQ(s.text(19, 11, 31), " Geef extensie van 7PL-file(s):");
+    EXPECT_EQ(s.row_text(20).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(s.text(21, 1, 30), "           1 = P01, P02 enz...");
+    EXPECT_EQ(s.text(22, 1, 18), "           2 = 7PL");
+    for (int column : {12, 17}) {
+        EXPECT_EQ(s.cell(21, column).foreground, terminal_colour(12)) << column;
+        EXPECT_EQ(s.cell(21, column).background, terminal_colour(0)) << column;
+        EXPECT_FALSE(s.cell(21, column).blink);
+    }
+    answer(s, "1");
+    ASSERT_TRUE(wait_for_prompt(s, 23, 11, kBasePrompt)) << s.dump();
+    answer(s, "TEST");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 11, kUnpackPrompt)) << s.dump();
+    EXPECT_EQ(s.cell(24, 11).foreground, terminal_colour(12));
+    answer(s, "j");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, "Nummer: ? ")) << s.dump();
+    const char* menu[] = {"          1 = ZIP", "          2 = ARJ", "          3 = LZH",
+                          "          4 = EXE"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.text(19 + i, 1, 17), menu[i]);
+    EXPECT_EQ(s.row_text(23).find_first_not_of(' '), std::string::npos);
+    answer(s, "1");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van ZIP-bestand zonder extensie:? ")) << s.dump();
+    answer(s, "DATA");
+    EXPECT_TRUE(run.finish().exited_with(0));
+    // The common ending: a cleared screen in light grey on black.
+    EXPECT_EQ(s.row_text(1).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(s.cell(12, 40).background, terminal_colour(0));
+}
+
+struct RoadCase {
+    const char* name;
+    const char* extension;
+    const char* archive_choice;
+    const char* archive_name;
+    std::string pattern;
+    std::vector<std::string> unpacking;  // commands after the unpack menu's listing
+    std::vector<std::string> programs;   // what the stand-ins logged
+};
+
+class WholeRoad : public testing::TestWithParam<RoadCase> {};
+
+TEST_P(WholeRoad, CommandLinesFilesAndFinalDirectory) {
+    const RoadCase& c = GetParam();
+    Received fixture;
+    Run run(fixture.command());
+    run.decode(c.extension, "TEST");
+    auto& s = run.session;
+    answer(s, "j");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, c.pattern == ".p* " ? "Nummer: ? " : "Nummer:? "))
+        << s.dump();
+    answer(s, c.archive_choice);
+    if (std::string_view(c.archive_name) != "-") {
+        ASSERT_TRUE(s.wait_until([&] { return s.cursor().row == 24 && s.cursor_visible(); }))
+            << s.dump();
+        answer(s, c.archive_name);
+    }
+    EXPECT_TRUE(run.finish().exited_with(0));
+
+    std::vector<std::string> expected = decoding_commands(c.pattern);
+    expected.push_back("dir/w");
+    for (const std::string& u : c.unpacking) expected.push_back(u);
+    expected.push_back("cd..");
+    EXPECT_EQ(fixture.command_log(), with_c(expected));
+    std::vector<std::string> programs = {"auto7  | TEST"};
+    for (const std::string& p : c.programs) programs.push_back(p);
+    EXPECT_EQ(fixture.program_log(), programs);
+
+    // The received set moved into TEST; the decoder copies went again.
+    const fs::path start = fixture.start();
+    const fs::path b = start / "TEST";
+    if (c.pattern == ".p* ") {
+        EXPECT_FALSE(fs::exists(start / "TEST.P01"));
+        EXPECT_FALSE(fs::exists(start / "TEST.P02"));
+        EXPECT_EQ(read_file(b / "TEST.P01"), "part one\n");
+        EXPECT_EQ(read_file(b / "TEST.P02"), "part two\n");
+        EXPECT_TRUE(fs::exists(start / "TEST.7PL"));
+    } else {
+        EXPECT_FALSE(fs::exists(start / "TEST.7PL"));
+        EXPECT_EQ(read_file(b / "TEST.7PL"), "single\n");
+        EXPECT_TRUE(fs::exists(start / "TEST.P01"));
+    }
+    EXPECT_FALSE(fs::exists(b / "7plus.exe"));
+    EXPECT_FALSE(fs::exists(b / "auto7.exe"));
+    EXPECT_TRUE(fs::exists(start / "7plus.exe"));
+    EXPECT_TRUE(fs::exists(start / "auto7.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryChoice, WholeRoad,
+    testing::Values(
+        RoadCase{"PartsZip", "1", "1", "DATA", ".p* ", {"dir/w", "pkunzip DATA"},
+                 {"pkunzip DATA | TEST"}},
+        RoadCase{"SingleZip", "2", "1", "DATA", ".7pl ", {"dir/w", "pkunzip -d DATA"},
+                 {"pkunzip -d DATA | TEST"}},
+        RoadCase{"PartsArj", "1", "2", "DATA", ".p* ", {"dir/w", "arj e DATA"},
+                 {"arj e DATA | TEST"}},
+        RoadCase{"SingleArj", "2", "2", "DATA", ".7pl ", {"dir/w", "arj e DATA"},
+                 {"arj e DATA | TEST"}},
+        RoadCase{"PartsLzh", "1", "3", "DATA", ".p* ", {"dir/w", "lha e DATA"},
+                 {"lha e DATA | TEST"}},
+        RoadCase{"SingleLzh", "2", "3", "DATA", ".7pl ", {"dir/w", "lha e DATA"},
+                 {"lha e DATA | TEST"}},
+        RoadCase{"PartsExe", "1", "4", "SETUP", ".p* ", {"dir/w", "SETUP"}, {"SETUP  | TEST"}},
+        RoadCase{"SingleExe", "2", "4", "SETUP", ".7pl ", {"dir/w", "SETUP"}, {"SETUP  | TEST"}},
+        RoadCase{"PartsChoice0", "1", "0", "-", ".p* ", {}, {}},
+        RoadCase{"SingleChoice5", "2", "5", "-", ".7pl ", {}, {}}),
+    [](const testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
+
+TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
+    Received fixture;
+    Run run(fixture.command());
+    run.decode("1", "TEST");
+    auto& s = run.session;
+    answer(s, "j");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, "Nummer: ? ")) << s.dump();
+    answer(s, "4");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? ")) << s.dump();
+    answer(s, "");
+    // The interpreter's own session: leave it with its own command.
+    ASSERT_TRUE(s.wait_until([&] { return fixture.command_log().size() == 17; }));
+    EXPECT_EQ(fixture.command_log().back(), "(none)");
+    s.send("exit\r");
+    EXPECT_TRUE(run.finish().exited_with(0));
+    EXPECT_EQ(fixture.command_log().back(), "/C cd..");
+}
+
+TEST(Dialogue, NoToTheUnpackQuestionLeavesTheOperatorInTheNewDirectory) {
+    Received fixture;
+    const fs::path cwd_file = fixture.root() / "final-directory";
+    Command command = fixture.command();
+    command.environment.push_back("KARVELON_CWD_FILE=" + cwd_file.string());
+    Run run(command);
+    run.decode("1", "TEST");
+    answer(run.session, "n");
+    EXPECT_TRUE(run.finish().exited_with(0));
+    EXPECT_EQ(fixture.command_log(), with_c(decoding_commands(".p* ")));
+    EXPECT_EQ(read_file(cwd_file), (fixture.start() / "TEST").string() + "\n");
+    // The listing of B and the question stay on the screen.
+    EXPECT_EQ(run.session.text(24, 11, 22), "Bestand uitpakken: j/n");
+}
+
+TEST(Dialogue, OtherExtensionChoicesTakeTheCommonEndingOneDirectoryUp) {
+    for (const char* choice : {"3", "0", "-1", "P01", "7PL"}) {
+        SCOPED_TRACE(choice);
+        Received fixture;
+        const fs::path cwd_file = fixture.root() / "final-directory";
+        Command command = fixture.command();
+        command.environment.push_back("KARVELON_CWD_FILE=" + cwd_file.string());
+        Run run(command);
+        run.to_extension_question();
+        answer(run.session, choice);
+        EXPECT_TRUE(run.finish().exited_with(0));
+        EXPECT_EQ(fixture.command_log(), with_c({"dir/w", "cd.."}));
+        EXPECT_EQ(read_file(cwd_file), fixture.root().string() + "\n");
+        EXPECT_TRUE(fs::exists(fixture.start() / "TEST.P01"));
+    }
+}
+
+TEST(Dialogue, BaseNameIsTheFirstFieldWithItsTrailingSpace) {
+    Received fixture;
+    Run run(fixture.command());
+    run.decode("1", "  TEST,X");
+    answer(run.session, "n");
+    EXPECT_TRUE(run.finish().exited_with(0));
+    EXPECT_EQ(fixture.command_log(), with_c(decoding_commands(".p* ")));
+}
+
+TEST(Dialogue, ReceivedFilesStayWhenTheyCouldNotBeCopied) {
+    Received fixture;
+    // A file in the way: "md TEST" fails and the set cannot be copied into it.
+    write_file(fixture.start() / "TEST", "in the way\n");
+    Run run(fixture.command());
+    run.decode("1", "TEST");
+    answer(run.session, "n");
+    EXPECT_TRUE(run.finish().exited_with(0));
+    const auto log = fixture.command_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P01"), "part one\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST"), "in the way\n");
+}
+
+struct ReportCase {
+    const char* name;
+    int error;
+    int counter;
+};
+
+// Finds the report line and checks its characters, colours and the cursor after it.
+void expect_report(PtySession& s, int error, int counter, int row_expected = 0) {
+    const std::string report = "Error " + std::to_string(error) + "  at pgm-ctr: " +
+                               std::to_string(counter) + " ";
+    ASSERT_TRUE(s.wait_for_exit().has_value()) << s.dump();
+    const int row = find_row(s, "Error ");
+    ASSERT_NE(row, 0) << s.dump();
+    if (row_expected) EXPECT_EQ(row, row_expected);
+    EXPECT_EQ(s.text(row, 1, static_cast<int>(report.size())), report) << s.dump();
+    for (int column = 1; column <= static_cast<int>(report.size()); ++column) {
+        EXPECT_EQ(s.cell(row, column).foreground, terminal_colour(7)) << column;
+        EXPECT_EQ(s.cell(row, column).background, terminal_colour(0)) << column;
+        EXPECT_FALSE(s.cell(row, column).blink);
+    }
+    EXPECT_EQ(s.cursor(), (Position{row, static_cast<int>(report.size()) + 1}));
+    EXPECT_TRUE(s.cursor_visible());
+}
+
+TEST(ErrorReport, NumberTooLargeAtTheExtensionQuestion) {
+    Received fixture;
+    Run run(fixture.command());
+    run.to_extension_question();
+    answer(run.session, "40000");
+    expect_report(run.session, 6, 310);
+    EXPECT_EQ(fixture.command_log(), with_c({"dir/w"}));
+}
+
+TEST(ErrorReport, NumbersAtTheEdgesRaiseNoError) {
+    for (const char* number : {"32767", "-32768", "-32768.5"}) {
+        SCOPED_TRACE(number);
+        Received fixture;
+        Run run(fixture.command());
+        run.to_extension_question();
+        answer(run.session, number);
+        EXPECT_TRUE(run.finish().exited_with(0));
+        EXPECT_EQ(find_row(run.session, "Error"), 0);
+        EXPECT_EQ(fixture.command_log(), with_c({"dir/w", "cd.."}));
+    }
+}
+
+TEST(ErrorReport, NumberTooLargeAtTheArchiveQuestionHasALargerCounter) {
+    Received fixture;
+    Run run(fixture.command());
+    run.decode("2", "TEST");
+    answer(run.session, "j");
+    ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, "Nummer:? ")) << run.session.dump();
+    answer(run.session, "40000");
+    expect_report(run.session, 6, 760);
+}
+
+TEST(ErrorReport, NoComspecIsError5AtTheFirstCommand) {
+    Received fixture;
+    Run run(fixture.command(""));
+    ASSERT_TRUE(wait_for_prompt(run.session, 21, 1, kDecodePrompt));
+    answer(run.session, "j");
+    expect_report(run.session, 5, 210, 2);
+}
+
+TEST(ErrorReport, InterpreterThatCannotBeStarted) {
+    struct Case {
+        const char* name;
+        std::string comspec;
+        int error;
+    };
+    Received fixture;
+    write_file(fixture.root() / "not-executable", "#!/bin/sh\n");
+    const Case cases[] = {
+        {"missing file", (fixture.root() / "missing").string(), 53},
+        {"missing directory", (fixture.root() / "no-such-dir" / "cmd").string(), 76},
+        {"no execute permission", (fixture.root() / "not-executable").string(), 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run run(fixture.command(c.comspec));
+        ASSERT_TRUE(wait_for_prompt(run.session, 21, 1, kDecodePrompt));
+        answer(run.session, "j");
+        expect_report(run.session, c.error, 210, 2);
+    }
+}
+
+TEST(BreakKeys, CtrlCWhileTypingIsIgnored) {
+    Received fixture;
+    Run run(fixture.command());
+    run.to_extension_question();
+    answer(run.session, "1");
+    ASSERT_TRUE(wait_for_prompt(run.session, 23, 11, kBasePrompt));
+    run.session.send("TE\x03");
+    run.session.send("ST\r");
+    ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
+    answer(run.session, "n");
+    EXPECT_TRUE(run.finish().exited_with(0));
+    EXPECT_EQ(fixture.command_log(), with_c(decoding_commands(".p* ")));
+}
+
+TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {
+    Received fixture;
+    write_script(fixture.bin() / "SLOW", "echo started >'" + (fixture.root() / "slow").string() +
+                                             "'\nsleep 60\necho finished >>'" +
+                                             (fixture.root() / "slow").string() + "'\n");
+    Run run(fixture.command());
+    run.decode("1", "TEST");
+    auto& s = run.session;
+    answer(s, "j");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, "Nummer: ? "));
+    answer(s, "4");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? "));
+    answer(s, "SLOW");
+    ASSERT_TRUE(s.wait_until([&] { return read_file(fixture.root() / "slow") == "started\n"; }));
+    s.send("\x03");
+    EXPECT_TRUE(run.finish().exited_with(0));
+    EXPECT_EQ(read_file(fixture.root() / "slow"), "started\n");
+    EXPECT_EQ(fixture.command_log().back(), "/C cd..");
+}
+
+}  // namespace
+}  // namespace karvelon::pty

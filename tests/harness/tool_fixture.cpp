@@ -1,0 +1,112 @@
+#include "tests/harness/tool_fixture.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace karvelon::pty {
+
+namespace fs = std::filesystem;
+
+TemporaryDirectory::TemporaryDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "karvelon-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ignored;
+    // Tests may leave read-only directories behind.
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, ignored);
+}
+
+void write_file(const fs::path& path, std::string_view content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void write_script(const fs::path& path, std::string_view body) {
+    write_file(path, "#!/bin/sh\n" + std::string(body));
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+namespace {
+std::vector<std::string> lines_of(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+}  // namespace
+
+ToolFixture::ToolFixture() {
+    fs::create_directories(start());
+    fs::create_directories(bin());
+    const fs::path log = root() / "commands.log";
+    // The wrapper records its one argument byte for byte, then becomes the
+    // interpreter, so the report channel reaches it unchanged.
+    write_script(bin() / "recording-cmd",
+                 "if [ $# -eq 0 ]; then echo '(none)' >>'" + log.string() +
+                     "'; else printf '%s\\n' \"$1\" >>'" + log.string() + "'; fi\nexec '" +
+                     kInterpreterPath + "' \"$@\"\n");
+}
+
+void ToolFixture::add_recording_standins(const std::vector<std::string>& names) {
+    const fs::path log = root() / "programs.log";
+    for (const std::string& name : names) {
+        write_script(bin() / name, "echo \"" + name + " $* | $(basename \"$PWD\")\" >>'" +
+                                       log.string() + "'\n");
+    }
+}
+
+std::vector<std::string> ToolFixture::program_log() const { return lines_of(root() / "programs.log"); }
+std::vector<std::string> ToolFixture::command_log() const { return lines_of(root() / "commands.log"); }
+
+Command ToolFixture::command(std::optional<std::string> comspec) const {
+    std::vector<std::string> environment = {
+        "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + root().string(),
+        "PATH=" + bin().string() + ":/usr/local/bin:/usr/bin:/bin"};
+    const std::string interpreter = comspec.value_or((bin() / "recording-cmd").string());
+    if (!comspec || !comspec->empty()) environment.push_back("COMSPEC=" + interpreter);
+    return {.program = kToolPath,
+            .arguments = {},
+            .environment = environment,
+            .working_directory = start(),
+            .stdout_file = {}};
+}
+
+void answer(PtySession& session, std::string_view line) {
+    session.send(std::string(line) + "\r");
+}
+
+bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text) {
+    return session.wait_until([&] {
+        return session.text(row, column, static_cast<int>(text.size())) == text &&
+               session.cursor() == Position{row, column + static_cast<int>(text.size())} &&
+               session.cursor_visible();
+    });
+}
+
+int find_row(const PtySession& session, std::string_view text) {
+    for (int row = 1; row <= session.rows(); ++row) {
+        if (session.row_text(row).find(text) != std::string::npos) return row;
+    }
+    return 0;
+}
+
+}  // namespace karvelon::pty

@@ -1,0 +1,69 @@
+// A starting directory with a received file set, stand-in programs on PATH
+// and an interpreter wrapper that records every command line exactly as the
+// tool handed it over; and the tool started there in a pseudo-terminal.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/harness/pty_session.h"
+
+namespace karvelon::pty {
+
+inline constexpr const char* kToolPath = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon";
+inline constexpr const char* kInterpreterPath = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon-cmd";
+inline constexpr const char* kCompanionDir = KARVELON_BUILD_DIR "/libexec/karvelon/companions";
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void write_file(const std::filesystem::path& path, std::string_view content);
+std::string read_file(const std::filesystem::path& path);
+// A /bin/sh script, made executable.
+void write_script(const std::filesystem::path& path, std::string_view body);
+
+class ToolFixture {
+public:
+    ToolFixture();
+
+    // root/start: where the tool starts; root/bin: stand-ins first on PATH.
+    const std::filesystem::path& root() const { return root_.path(); }
+    std::filesystem::path start() const { return root() / "start"; }
+    std::filesystem::path bin() const { return root() / "bin"; }
+
+    // Stand-ins for the outside programs that log "name args | directory".
+    void add_recording_standins(const std::vector<std::string>& names);
+    // The lines logged by the stand-ins.
+    std::vector<std::string> program_log() const;
+    // Every interpreter command line as handed over: "/C text", or "(none)".
+    std::vector<std::string> command_log() const;
+
+    // COMSPEC: the recording wrapper around the bundled interpreter, unless
+    // `comspec` is given ("" leaves COMSPEC out).
+    Command command(std::optional<std::string> comspec = std::nullopt) const;
+
+private:
+    TemporaryDirectory root_;
+};
+
+// Types a line and Enter.
+void answer(PtySession& session, std::string_view line);
+
+// Waits until `text` stands on `row` from `column` with the cursor right after it.
+bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text);
+
+// The row on which `text` stands, 0 if none.
+int find_row(const PtySession& session, std::string_view text);
+
+}  // namespace karvelon::pty

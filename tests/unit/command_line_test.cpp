@@ -1,0 +1,95 @@
+#include "command/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+namespace karvelon::command {
+namespace {
+
+TEST(FindComspec, FirstEntryNamedExactlyComspec) {
+    struct Case {
+        std::vector<std::string> environment;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"PATH=/bin", "HOME=/root"}, std::nullopt},
+        {{"COMSPEC=/usr/bin/cmd"}, "/usr/bin/cmd"},
+        {{"COMSPEC=   /usr/bin/cmd  "}, "/usr/bin/cmd  "},
+        {{"comspec=/lower", "COMSPEC2=/two", "COMSPEC=/right"}, "/right"},
+        {{"COMSPEC=/first", "COMSPEC=/second"}, "/first"},
+        {{"COMSPEC="}, ""},
+        {{"COMSPEC=    "}, ""},
+        {{"COMSPEC"}, std::nullopt},
+        {{"XCOMSPEC=/no"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.empty() ? std::string("(empty)") : c.environment.front());
+        EXPECT_EQ(find_comspec(c.environment), c.expected);
+    }
+}
+
+TEST(InterpreterArgument, SlashCAndAtMost255Bytes) {
+    EXPECT_EQ(interpreter_argument(""), std::nullopt);
+    EXPECT_EQ(interpreter_argument("dir/w"), "/C dir/w");
+    EXPECT_EQ(interpreter_argument("del TEST.p* "), "/C del TEST.p* ");
+    EXPECT_EQ(interpreter_argument(" "), "/C  ");
+    const std::string long_text(300, 'a');
+    EXPECT_EQ(interpreter_argument(long_text), "/C " + std::string(255, 'a'));
+    EXPECT_EQ(interpreter_argument(std::string(255, 'b'))->size(), 258u);
+}
+
+TEST(StartFailureError, FromTheErrorThatStartingReturned) {
+    struct Case {
+        int error_number;
+        bool directory_missing;
+        int expected;
+    };
+    const Case cases[] = {
+        {ENOENT, false, 53}, {ENOENT, true, 76}, {ENOTDIR, false, 76}, {EACCES, false, 75},
+        {EMFILE, false, 67}, {ENFILE, false, 67}, {ENOMEM, false, 7},  {E2BIG, false, 7},
+        {ENOEXEC, false, 51}, {ELOOP, false, 51}, {ETXTBSY, false, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error_number);
+        EXPECT_EQ(start_failure_error(c.error_number, c.directory_missing), c.expected);
+    }
+}
+
+TEST(DeviceFailureError, EveryKindAndTheRest) {
+    const std::pair<std::string_view, int> cases[] = {
+        {"write-protected", 70}, {"no-unit", 57},        {"not-ready", 71},
+        {"bad-command", 51},     {"data-error", 72},     {"bad-length", 51},
+        {"seek-error", 72},      {"unknown-medium", 72}, {"sector-not-found", 72},
+        {"out-of-paper", 27},    {"write-fault", 72},    {"read-fault", 72},
+        {"general-failure", 57}, {"", 51},               {"something-new", 51},
+    };
+    for (const auto& [kind, expected] : cases) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(device_failure_error(kind), expected);
+    }
+}
+
+TEST(ParseReport, RecordsAndDamagedInput) {
+    using namespace std::string_literals;
+    auto r = parse_report("cwd=/tmp/a b\0fault=write-protected\0"s);
+    EXPECT_EQ(r.directory, "/tmp/a b");
+    EXPECT_EQ(r.fault, "write-protected");
+
+    r = parse_report("other=1\0cwd=/x\0cwd=/y\0"s);
+    EXPECT_EQ(r.directory, "/y");
+    EXPECT_EQ(r.fault, std::nullopt);
+
+    r = parse_report("cwd=/complete\0cwd=/cut-sh"s);  // the last record never ended
+    EXPECT_EQ(r.directory, "/complete");
+
+    r = parse_report(""s);
+    EXPECT_EQ(r.directory, std::nullopt);
+    r = parse_report("cwd=/with\nnewline\0"s);
+    EXPECT_EQ(r.directory, "/with\nnewline");
+}
+
+}  // namespace
+}  // namespace karvelon::command
