@@ -38,6 +38,10 @@ void Renderer::move_to(int row, int column) {
     if (known_row_ == row && known_column_ == column) return;
     if (known_row_ == row && known_column_ && column == 1) {
         out_ += '\r';
+    } else if (column == 1 && known_row_ == row - 1 && known_column_ &&
+               row - 1 < CellModel::kWindowRows && row - 1 < rows_) {
+        // Not at the bottom of the scroll region, so the line feed cannot scroll.
+        out_ += "\r\n";
     } else {
         out_ += "\x1b[";
         append_number(out_, row);
@@ -78,6 +82,7 @@ void Renderer::cell_written(int row, int column) {
 }
 
 void Renderer::window_scrolled() {
+    if (region_wanted_ && !region_set_) emit_scroll_region();
     set_colours(model_.attribute());
     move_to(CellModel::kWindowRows, 1);
     out_ += '\n';
@@ -108,6 +113,12 @@ void Renderer::place_cursor() {
 }
 
 void Renderer::set_scroll_region() {
+    region_wanted_ = true;
+    region_set_ = false;
+}
+
+void Renderer::emit_scroll_region() {
+    region_set_ = true;
     out_ += "\x1b[1;";
     append_number(out_, CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_);
     out_ += 'r';
@@ -116,6 +127,8 @@ void Renderer::set_scroll_region() {
 }
 
 void Renderer::reset_scroll_region() {
+    region_wanted_ = false;
+    region_set_ = false;
     out_ += "\x1b[r";
     known_row_.reset();
     known_column_.reset();

@@ -39,6 +39,7 @@ public:
 
 private:
     void move_to(int row, int column);
+    void emit_scroll_region();
     bool visible(int row, int column) const;
 
     const CellModel& model_;
@@ -49,6 +50,10 @@ private:
     std::optional<int> known_column_;
     std::optional<unsigned char> known_attribute_;
     bool cursor_shown_ = false;
+    // The text window as the scroll region is set only when a scroll needs
+    // it: until then the terminal's own region is the same to the eye.
+    bool region_wanted_ = false;
+    bool region_set_ = false;
 };
 
 // The SGR sequence for an attribute: IBM colour order is not ANSI's.

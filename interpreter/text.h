@@ -7,7 +7,9 @@ namespace karvelon::interpreter {
 
 // DOS names compare without regard to case; only ASCII letters fold, so
 // other bytes of a Linux name stay as they are.
-constexpr char fold_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+constexpr char fold_case(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 constexpr bool equals_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -23,6 +25,8 @@ bool listing_order(std::string_view a, std::string_view b);
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace karvelon::interpreter

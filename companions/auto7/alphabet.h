@@ -42,8 +42,12 @@ static_assert(kTables.digit[0x92] == 110 && kTables.digit[0x94] == 111);
 }  // namespace detail
 
 // The digit value of a byte, or -1 when the byte is no code character.
-constexpr int digit_of(char c) { return detail::kTables.digit[static_cast<unsigned char>(c)]; }
+constexpr int digit_of(char c) {
+    return detail::kTables.digit[static_cast<unsigned char>(c)];
+}
 
-constexpr char code_char(unsigned digit) { return static_cast<char>(detail::kTables.byte[digit]); }
+constexpr char code_char(unsigned digit) {
+    return static_cast<char>(detail::kTables.byte[digit]);
+}
 
 }  // namespace karvelon::sevenplus

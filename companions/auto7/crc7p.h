@@ -46,6 +46,12 @@ constexpr std::uint16_t crc7p_reversed(std::string_view bytes) {
 
 // What one byte b contributes when `following` more bytes come after it: the
 // change that replacing a byte by (old ^ b) makes to the CRC of the message.
+// That is b * x^(8 * following) mod P.
 std::uint16_t crc7p_weight(unsigned following, unsigned char b);
+
+// The inverse: the byte change b whose weight is w, or a value above 0xFF
+// when no single byte makes that change. x is invertible mod P, so this is
+// one multiplication by x^(-8 * following).
+unsigned crc7p_unweight(unsigned following, std::uint16_t w);
 
 }  // namespace karvelon::sevenplus

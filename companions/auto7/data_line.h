@@ -22,7 +22,6 @@ struct DataLine {
 std::optional<DataLine> decode_data_line(std::string_view line);
 
 // The 69-character line for 62 bytes and a line number below 512.
-std::string encode_data_line(const std::array<std::uint8_t, kBytesPerLine>& bytes,
-                             unsigned number);
+std::string encode_data_line(const std::array<std::uint8_t, kBytesPerLine>& bytes, unsigned number);
 
 }  // namespace karvelon::sevenplus

@@ -53,35 +53,58 @@ int bad_digits(std::string_view line, std::size_t& where) {
     return count;
 }
 
+bool allowed(LineKind kind, unsigned char c) {
+    if (kind == LineKind::data) return digit_of(static_cast<char>(c)) >= 0;
+    // Control lines also hold blanks, '*' and other text bytes.
+    return c >= 0x20 && c != 0x7F && c != 0xFF;
+}
+
 class Repairer {
-public:
+  public:
     Repairer(LineKind kind, const std::function<bool(std::string_view)>& accept)
         : kind_(kind), accept_(accept) {}
 
-    // Tries every candidate byte at column q of base (69 characters).
-    bool try_column(std::string& base, std::size_t q, bool skip_same) {
-        if (kind_ == LineKind::data) {
-            std::size_t where = 0;
-            int bad = bad_digits(base, where);
-            if (bad > 1 || (bad == 1 && where != q)) return false;
-        }
-        const Sums sums = sums_of(base);
+    // What try_column needs to know of a base line, the same for every column.
+    struct Base {
+        Sums sums;
+        int bad;  // columns that are no code digit
+        std::size_t bad_at;
+    };
+    static Base survey(std::string_view line) {
+        Base b{sums_of(line), 0, 0};
+        b.bad = bad_digits(line, b.bad_at);
+        return b;
+    }
+
+    // Tries every allowed byte at column q of line (69 characters).
+    bool try_column(std::string& base, const Base& known, std::size_t q, bool skip_same) {
+        if (kind_ == LineKind::data && (known.bad > 1 || (known.bad == 1 && known.bad_at != q)))
+            return false;
+        const Sums& sums = known.sums;
         const char original = base[q];
-        auto try_byte = [&](char c) {
-            if (skip_same && c == original) return false;
-            base[q] = c;
-            auto delta = static_cast<unsigned char>(original ^ c);
-            return checks_hold(kind_, base, shifted(sums, q, delta)) && accepted(base);
+        auto try_delta = [&](unsigned delta) {
+            if (delta > 0xFF || (skip_same && delta == 0)) return false;
+            auto c = static_cast<unsigned char>(static_cast<unsigned char>(original) ^ delta);
+            if (!allowed(kind_, c)) return false;
+            base[q] = static_cast<char>(c);
+            if (checks_hold(kind_, base, shifted(sums, q, static_cast<unsigned char>(delta))) &&
+                accepted(base))
+                return true;
+            base[q] = original;
+            return false;
         };
-        if (kind_ == LineKind::data) {
-            for (unsigned d = 0; d < kRadix; ++d)
-                if (try_byte(code_char(d))) return true;
-        } else {
-            // Control lines also hold spaces, '*' and other text bytes.
-            for (unsigned b = 0x20; b < 0xFF; ++b)
-                if (b != 0x7F && try_byte(static_cast<char>(b))) return true;
+        if (q < 67) {
+            // CRC2 is kept there and covers q: of the 16 bits of the change
+            // it needs, 15 are known, so two byte changes at most can do.
+            auto stored = stored_check2(base);
+            if (!stored) return false;
+            auto needed = static_cast<std::uint16_t>((sums.reversed ^ *stored) & 0x7FFF);
+            auto following = static_cast<unsigned>(q);
+            return try_delta(crc7p_unweight(following, needed)) ||
+                   try_delta(crc7p_unweight(following, needed | 0x8000));
         }
-        base[q] = original;
+        for (unsigned delta = 0; delta < 256; ++delta)
+            if (try_delta(delta)) return true;
         return false;
     }
 
@@ -90,7 +113,7 @@ public:
                (kind_ == LineKind::control || valid_digits(candidate)) && accepted(candidate);
     }
 
-private:
+  private:
     static bool valid_digits(std::string_view line) {
         std::size_t where = 0;
         return bad_digits(line, where) == 0;
@@ -108,14 +131,16 @@ std::optional<std::string> repair_line(std::string_view line, LineKind kind,
     Repairer repairer(kind, accept);
     if (line.size() == kLineLength) {
         std::string candidate(line);
+        const auto known = Repairer::survey(candidate);
         for (std::size_t q = 0; q < kLineLength; ++q)
-            if (repairer.try_column(candidate, q, true)) return candidate;
+            if (repairer.try_column(candidate, known, q, true)) return candidate;
     } else if (line.size() == kLineLength - 1) {
         for (std::size_t q = 0; q < kLineLength; ++q) {
             std::string candidate(line.substr(0, q));
             candidate += code_char(0);
             candidate += line.substr(q);
-            if (repairer.try_column(candidate, q, false)) return candidate;
+            if (repairer.try_column(candidate, Repairer::survey(candidate), q, false))
+                return candidate;
         }
     } else if (line.size() == kLineLength + 1) {
         for (std::size_t r = 0; r < line.size(); ++r) {

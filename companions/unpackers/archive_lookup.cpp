@@ -57,8 +57,9 @@ std::optional<std::string> find_archive(std::string_view name,
     const fs::path directory = prefix.empty() ? fs::path(".") : fs::path(std::string(prefix));
 
     std::vector<std::string> candidates{std::string(leaf)};
-    for (std::string_view extension : extensions)
+    for (std::string_view extension : extensions) {
         candidates.push_back(std::string(leaf) + std::string(extension));
+    }
 
     for (const std::string& candidate : candidates) {
         if (is_file(directory / candidate)) return std::string(prefix) + candidate;

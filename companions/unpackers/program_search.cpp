@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace karvelon::unpackers {
@@ -16,10 +17,8 @@ bool same_file(const fs::path& a, const fs::path& b) {
 }
 
 bool is_one_of(const fs::path& directory, const std::vector<fs::path>& directories) {
-    for (const fs::path& own : directories) {
-        if (same_file(directory, own)) return true;
-    }
-    return false;
+    return std::ranges::any_of(directories,
+                               [&](const fs::path& own) { return same_file(directory, own); });
 }
 
 bool is_executable_file(const fs::path& path) {

@@ -66,7 +66,7 @@ struct Case {
     bool succeeds;
     std::vector<std::string> output_has;  // "{dir}" stands for the directory
     std::vector<std::string> output_lacks;
-    std::vector<Entry> after;  // files with their content, or directories, that must be there
+    std::vector<Entry> after;       // files with their content, or directories, that must be there
     std::vector<std::string> gone;  // paths that must not be there (compared exactly in case)
 };
 
@@ -89,7 +89,14 @@ const Case kCases[] = {
      {},
      {},
      {}},
-    {"DIR /W in capitals is the same command", parts_and({}), "DIR /W", true, {"TEST.P01        test.p02"}, {}, {}, {}},
+    {"DIR /W in capitals is the same command",
+     parts_and({}),
+     "DIR /W",
+     true,
+     {"TEST.P01        test.p02"},
+     {},
+     {},
+     {}},
     {"dir alone lists one entry a line",
      parts_and({{"SUB/", ""}}),
      "dir",
@@ -106,8 +113,22 @@ const Case kCases[] = {
      {"TEST.7PL", "<DIR>"},
      {},
      {}},
-    {"dir of a pattern without match", parts_and({}), "dir *.zip", false, {"Bestand niet gevonden"}, {}, {}, {}},
-    {"dir with an unknown switch", {}, "dir /x", false, {"Ongeldige parameter - /X"}, {" Map van"}, {}, {}},
+    {"dir of a pattern without match",
+     parts_and({}),
+     "dir *.zip",
+     false,
+     {"Bestand niet gevonden"},
+     {},
+     {},
+     {}},
+    {"dir with an unknown switch",
+     {},
+     "dir /x",
+     false,
+     {"Ongeldige parameter - /X"},
+     {" Map van"},
+     {},
+     {}},
     {"md makes the directory as typed", {}, "md TEST", true, {}, {}, {{"TEST/", ""}}, {"test"}},
     {"mkdir makes each directory", {}, "mkdir a B", true, {}, {}, {{"a/", ""}, {"B/", ""}}, {}},
     {"md of a directory there in another case",
@@ -119,7 +140,14 @@ const Case kCases[] = {
      {{"TEST/", ""}},
      {"test"}},
     {"md inside a missing directory", {}, "md NO\\SUB", false, {"Ongeldige map"}, {}, {}, {"NO"}},
-    {"rd removes an empty directory in any case", {{"SUB/", ""}}, "rd sub", true, {}, {}, {}, {"SUB"}},
+    {"rd removes an empty directory in any case",
+     {{"SUB/", ""}},
+     "rd sub",
+     true,
+     {},
+     {},
+     {},
+     {"SUB"}},
     {"rd refuses a directory that is not empty",
      {{"SUB/x", "x"}},
      "rmdir SUB",
@@ -201,9 +229,30 @@ const Case kCases[] = {
      {},
      {{"TEST.7PL", "single"}},
      {"TEST.P01", "test.p02"}},
-    {"erase deletes each name", parts_and({}), "erase test.7pl TEST.P01", true, {}, {}, {{"test.p02", "two"}}, {"TEST.7PL", "TEST.P01"}},
-    {"del with no match", parts_and({}), "del *.zip", false, {"Bestand niet gevonden - *.zip"}, {}, {{"TEST.P01", "one"}}, {}},
-    {"del leaves directories", {{"SUB/x", "x"}}, "del SUB", false, {"Toegang geweigerd"}, {}, {{"SUB/x", "x"}}, {}},
+    {"erase deletes each name",
+     parts_and({}),
+     "erase test.7pl TEST.P01",
+     true,
+     {},
+     {},
+     {{"test.p02", "two"}},
+     {"TEST.7PL", "TEST.P01"}},
+    {"del with no match",
+     parts_and({}),
+     "del *.zip",
+     false,
+     {"Bestand niet gevonden - *.zip"},
+     {},
+     {{"TEST.P01", "one"}},
+     {}},
+    {"del leaves directories",
+     {{"SUB/x", "x"}},
+     "del SUB",
+     false,
+     {"Toegang geweigerd"},
+     {},
+     {{"SUB/x", "x"}},
+     {}},
     {"del goes on after a name it cannot find",
      {{"a.txt", "a"}},
      "del nothing a.txt",
@@ -212,8 +261,22 @@ const Case kCases[] = {
      {},
      {},
      {"a.txt"}},
-    {"ren gives a new name", {{"a.txt", "a"}}, "ren A.TXT b.txt", true, {}, {}, {{"b.txt", "a"}}, {"a.txt"}},
-    {"ren may change the case only", {{"a.txt", "a"}}, "rename a.txt A.TXT", true, {}, {}, {{"A.TXT", "a"}}, {"a.txt"}},
+    {"ren gives a new name",
+     {{"a.txt", "a"}},
+     "ren A.TXT b.txt",
+     true,
+     {},
+     {},
+     {{"b.txt", "a"}},
+     {"a.txt"}},
+    {"ren may change the case only",
+     {{"a.txt", "a"}},
+     "rename a.txt A.TXT",
+     true,
+     {},
+     {},
+     {{"A.TXT", "a"}},
+     {"a.txt"}},
     {"ren never replaces another file",
      {{"a.txt", "a"}, {"B.TXT", "b"}},
      "ren a.txt b.txt",
@@ -223,13 +286,41 @@ const Case kCases[] = {
      {{"a.txt", "a"}, {"B.TXT", "b"}},
      {"b.txt"}},
     {"ren of a missing file", {}, "ren a b", false, {"Bestand niet gevonden - a"}, {}, {}, {"b"}},
-    {"type shows the file as it is", {{"Notes.txt", "regel 1\nregel 2\n"}}, "type notes.TXT", true, {"regel 1\nregel 2\n"}, {}, {}, {}},
-    {"type of a missing file", {}, "type none.txt", false, {"Bestand niet gevonden - none.txt"}, {}, {}, {}},
-    {"echo shows the rest of the line", {}, "echo hallo  wereld", true, {"hallo  wereld\n"}, {}, {}, {}},
+    {"type shows the file as it is",
+     {{"Notes.txt", "regel 1\nregel 2\n"}},
+     "type notes.TXT",
+     true,
+     {"regel 1\nregel 2\n"},
+     {},
+     {},
+     {}},
+    {"type of a missing file",
+     {},
+     "type none.txt",
+     false,
+     {"Bestand niet gevonden - none.txt"},
+     {},
+     {},
+     {}},
+    {"echo shows the rest of the line",
+     {},
+     "echo hallo  wereld",
+     true,
+     {"hallo  wereld\n"},
+     {},
+     {},
+     {}},
     {"echo. shows an empty line", {}, "echo.", true, {}, {"ECHO"}, {}, {}},
     {"echo alone", {}, "echo", true, {"ECHO staat aan"}, {}, {}, {}},
     {"cd alone shows the directory", {}, "cd", true, {"{dir}\n"}, {}, {}, {}},
-    {"chdir to a missing directory", {}, "chdir nowhere", false, {"Ongeldige map - nowhere"}, {}, {}, {}},
+    {"chdir to a missing directory",
+     {},
+     "chdir nowhere",
+     false,
+     {"Ongeldige map - nowhere"},
+     {},
+     {},
+     {}},
     {"exit", {}, "exit", true, {}, {}, {}, {}},
     {"an empty line", {}, "", true, {}, {}, {}, {}},
     {"a missing program",
@@ -243,7 +334,8 @@ const Case kCases[] = {
 };
 
 std::string with_directory(std::string text, const std::string& directory) {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, directory);
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, directory);
     return text;
 }
 
@@ -256,7 +348,8 @@ TEST(InterpreterCommands, EachCommandLine) {
         ASSERT_TRUE(result.exited()) << result.output;
         EXPECT_EQ(result.exit_code() == 0, c.succeeds) << result.output;
         for (const std::string& wanted : c.output_has) {
-            EXPECT_NE(result.output.find(with_directory(wanted, directory.path().string())), std::string::npos)
+            EXPECT_NE(result.output.find(with_directory(wanted, directory.path().string())),
+                      std::string::npos)
                 << "missing [" << wanted << "] in:\n"
                 << result.output;
         }
@@ -276,7 +369,8 @@ TEST(InterpreterCommands, EachCommandLine) {
         for (const std::string& gone : c.gone) {
             fs::path path = directory.path() / gone;
             std::vector<std::string> names = names_in(path.parent_path());
-            EXPECT_EQ(std::find(names.begin(), names.end(), path.filename().string()), names.end()) << gone;
+            EXPECT_EQ(std::find(names.begin(), names.end(), path.filename().string()), names.end())
+                << gone;
         }
         // Nothing half-made stays behind, whatever the command did.
         for (const auto& entry : fs::recursive_directory_iterator(directory.path())) {

@@ -202,6 +202,12 @@ std::string lzh_member(std::string_view name, std::string_view data) {
            header + std::string(data);
 }
 
+// The test's own PATH, where Debian's zip, unzip, arj and lhasa are.
+std::string system_path() {
+    const char* path = std::getenv("PATH");
+    return path != nullptr ? path : "/usr/bin:/bin";
+}
+
 constexpr std::string_view kFirst = "een\n";
 constexpr std::string_view kSecond = "twee\n";
 
@@ -222,10 +228,10 @@ class Unpackers : public ::testing::Test {
         fs::create_directories(work());
 
         const Outcome zip = run("zip", {"-q", "-r", archive(Kind::kZip).string(), "a.txt", "sub"},
-                                source, std::getenv("PATH"));
+                                source, system_path());
         ASSERT_EQ(zip.exit_code, 0) << zip;
         const Outcome arj = run("arj", {"a", archive(Kind::kArj).string(), "a.txt", "sub/b.txt"},
-                                source, std::getenv("PATH"));
+                                source, system_path());
         ASSERT_EQ(arj.exit_code, 0) << arj;
         write_file(archive(Kind::kLzh),
                    lzh_member("a.txt", kFirst) + lzh_member("sub\\b.txt", kSecond) + '\0');
@@ -246,7 +252,7 @@ class Unpackers : public ::testing::Test {
     }
     static std::string companion(const std::string& name) { return (kCompanions / name).string(); }
     // The companions first, then the system, as the launcher arranges it.
-    static std::string normal_path() { return kCompanions.string() + ":" + std::getenv("PATH"); }
+    static std::string normal_path() { return kCompanions.string() + ":" + system_path(); }
 
     // What is in work() now, apart from the archives placed there.
     void expect_unpacked(bool with_folders) const {
@@ -566,7 +572,7 @@ TEST_F(Unpackers, ArjReachesTheRealArjPastCopiesOfItself) {
     const fs::path copies = root_ / "copies";
     fs::create_directories(copies);
     fs::copy_file(kCompanions / "arj", copies / "arj");
-    const std::string system = std::getenv("PATH");
+    const std::string system = system_path();
     const std::string paths[] = {
         copies.string() + ":" + kCompanions.string() + ":" + copies.string() + ":" + system,
         kCompanions.string() + ":" + copies.string() + ":" + kCompanions.string() + ":" + system,

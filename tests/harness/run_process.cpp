@@ -48,7 +48,7 @@ void close_fd(int& fd) {
 }
 
 class FileActions {
-public:
+  public:
     FileActions() { check(posix_spawn_file_actions_init(&actions_), "file_actions_init"); }
     ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
     FileActions(const FileActions&) = delete;
@@ -61,7 +61,7 @@ public:
     }
     const posix_spawn_file_actions_t* get() const { return &actions_; }
 
-private:
+  private:
     static void check(int error, const char* what) {
         if (error != 0) fail(what, error);
     }
@@ -69,7 +69,7 @@ private:
 };
 
 class Attributes {
-public:
+  public:
     explicit Attributes(bool own_group) {
         check(posix_spawnattr_init(&attributes_), "spawnattr_init");
         sigset_t defaults;
@@ -93,7 +93,7 @@ public:
     Attributes& operator=(const Attributes&) = delete;
     const posix_spawnattr_t* get() const { return &attributes_; }
 
-private:
+  private:
     static void check(int error, const char* what) {
         if (error != 0) fail(what, error);
     }
@@ -123,14 +123,16 @@ RunningProcess::RunningProcess(const ProcessOptions& options) : input_(options.i
 
     std::vector<std::string> argv_strings = options.argv;
     std::vector<char*> argv;
+    argv.reserve(argv_strings.size() + 1);
     for (std::string& word : argv_strings) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
-    int error = ::posix_spawn(&pid_, argv[0], actions.get(), attributes.get(), argv.data(),
-                              envp.data());
+    int error =
+        ::posix_spawn(&pid_, argv[0], actions.get(), attributes.get(), argv.data(), envp.data());
     ::close(input.read_end);
     ::close(output.write_end);
     if (report.write_end >= 0) ::close(report.write_end);
@@ -184,13 +186,15 @@ ProcessResult RunningProcess::finish() {
             if (fds[i].revents == 0) continue;
             ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
             if (got > 0) {
-                (i == 0 ? result.output : result.report).append(buffer, static_cast<std::size_t>(got));
+                (i == 0 ? result.output : result.report)
+                    .append(buffer, static_cast<std::size_t>(got));
             } else if (got == 0 || errno != EINTR) {
                 close_fd(i == 0 ? output_fd_ : report_fd_);
             }
         }
         if (fds[2].revents != 0) {
-            ssize_t put = ::write(input_fd_, input_.data() + input_done, input_.size() - input_done);
+            ssize_t put =
+                ::write(input_fd_, input_.data() + input_done, input_.size() - input_done);
             if (put > 0) input_done += static_cast<std::size_t>(put);
             if ((put < 0 && errno != EAGAIN && errno != EINTR) || input_done == input_.size()) {
                 close_fd(input_fd_);
@@ -205,12 +209,22 @@ ProcessResult RunningProcess::finish() {
     return result;
 }
 
-ProcessResult run_process(const ProcessOptions& options) { return RunningProcess(options).finish(); }
+ProcessResult run_process(const ProcessOptions& options) {
+    return RunningProcess(options).finish();
+}
 
-bool ProcessResult::exited() const { return !timed_out && WIFEXITED(wait_status); }
-int ProcessResult::exit_code() const { return WEXITSTATUS(wait_status); }
-bool ProcessResult::signalled() const { return WIFSIGNALED(wait_status); }
-int ProcessResult::signal() const { return WTERMSIG(wait_status); }
+bool ProcessResult::exited() const {
+    return !timed_out && WIFEXITED(wait_status);
+}
+int ProcessResult::exit_code() const {
+    return WEXITSTATUS(wait_status);
+}
+bool ProcessResult::signalled() const {
+    return WIFSIGNALED(wait_status);
+}
+int ProcessResult::signal() const {
+    return WTERMSIG(wait_status);
+}
 
 std::vector<std::pair<std::string, std::string>> ProcessResult::records() const {
     std::vector<std::pair<std::string, std::string>> parsed;
@@ -237,7 +251,8 @@ std::optional<std::string> ProcessResult::record(std::string_view key) const {
 }
 
 TemporaryDirectory::TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "karvelon-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "karvelon-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp", errno);
     // The canonical name, so that it compares equal to what a program reports.
     path_ = std::filesystem::canonical(pattern);

@@ -19,12 +19,12 @@ namespace karvelon::process {
 using namespace std::chrono_literals;
 
 struct ProcessOptions {
-    std::vector<std::string> argv;          // argv[0] is the program, run as given (no PATH search)
-    std::vector<std::string> environment;   // "NAME=value"; the whole environment
+    std::vector<std::string> argv;         // argv[0] is the program, run as given (no PATH search)
+    std::vector<std::string> environment;  // "NAME=value"; the whole environment
     std::filesystem::path working_directory;  // empty: the caller's
-    std::string input;                      // standard input; closed after it
-    bool report_channel = false;            // a pipe on fd 3, named by KARVELON_REPORT_FD=3
-    bool own_process_group = false;         // so that a test can signal it like a terminal would
+    std::string input;                        // standard input; closed after it
+    bool report_channel = false;              // a pipe on fd 3, named by KARVELON_REPORT_FD=3
+    bool own_process_group = false;           // so that a test can signal it like a terminal would
     std::chrono::milliseconds timeout = 20s;  // then the program is killed
 };
 
@@ -46,7 +46,7 @@ struct ProcessResult {
 
 // A started program; finish() collects its output and waits for its end.
 class RunningProcess {
-public:
+  public:
     explicit RunningProcess(const ProcessOptions& options);
     ~RunningProcess();
     RunningProcess(const RunningProcess&) = delete;
@@ -55,7 +55,7 @@ public:
     pid_t pid() const { return pid_; }
     ProcessResult finish();
 
-private:
+  private:
     pid_t pid_ = -1;
     int output_fd_ = -1;
     int report_fd_ = -1;
@@ -70,14 +70,14 @@ ProcessResult run_process(const ProcessOptions& options);
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when this goes.
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

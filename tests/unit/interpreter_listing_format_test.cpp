@@ -22,8 +22,9 @@ ListedEntry directory(std::string name) {
 }
 
 TEST(WideListing, FiveColumnsOfSixteenWithDirectoriesInBrackets) {
-    const std::vector<ListedEntry> entries = {directory("."), directory(".."), file("TEST.P01"),
-                                              file("TEST.P02"), file("7PLUS.EXE"), file("AUTO7.EXE")};
+    const std::vector<ListedEntry> entries = {directory("."),    directory(".."),
+                                              file("TEST.P01"),  file("TEST.P02"),
+                                              file("7PLUS.EXE"), file("AUTO7.EXE")};
     EXPECT_EQ(format_wide(entries),
               "[.]             [..]            TEST.P01        TEST.P02        7PLUS.EXE\n"
               "AUTO7.EXE\n");

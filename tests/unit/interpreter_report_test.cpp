@@ -20,11 +20,11 @@ TEST(DeviceFault, LinuxErrorsMapToTheChannelsKinds) {
     };
     const Case cases[] = {
         {EROFS, Access::write, "write-protected"}, {ENXIO, Access::read, "no-unit"},
-        {ENODEV, Access::write, "no-unit"},         {ENOMEDIUM, Access::read, "not-ready"},
-        {EBADMSG, Access::read, "data-error"},      {EMEDIUMTYPE, Access::read, "unknown-medium"},
-        {EIO, Access::write, "write-fault"},        {EIO, Access::read, "read-fault"},
-        {ENOENT, Access::read, nullptr},            {ENOSPC, Access::write, nullptr},
-        {EACCES, Access::write, nullptr},           {0, Access::read, nullptr},
+        {ENODEV, Access::write, "no-unit"},        {ENOMEDIUM, Access::read, "not-ready"},
+        {EBADMSG, Access::read, "data-error"},     {EMEDIUMTYPE, Access::read, "unknown-medium"},
+        {EIO, Access::write, "write-fault"},       {EIO, Access::read, "read-fault"},
+        {ENOENT, Access::read, nullptr},           {ENOSPC, Access::write, nullptr},
+        {EACCES, Access::write, nullptr},          {0, Access::read, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -58,8 +58,14 @@ TEST(ReportRecords, DescriptorIsPlainDecimalAboveTheStandardThree) {
         std::optional<int> fd;
     };
     const Case cases[] = {
-        {"3", 3},       {"17", 17},        {"0", std::nullopt},   {"2", std::nullopt},
-        {"", std::nullopt}, {"-5", std::nullopt}, {" 5", std::nullopt}, {"5x", std::nullopt},
+        {"3", 3},
+        {"17", 17},
+        {"0", std::nullopt},
+        {"2", std::nullopt},
+        {"", std::nullopt},
+        {"-5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5x", std::nullopt},
         {"1234567890", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,7 @@ TEST(Wildcard, MatchesAsDosDoesWithoutRegardToCase) {
         {"TEST.P??", "TEST.P1", true},  // "?" may match nothing at the end of a part
         {"TEST.P??", "TEST.P", true},
         {"TEST.P??", "TEST.P123", false},
-        {"a?c", "ac", false},           // but not in the middle
+        {"a?c", "ac", false},  // but not in the middle
         {"a*c", "abbbc", true},
         {"a*c", "abbbd", false},
         {"*b*", "abc", true},

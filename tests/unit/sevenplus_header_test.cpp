@@ -38,8 +38,8 @@ TEST(SevenPlusHeader, ReadsTheFixtureHeaders) {
         Header expected;
     } cases[] = {
         {"data/data.p01", 0, {1, 3, "DATA.BIN", 30000, 0x2880, 0xA2, true}},
-        {"data/data.p03", 0, {3, 3, "DATA.BIN", 30000, 0x2800, 0xA2, false}},
-        {"many/exact.p10", 0, {16, 20, "EXACT.BIN", 1240, 0x40, 1, false}},
+        {"data/data.p03", 0, {3, 3, "DATA.BIN", 30000, 0x2800, 0xA2, true}},
+        {"many/exact.p10", 0, {16, 20, "EXACT.BIN", 1240, 0x40, 1, true}},
         {"hello-bbs/hello.7pl", 1, {1, 1, "HELLO.TXT", 700, 0x300, 12, true}},
         {"lfn/karvelon.7pl", 0, {1, 1, "KARVELON.TXT", 325, 0x180, 6, true}},
     };
@@ -75,11 +75,9 @@ TEST(SevenPlusHeader, RefusesFieldsThatDoNotDescribeOneSet) {
         {"part above count", " go_7+. 004 of 003 DATA.BIN     0030000 2880 0A2 (7PLUS v2.2)",
          false},
         {"part zero", " go_7+. 000 of 003 DATA.BIN     0030000 2880 0A2 (7PLUS v2.2)", false},
-        {"too few parts", " go_7+. 001 of 002 DATA.BIN     0030000 2880 0A2 (7PLUS v2.2)",
-         false},
+        {"too few parts", " go_7+. 001 of 002 DATA.BIN     0030000 2880 0A2 (7PLUS v2.2)", false},
         {"size zero", " go_7+. 001 of 001 DATA.BIN     0000000 0000 001 (7PLUS v2.2)", false},
-        {"split above 512", " go_7+. 001 of 001 DATA.BIN     0030000 7900 201 (7PLUS v2.2)",
-         false},
+        {"split above 512", " go_7+. 001 of 001 DATA.BIN     0030000 7900 201 (7PLUS v2.2)", false},
         {"decimal where hex", " go_7+. 001 of 003 DATA.BIN     003x000 2880 0A2 (7PLUS v2.2)",
          false},
         {"word missing", " go_7+. 001 003 DATA.BIN     0030000 2880 0A2 (7PLUS v2.2)", false},
@@ -116,7 +114,8 @@ TEST(SevenPlusLongName, ReadsTheNameUpToTheFill) {
         std::string name;
         std::string expected;
     } cases[] = {
-        {"KarvelonTestFile-With.Long_MixedCase.Name.txt", "KarvelonTestFile-With.Long_MixedCase.Name.txt"},
+        {"KarvelonTestFile-With.Long_MixedCase.Name.txt",
+         "KarvelonTestFile-With.Long_MixedCase.Name.txt"},
         {"../../x", "../../x"},
         {"", ""},
         {std::string(61, 'n'), std::string(61, 'n')},
@@ -165,9 +164,9 @@ TEST(SevenPlusDosTime, DecodesFieldsAndRefusesImpossibleOnes) {
     EXPECT_EQ(decode_dos_time(0x28746000), (DosTime{2000, 3, 20, 12, 0, 0}));
     EXPECT_EQ(decode_dos_time(0x28746800), (DosTime{2000, 3, 20, 13, 0, 0}));
     EXPECT_EQ(decode_dos_time(0x0021BF7D), (DosTime{1980, 1, 1, 23, 59, 58}));
-    EXPECT_FALSE(decode_dos_time(0));            // day and month 0
+    EXPECT_FALSE(decode_dos_time(0));                         // day and month 0
     EXPECT_FALSE(decode_dos_time(0x002D0000 | (24u << 11)));  // hour 24
-    EXPECT_FALSE(decode_dos_time(0x01A10000));   // month 13
+    EXPECT_FALSE(decode_dos_time(0x01A10000));                // month 13
 }
 
 }  // namespace

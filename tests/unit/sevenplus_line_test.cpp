@@ -34,7 +34,9 @@ TEST(SevenPlusAlphabet, DigitsRunOverTheCodeBytesInOrder) {
                     (b >= 0x80 && b <= 0x90) || b == 0x92 || (b >= 0x94 && b <= 0xFC);
         SCOPED_TRACE(b);
         EXPECT_EQ(digit_of(static_cast<char>(b)), code ? expected : -1);
-        if (code) EXPECT_EQ(static_cast<unsigned char>(code_char(expected++)), b);
+        if (code) {
+            EXPECT_EQ(static_cast<unsigned char>(code_char(expected++)), b);
+        }
     }
     EXPECT_EQ(expected, 216);
 }
@@ -66,6 +68,20 @@ TEST(SevenPlusCrc, WeightIsTheChangeOneByteMakes) {
         std::string changed = line;
         changed[p] = static_cast<char>(changed[p] ^ 0x5A);
         EXPECT_EQ(crc7p(changed), before ^ crc7p_weight(static_cast<unsigned>(68 - p), 0x5A)) << p;
+    }
+}
+
+TEST(SevenPlusCrc, UnweightFindsTheByteBehindAChange) {
+    for (unsigned k = 0; k < 70; ++k) {
+        for (unsigned b = 0; b < 256; ++b) {
+            auto w = crc7p_weight(k, static_cast<unsigned char>(b));
+            ASSERT_EQ(crc7p_unweight(k, w), b) << k;
+        }
+        // Any other change is told apart: no byte makes it.
+        unsigned single_byte = 0;
+        for (unsigned w = 0; w < 0x10000; ++w)
+            single_byte += crc7p_unweight(k, static_cast<std::uint16_t>(w)) <= 0xFF;
+        EXPECT_EQ(single_byte, 256u) << k;
     }
 }
 

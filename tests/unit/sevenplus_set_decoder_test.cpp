@@ -103,15 +103,19 @@ TEST(SevenPlusSetDecoder, DamagedSetListsTheLinesToAskFor) {
     const std::string original = read_fixture("originals/data.bin");
     const std::string& data = d.decoder.data();
     ASSERT_EQ(data.size(), original.size());
-    EXPECT_EQ(data.substr(0, 3 * 62), original.substr(0, 3 * 62));
-    EXPECT_EQ(data.substr(3 * 62, 62), std::string(62, '\0'));
-    EXPECT_EQ(data.substr(4 * 62), original.substr(4 * 62, (162 + 10 - 4) * 62));
+    // Part 2's line 0x0A is line 162 + 10 of the file.
+    EXPECT_TRUE(data.substr(0, 3 * 62) == original.substr(0, 3 * 62));
+    EXPECT_TRUE(data.substr(3 * 62, 62) == std::string(62, '\0'));
+    EXPECT_TRUE(data.substr(4 * 62, 168 * 62) == original.substr(4 * 62, 168 * 62));
+    EXPECT_TRUE(data.substr(172 * 62, 62) == std::string(62, '\0'));
+    EXPECT_TRUE(data.substr(173 * 62) == original.substr(173 * 62));
 }
 
 std::string replace_line(const std::string& file, std::size_t index, const std::string& line) {
     auto lines = split_lines(file);
     std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out += (i == index ? line : std::string(lines[i])) + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += (i == index ? line : std::string(lines[i])) + "\n";
     return out;
 }
 
@@ -177,16 +181,21 @@ TEST(SevenPlusSetDecoder, DamageOutsideTheDataKeepsTheFileWhole) {
          LineState::damaged, LineState::good, 0},
         {"footer past repair", replace_line(hello, footer, damage(lines[footer], 20, 30)),
          LineState::good, LineState::damaged, 0},
-        {"footer prefix damaged, repaired", replace_line(hello, footer, "X" + std::string(lines[footer].substr(1))),
-         LineState::good, LineState::good, 1},
+        {"footer prefix damaged, repaired",
+         replace_line(hello, footer, "X" + std::string(lines[footer].substr(1))), LineState::good,
+         LineState::good, 1},
         {"footer lost", replace_line(hello, footer, "/ex"), LineState::good, LineState::absent, 0},
         {"one header byte", replace_line(hello, 0, one_header_byte), LineState::good,
          LineState::good, 1},
         {"mailbox lines and blanks", "sp dg1bbq\n\n" + hello + "\n/ex\n", LineState::good,
          LineState::good, 0},
-        {"every line twice", [&] {
+        {"every data line twice",
+         [&] {
              std::string s;
-             for (auto l : lines) s += std::string(l) + "\n" + std::string(l) + "\n";
+             for (std::size_t i = 0; i < lines.size(); ++i) {
+                 s += std::string(lines[i]) + "\n";
+                 if (i >= 2 && i < footer) s += std::string(lines[i]) + "\n";
+             }
              return s;
          }(),
          LineState::good, LineState::good, 0},

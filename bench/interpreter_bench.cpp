@@ -1,0 +1,138 @@
+// The cost of one command through the bundled interpreter, "karvelon-cmd /C
+// cd ..", started and waited for as the tool does (posix_spawn, waitpid),
+// side by side with "dash -c 'cd ..'" started the same way; and the peak
+// memory of each.
+//
+// Peak memory is shown twice. wait4's ru_maxrss is the usual measure,
+// but Linux folds the spawning process's own resident size into a child
+// that was started with vfork semantics (posix_spawn) or fork, at its exec,
+// so that figure is this benchmark's size, not the interpreter's. The true
+// figure is read from /proc/<pid>/status (VmHWM) while the program is held
+// at its exit under ptrace, when its memory is still there.
+//
+// The interpreter is found through KARVELON_CMD, else in the build tree
+// this program was built in, else above this program's own directory.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string find_interpreter() {
+    if (const char* given = std::getenv("KARVELON_CMD")) return given;
+#ifdef KARVELON_BUILD_DIR
+    if (fs::path built = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+        fs::exists(built)) {
+        return built.string();
+    }
+#endif
+    for (fs::path dir = fs::read_symlink("/proc/self/exe").parent_path(); dir != dir.parent_path();
+         dir = dir.parent_path()) {
+        for (const char* below :
+             {"libexec/karvelon/karvelon-cmd", "build/libexec/karvelon/karvelon-cmd"}) {
+            if (fs::exists(dir / below)) return (dir / below).string();
+        }
+    }
+    return {};
+}
+
+std::string find_dash() {
+    return fs::exists("/usr/bin/dash") ? "/usr/bin/dash" : "/bin/dash";
+}
+
+struct Program {
+    std::vector<std::string> argv;
+};
+
+Program interpreter_cd() {
+    return {{find_interpreter(), "/C cd .."}};
+}
+Program dash_cd() {
+    return {{find_dash(), "-c", "cd .."}};
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+    std::vector<char*> result;
+    for (std::string& word : words) result.push_back(word.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+// One start and wait; the child's rusage, or false when it did not run well.
+bool spawn_and_wait(Program& program, rusage& usage) {
+    std::vector<char*> argv = pointers(program.argv);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The program's own peak resident size in kB, read at its exit.
+long peak_at_exit_kb(Program& program) {
+    std::vector<char*> argv = pointers(program.argv);
+    pid_t pid = fork();
+    if (pid == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);  // stopped at its exec
+    if (!WIFSTOPPED(status)) return -1;
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    long peak = -1;
+    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(file, line);) {
+                if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+            }
+        }
+        int deliver = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+    }
+    return peak;
+}
+
+void start_and_wait(benchmark::State& state, Program (*make)()) {
+    Program program = make();
+    if (program.argv[0].empty() || !fs::exists(program.argv[0])) {
+        state.SkipWithError("program not found (set KARVELON_CMD)");
+        return;
+    }
+    rusage usage{};
+    long wait4_peak = 0;
+    for (auto _ : state) {
+        if (!spawn_and_wait(program, usage)) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+        wait4_peak = std::max(wait4_peak, usage.ru_maxrss);
+    }
+    state.counters["wait4_maxrss_kB"] = static_cast<double>(wait4_peak);
+    state.counters["peak_rss_kB"] = static_cast<double>(peak_at_exit_kb(program));
+}
+
+BENCHMARK_CAPTURE(start_and_wait, karvelon_cmd_cd, interpreter_cd)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(start_and_wait, dash_cd, dash_cd)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

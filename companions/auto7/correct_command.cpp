@@ -1,0 +1,143 @@
+#include <unistd.h>
+
+#include "companions/auto7/command_context.h"
+#include "companions/auto7/correction_apply.h"
+#include "companions/auto7/correction_file.h"
+#include "companions/auto7/error_report.h"
+#include "companions/auto7/file_access.h"
+#include "companions/auto7/kept_index.h"
+#include "companions/auto7/messages.h"
+#include "companions/auto7/set_decoder.h"
+#include "companions/auto7/set_names.h"
+#include "companions/auto7/words.h"
+
+namespace karvelon::auto7 {
+
+using namespace sevenplus;
+
+namespace {
+
+// The index kept for base in the current directory, in whichever case.
+std::optional<std::string> find_index(const std::vector<std::string>& names,
+                                      const std::string& base) {
+    return find_ignoring_case(names, base + ".7ix");
+}
+
+std::string with_extension(const std::string& name, std::string_view lower) {
+    std::string ext = name.substr(name.size() - 4);
+    return name.substr(0, name.size() - 4) + own_extension(lower, to_lower_ascii(ext) != ext);
+}
+
+}  // namespace
+
+int correct_set(const std::string& dir, const std::string& file, Context& context) {
+    auto dir_names = list_directory(dir);
+    auto here = list_directory(".");
+    if (!dir_names || !here) {
+        context.err << text::cannot_read(dir, errno) << '\n';
+        return kFailed;
+    }
+    auto cor = find_ignoring_case(*dir_names, file);
+    if (!cor) {
+        context.err << text::part_missing(file) << '\n';
+        return kUnusable;
+    }
+    auto content = read_file(dir == "." ? *cor : dir + "/" + *cor);
+    if (!content.bytes) {
+        context.err << text::cannot_read(*cor, content.error) << '\n';
+        return kFailed;
+    }
+    CorrectionRead read = read_correction_file(*content.bytes);
+    switch (read.problem) {
+        case CorrectionProblem::no_start:
+            context.err << text::no_correction(*cor) << '\n';
+            return kUnusable;
+        case CorrectionProblem::bad_form:
+            context.err << text::correction_unreadable(*cor) << '\n';
+            return kUnusable;
+        case CorrectionProblem::bad_crc:
+            context.err << text::correction_bad_crc(*cor) << '\n';
+            return kUnusable;
+        case CorrectionProblem::none:
+            break;
+    }
+    const Correction& correction = read.correction;
+
+    // The decoding was kept under the set's name, which is the correction
+    // file's own as a rule, and else the file's 8.3 name.
+    const std::string base = cor->substr(0, cor->size() - 4);
+    auto index_name = find_index(*here, base);
+    if (!index_name) {
+        std::string short_base =
+            to_lower_ascii(correction.short_name.substr(0, correction.short_name.find('.')));
+        index_name = find_index(*here, short_base);
+    }
+    if (!index_name) {
+        context.err << text::no_kept_state(base + with_extension(*cor, ".7ix").substr(base.size()))
+                    << '\n';
+        return kUnusable;
+    }
+    const std::string data_name = with_extension(*index_name, ".7mf");
+    auto index_bytes = read_file(*index_name);
+    auto data_bytes = read_file(data_name);
+    if (!index_bytes.bytes || !data_bytes.bytes) {
+        int error = index_bytes.bytes ? data_bytes.error : index_bytes.error;
+        context.err << text::cannot_read(index_bytes.bytes ? data_name : *index_name, error)
+                    << '\n';
+        return kFailed;
+    }
+    auto index = parse_kept_index(*index_bytes.bytes);
+    if (!index || data_bytes.bytes->size() != index->size) {
+        context.err << text::kept_state_damaged(index ? data_name : *index_name) << '\n';
+        return kUnusable;
+    }
+    switch (match_correction(*index, correction)) {
+        case CorrectionMismatch::none:
+            break;
+        case CorrectionMismatch::time:
+            context.err << text::correction_other_version(*cor) << '\n';
+            return kUnusable;
+        default:
+            context.err << text::correction_for_other_file(*cor, index->short_name) << '\n';
+            return kUnusable;
+    }
+
+    std::string& data = *data_bytes.bytes;
+    CorrectionResult applied = apply_correction(*index, data, correction);
+    context.out << text::correction_applied(*cor, applied.filled, applied.unusable) << '\n';
+
+    if (index->missing.empty()) {
+        int status = write_decoded(index->long_name, index->short_name, index->dos_time, true, data,
+                                   context);
+        if (status == kDecoded) {
+            unlink(index_name->c_str());
+            unlink(data_name.c_str());
+        }
+        return status;
+    }
+
+    ErrorReport report;
+    report.short_name = to_upper_ascii(index->short_name);
+    report.long_name = index->long_name;
+    report.lines_per_part = index->lines_per_part;
+    report.size = index->size;
+    report.timestamp = correction.timestamp;
+    for (std::uint32_t n : index->missing)
+        report.missing.push_back({n / index->lines_per_part + 1, n % index->lines_per_part, 0});
+    const std::string report_name = with_extension(*index_name, ".err");
+    const std::pair<std::string, std::string> files[] = {
+        {data_name, data},
+        {*index_name, format_kept_index(*index)},
+        {report_name, format_error_report(report)},
+    };
+    for (const auto& [name, bytes] : files) {
+        if (int error = replace_file(name, bytes)) {
+            context.err << text::cannot_write(name, error) << '\n';
+            return kFailed;
+        }
+    }
+    context.err << text::still_missing(index->missing.size(), report_name) << '\n';
+    return kIncomplete;
+}
+
+}  // namespace karvelon::auto7

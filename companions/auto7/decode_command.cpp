@@ -1,0 +1,160 @@
+#include <algorithm>
+
+#include "companions/auto7/command_context.h"
+#include "companions/auto7/error_report.h"
+#include "companions/auto7/file_access.h"
+#include "companions/auto7/file_name.h"
+#include "companions/auto7/kept_index.h"
+#include "companions/auto7/messages.h"
+#include "companions/auto7/output_file.h"
+#include "companions/auto7/set_decoder.h"
+#include "companions/auto7/set_names.h"
+#include "companions/auto7/words.h"
+
+namespace karvelon::auto7 {
+
+using namespace sevenplus;
+
+namespace {
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir == "." ? name : dir + "/" + name;
+}
+
+// Keeps what was decoded and writes the report that asks for the rest.
+int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool upper,
+                        Context& context) {
+    const Header& header = *decoder.header();
+    ErrorReport report;
+    report.short_name = header.name;
+    report.long_name = decoder.long_name();
+    report.lines_per_part = header.lines_per_part;
+    report.size = header.size;
+    report.timestamp = decoder.footer() ? decoder.footer()->timestamp : "0";
+    report.missing = decoder.missing();
+
+    KeptIndex index;
+    index.short_name = to_lower_ascii(header.name);
+    index.long_name = decoder.long_name();
+    index.dos_time = decoder.footer() ? decoder.footer()->dos_time : 0;
+    index.lines_per_part = header.lines_per_part;
+    index.size = header.size;
+    for (const auto& m : decoder.missing())
+        index.missing.push_back((m.part - 1) * header.lines_per_part + m.line);
+    std::sort(index.missing.begin(), index.missing.end());
+
+    const std::string report_name = base + own_extension(".err", upper);
+    const std::pair<std::string, std::string> files[] = {
+        {base + own_extension(".7mf", upper), decoder.data()},
+        {base + own_extension(".7ix", upper), format_kept_index(index)},
+        {report_name, format_error_report(report)},
+    };
+    for (const auto& [name, bytes] : files) {
+        if (int error = replace_file(name, bytes)) {
+            context.err << text::cannot_write(name, error) << '\n';
+            return kFailed;
+        }
+    }
+    context.err << text::not_decoded(decoder.missing().size(), report_name) << '\n';
+    return kIncomplete;
+}
+
+}  // namespace
+
+int decode_set(const std::string& dir, const std::string& base, Context& context) {
+    auto names = list_directory(dir);
+    if (!names) {
+        context.err << text::cannot_read(dir, errno) << '\n';
+        return kFailed;
+    }
+    bool ambiguous = false;
+    std::optional<std::string> first;
+    for (const char* ext : {".p01", ".7pl"}) {
+        first = find_ignoring_case(*names, base + ext, &ambiguous);
+        if (ambiguous) {
+            context.err << text::ambiguous_name(base + ext) << '\n';
+            return kUnusable;
+        }
+        if (first) break;
+    }
+    if (!first) {
+        bool upper =
+            std::none_of(base.begin(), base.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        context.err << text::part_missing(base + own_extension(".p01", upper)) << '\n';
+        return kUnusable;
+    }
+    const bool upper =
+        to_lower_ascii(first->substr(first->size() - 3)) != first->substr(first->size() - 3);
+
+    SetDecoder decoder;
+    for (unsigned k = 1; k == 1 || k <= decoder.header()->parts; ++k) {
+        std::string file = *first;
+        if (k > 1) {
+            std::string wanted = base + part_extension(k, decoder.header()->parts);
+            auto found = find_ignoring_case(*names, wanted, &ambiguous);
+            if (!found) {
+                std::string shown =
+                    base + own_extension(part_extension(k, decoder.header()->parts), upper);
+                context.err << (ambiguous ? text::ambiguous_name(shown) : text::part_missing(shown))
+                            << '\n';
+                return kUnusable;
+            }
+            file = *found;
+        }
+        auto content = read_file(join(dir, file));
+        if (!content.bytes) {
+            context.err << text::cannot_read(file, content.error) << '\n';
+            return kFailed;
+        }
+        PartResult result = decoder.add_part(k, *content.bytes);
+        if (result.problem != PartProblem::none) {
+            context.err << text::part_problem(file, result, k) << '\n';
+            return kUnusable;
+        }
+        for (const auto& m : result.missing) context.err << text::missing_line(file, m) << '\n';
+        if (result.footer == LineState::damaged) context.err << text::footer_damaged(file) << '\n';
+        if (result.footer == LineState::absent) context.err << text::footer_absent(file) << '\n';
+        if (result.long_name == LineState::damaged)
+            context.err << text::long_name_damaged() << '\n';
+        context.out << text::part_summary(file, k, decoder.header()->parts, result) << '\n';
+    }
+
+    if (!decoder.complete()) return keep_for_correction(decoder, base, upper, context);
+    const auto& footer = decoder.footer();
+    return write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,
+                         footer.has_value(), decoder.data(), context);
+}
+
+int write_decoded(const std::string& long_name, const std::string& short_name,
+                  std::uint32_t dos_time, bool has_time, const std::string& bytes,
+                  Context& context) {
+    const std::string name = output_file_name(long_name, short_name);
+    const std::string given = long_name.empty() ? to_lower_ascii(short_name) : long_name;
+    if (name != given) context.out << text::name_changed(given, name) << '\n';
+
+    std::optional<std::time_t> when;
+    if (has_time) {
+        if (auto t = decode_dos_time(dos_time)) when = local_time_of(*t);
+    }
+    if (!when) context.err << text::no_valid_time() << '\n';
+
+    auto placed = place_output(name, bytes, when,
+                               [&] { return context.ask(text::overwrite_question(name)); });
+    switch (placed.kind) {
+        case PlaceResult::Kind::written:
+            context.out << text::decoded(name, static_cast<std::uint32_t>(bytes.size())) << '\n';
+            return kDecoded;
+        case PlaceResult::Kind::no_terminal:
+            context.err << text::not_overwritten_without_terminal(name) << '\n';
+            return kNotWritten;
+        case PlaceResult::Kind::declined:
+            context.err << text::not_overwritten(name) << '\n';
+            return kNotWritten;
+        case PlaceResult::Kind::failed:
+            break;
+    }
+    context.err << text::cannot_write(name, placed.error) << '\n';
+    return kFailed;
+}
+
+}  // namespace karvelon::auto7

@@ -1,0 +1,144 @@
+#include "companions/auto7/file_access.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace karvelon::auto7 {
+
+namespace {
+
+// 255 parts of 512 lines fit in well under this; anything larger is no part.
+constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+UniqueFd::~UniqueFd() {
+    close();
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int UniqueFd::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool UniqueFd::close() {
+    if (fd_ < 0) return true;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0;
+}
+
+ReadResult read_file(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return {std::nullopt, errno};
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0) return {std::nullopt, errno};
+    if (!S_ISREG(st.st_mode)) return {std::nullopt, EISDIR};
+    if (st.st_size > kMaxFileSize) return {std::nullopt, EFBIG};
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {std::nullopt, errno};
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return {std::move(bytes), 0};
+}
+
+std::optional<std::vector<std::string>> list_directory(const std::string& path) {
+    std::unique_ptr<DIR, DirCloser> dir(opendir(path.c_str()));
+    if (!dir) return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// Not mkstemp: its files are private (0600), and the decoded file should get
+// the mode any new file gets under the operator's umask.
+TempFile::TempFile() {
+    const std::string stem = ".auto7-" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = stem + std::to_string(attempt);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = UniqueFd(fd);
+            name_ = std::move(name);
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    error_ = errno;
+}
+
+TempFile::~TempFile() {
+    fd_.close();
+    if (!name_.empty()) unlink(name_.c_str());
+}
+
+bool TempFile::write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool TempFile::set_time(std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    if (futimens(fd_.get(), times) == 0) return true;
+    error_ = errno;
+    return false;
+}
+
+bool TempFile::close() {
+    if (fd_.close()) return true;
+    error_ = errno;
+    return false;
+}
+
+int replace_file(const std::string& name, std::string_view bytes) {
+    TempFile temp;
+    if (!temp.ok()) return temp.error();
+    if (!temp.write_all(bytes) || !temp.close()) return temp.error();
+    if (std::rename(temp.name().c_str(), name.c_str()) != 0) return errno;
+    temp.release();
+    return 0;
+}
+
+bool exists(const std::string& name) {
+    struct stat st {};
+    return lstat(name.c_str(), &st) == 0;
+}
+
+}  // namespace karvelon::auto7

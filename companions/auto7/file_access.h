@@ -1,0 +1,71 @@
+// The few file operations auto7 needs, with descriptors owned by RAII.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvelon::auto7 {
+
+class UniqueFd {
+  public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    int release();
+    // Closes now and says whether the close succeeded (writes can fail there).
+    bool close();
+
+  private:
+    int fd_;
+};
+
+struct ReadResult {
+    std::optional<std::string> bytes;
+    int error = 0;  // errno when bytes is empty
+};
+
+// The contents of a regular file, up to a size no set can exceed.
+ReadResult read_file(const std::string& path);
+
+// The names in a directory, "." and ".." left out.
+std::optional<std::vector<std::string>> list_directory(const std::string& path);
+
+// A file created under a unique hidden name in the current directory, removed
+// again unless it was moved to its final name.
+class TempFile {
+  public:
+    TempFile();
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool ok() const { return fd_.get() >= 0; }
+    int error() const { return error_; }
+    bool write_all(std::string_view bytes);
+    // Both access and modification time.
+    bool set_time(std::time_t when);
+    bool close();
+    const std::string& name() const { return name_; }
+    // Once it is in place under its final name.
+    void release() { name_.clear(); }
+
+  private:
+    UniqueFd fd_;
+    std::string name_;
+    int error_ = 0;
+};
+
+// Writes bytes to name in the current directory in one step (through a
+// temporary file), replacing what was there. Returns 0 or an errno.
+int replace_file(const std::string& name, std::string_view bytes);
+
+bool exists(const std::string& name);
+
+}  // namespace karvelon::auto7

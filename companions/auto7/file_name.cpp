@@ -1,0 +1,31 @@
+#include "companions/auto7/file_name.h"
+
+#include "companions/auto7/words.h"
+
+namespace karvelon::sevenplus {
+
+std::string sanitise_file_name(std::string_view name) {
+    std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        out += (b < 0x20 || b == 0x7F) ? '_' : c;
+    }
+    std::size_t start = out.find_first_not_of(".- ");
+    if (start == std::string::npos) return {};
+    out.erase(0, start);
+    // Blanks at the end make a name that cannot be typed back.
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+}
+
+std::string output_file_name(std::string_view long_name, std::string_view short_name) {
+    std::string name = sanitise_file_name(long_name);
+    if (name.empty()) name = sanitise_file_name(to_lower_ascii(short_name));
+    if (name.empty()) name = "auto7.uit";
+    return name;
+}
+
+}  // namespace karvelon::sevenplus

@@ -1,0 +1,73 @@
+// auto7 [NAME | NAME.P01 | NAME.7PL | NAME.COR]
+//
+// Decodes the 7PLUS set in the current directory (or the one named) and
+// leaves the file there under its original name; with a correction file it
+// completes a decoding that lacked lines. Exit status 0 only when the file
+// was written whole with every line checked.
+#include <iostream>
+#include <string>
+
+#include "companions/auto7/command_context.h"
+#include "companions/auto7/file_access.h"
+#include "companions/auto7/messages.h"
+#include "companions/auto7/set_names.h"
+
+namespace {
+
+using namespace karvelon;
+
+int run_without_name(auto7::Context& context) {
+    auto names = auto7::list_directory(".");
+    if (!names) {
+        context.err << auto7::text::cannot_read(".", errno) << '\n';
+        return auto7::kFailed;
+    }
+    auto sets = sevenplus::set_bases(*names);
+    if (sets.size() == 1) return auto7::decode_set(".", sets.front(), context);
+    if (sets.size() > 1) {
+        context.err << auto7::text::several_sets(sets) << '\n';
+        return auto7::kFailed;
+    }
+    // No parts, but a correction for a decoding kept here.
+    std::vector<std::string> corrections;
+    for (const auto& base : sevenplus::correction_bases(*names)) {
+        if (sevenplus::find_ignoring_case(*names, base + ".7ix")) corrections.push_back(base);
+    }
+    if (corrections.size() == 1) {
+        auto file = sevenplus::find_ignoring_case(*names, corrections.front() + ".cor");
+        return auto7::correct_set(".", *file, context);
+    }
+    context.err << (corrections.empty() ? auto7::text::no_set_found()
+                                        : auto7::text::several_sets(corrections))
+                << '\n';
+    return auto7::kFailed;
+}
+
+int run_with_name(const std::string& argument, auto7::Context& context) {
+    auto slash = argument.rfind('/');
+    std::string dir(".");
+    std::string name = argument;
+    if (slash != std::string::npos) {
+        dir = slash == 0 ? std::string("/") : argument.substr(0, slash);
+        name = argument.substr(slash + 1);
+    }
+    auto request = sevenplus::classify_argument(name);
+    if (request.kind == sevenplus::Request::Kind::correction)
+        return auto7::correct_set(dir, name, context);
+    return auto7::decode_set(dir, request.base, context);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Progress and complaints reach the screen in the order they were made.
+    std::cout << std::unitbuf;
+    auto7::Context context{std::cout, std::cerr, auto7::ask_at_terminal};
+    if (argc == 1) return run_without_name(context);
+    std::string argument = argv[1];
+    if (argc > 2 || argument.empty() || argument.front() == '-' || argument.back() == '/') {
+        std::cerr << auto7::text::usage() << '\n';
+        return auto7::kFailed;
+    }
+    return run_with_name(argument, context);
+}

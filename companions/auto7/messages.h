@@ -1,0 +1,48 @@
+// Every text auto7 shows, in Dutch, short enough for one line of the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "companions/auto7/set_decoder.h"
+
+namespace karvelon::auto7::text {
+
+std::string usage();
+std::string no_set_found();
+std::string several_sets(const std::vector<std::string>& bases);
+std::string ambiguous_name(std::string_view wanted);
+std::string cannot_read(std::string_view file, int error);
+std::string cannot_write(std::string_view file, int error);
+
+std::string part_missing(std::string_view file);
+std::string part_problem(std::string_view file, const sevenplus::PartResult& result,
+                         unsigned expected_part);
+std::string part_summary(std::string_view file, unsigned part, unsigned parts,
+                         const sevenplus::PartResult& result);
+std::string missing_line(std::string_view file, const sevenplus::MissingLine& line);
+std::string footer_damaged(std::string_view file);
+std::string footer_absent(std::string_view file);
+std::string long_name_damaged();
+std::string no_valid_time();
+std::string name_changed(std::string_view from, std::string_view to);
+
+std::string overwrite_question(std::string_view name);
+std::string not_overwritten_without_terminal(std::string_view name);
+std::string not_overwritten(std::string_view name);
+std::string decoded(std::string_view name, std::uint32_t size);
+std::string not_decoded(std::size_t missing, std::string_view report);
+
+std::string no_correction(std::string_view file);
+std::string correction_unreadable(std::string_view file);
+std::string correction_bad_crc(std::string_view file);
+std::string no_kept_state(std::string_view index);
+std::string kept_state_damaged(std::string_view file);
+std::string correction_for_other_file(std::string_view file, std::string_view name);
+std::string correction_other_version(std::string_view file);
+std::string correction_applied(std::string_view file, unsigned filled, unsigned unusable);
+std::string still_missing(std::size_t missing, std::string_view report);
+
+}  // namespace karvelon::auto7::text

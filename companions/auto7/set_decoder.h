@@ -1,0 +1,75 @@
+// Decodes the parts of one set, in order, into the file's bytes, and keeps
+// account of every line that did not arrive whole so that it can be asked
+// for again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "companions/auto7/footer_line.h"
+#include "companions/auto7/header_line.h"
+
+namespace karvelon::sevenplus {
+
+struct MissingLine {
+    unsigned part = 0;
+    unsigned line = 0;          // within the part
+    std::size_t text_line = 0;  // 1-based line of the part file that held it damaged; 0: not there
+    friend bool operator==(const MissingLine&, const MissingLine&) = default;
+};
+
+enum class PartProblem {
+    none,
+    no_header,
+    lost_8th_bit,
+    bad_header,
+    wrong_part,  // the file holds another part of the set
+    other_set,   // its header belongs to another set
+};
+
+enum class LineState { absent, good, damaged };
+
+struct PartResult {
+    PartProblem problem = PartProblem::none;
+    unsigned found_part = 0;  // the part its header names
+    unsigned lines = 0;       // data lines the part should hold
+    unsigned good = 0;
+    unsigned repaired = 0;  // lines of any kind made whole by a repair
+    std::vector<MissingLine> missing;
+    LineState long_name = LineState::absent;
+    LineState footer = LineState::absent;
+};
+
+class SetDecoder {
+  public:
+    // Part k of the set, part 1 first. After a problem the set cannot be
+    // decoded, and no further part should be given.
+    PartResult add_part(unsigned k, std::string_view content);
+
+    // From part 1's header; nullopt before it was read.
+    const std::optional<Header>& header() const { return header_; }
+    bool complete() const { return missing_.empty() && parts_done_ == header_->parts; }
+    const std::vector<MissingLine>& missing() const { return missing_; }
+    // The file, size bytes; missing lines are zeros.
+    const std::string& data() const { return data_; }
+    // Empty when the set carries none or it was damaged.
+    const std::string& long_name() const { return long_name_; }
+    // The first intact footer's.
+    const std::optional<Footer>& footer() const { return footer_; }
+
+  private:
+    void read_long_name(std::string_view line, PartResult& result);
+    void store(unsigned part, unsigned line, const std::uint8_t* bytes);
+
+    std::optional<Header> header_;
+    unsigned parts_done_ = 0;
+    std::string data_;
+    std::vector<MissingLine> missing_;
+    std::string long_name_;
+    std::optional<Footer> footer_;
+};
+
+}  // namespace karvelon::sevenplus

@@ -1,0 +1,87 @@
+#include "companions/auto7/set_names.h"
+
+#include <algorithm>
+
+#include "companions/auto7/words.h"
+
+namespace karvelon::sevenplus {
+
+namespace {
+
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// ".pNN" with NN two hex digits, or ".7pl", any case.
+bool is_part_extension(std::string_view ext) {
+    std::string lower = to_lower_ascii(ext);
+    return lower == ".7pl" || (lower.size() == 4 && lower[1] == 'p' && is_hex_digit(lower[2]) &&
+                               is_hex_digit(lower[3]));
+}
+
+std::vector<std::string> bases_with(const std::vector<std::string>& names,
+                                    const std::vector<std::string_view>& extensions) {
+    std::vector<std::string> bases;
+    for (const auto& name : names) {
+        if (name.size() <= 4) continue;
+        std::string ext = to_lower_ascii(std::string_view(name).substr(name.size() - 4));
+        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+        std::string base = name.substr(0, name.size() - 4);
+        bool known = std::any_of(bases.begin(), bases.end(), [&](const std::string& b) {
+            return equal_ignoring_case(b, base);
+        });
+        if (!known) bases.push_back(base);
+    }
+    std::sort(bases.begin(), bases.end());
+    return bases;
+}
+
+}  // namespace
+
+std::string part_extension(unsigned part, unsigned parts) {
+    if (parts == 1) return ".7pl";
+    return ".p" + to_lower_ascii(hex(part, 2));
+}
+
+std::optional<std::string> find_ignoring_case(const std::vector<std::string>& names,
+                                              std::string_view wanted, bool* ambiguous) {
+    std::optional<std::string> found;
+    if (ambiguous) *ambiguous = false;
+    for (const auto& name : names) {
+        if (!equal_ignoring_case(name, wanted)) continue;
+        if (found) {
+            if (ambiguous) *ambiguous = true;
+            return std::nullopt;
+        }
+        found = name;
+    }
+    return found;
+}
+
+std::vector<std::string> set_bases(const std::vector<std::string>& names) {
+    return bases_with(names, {".p01", ".7pl"});
+}
+
+std::vector<std::string> correction_bases(const std::vector<std::string>& names) {
+    return bases_with(names, {".cor"});
+}
+
+Request classify_argument(std::string_view argument) {
+    Request request;
+    request.base = std::string(argument);
+    auto dot = argument.rfind('.');
+    if (dot == std::string_view::npos || argument.size() - dot != 4 || dot == 0) return request;
+    std::string_view ext = argument.substr(dot);
+    bool correction = to_lower_ascii(ext) == ".cor";
+    if (!correction && !is_part_extension(ext)) return request;
+    request.kind = correction ? Request::Kind::correction : Request::Kind::set;
+    request.base = std::string(argument.substr(0, dot));
+    request.upper_case = to_lower_ascii(ext) != ext;
+    return request;
+}
+
+std::string own_extension(std::string_view lower, bool upper_case) {
+    return upper_case ? to_upper_ascii(lower) : std::string(lower);
+}
+
+}  // namespace karvelon::sevenplus

@@ -1,0 +1,20 @@
+#include "companions/auto7/text_block_crc.h"
+
+#include "companions/auto7/crc7p.h"
+
+namespace karvelon::sevenplus {
+
+std::uint16_t text_block_crc(const std::vector<std::string_view>& lines) {
+    constexpr std::size_t kPiece = 80;
+    std::uint16_t r = 0;
+    for (std::string_view line : lines) {
+        while (line.size() >= kPiece) {
+            r = crc7p_step(crc7p(line.substr(0, kPiece - 1), r), '\n');
+            line.remove_prefix(kPiece);
+        }
+        r = crc7p_step(crc7p(line, r), '\n');
+    }
+    return r;
+}
+
+}  // namespace karvelon::sevenplus

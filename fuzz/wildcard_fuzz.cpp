@@ -1,0 +1,49 @@
+// The interpreter's wildcard matcher over any pattern and name, checked
+// against what must hold whatever the name: every pattern matches itself in
+// any case, "*" and "*.*" match every name that is not hidden, and a hidden
+// name needs a pattern that starts with ".".
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "interpreter/text.h"
+#include "interpreter/wildcard.h"
+
+using karvelon::fuzz::check;
+namespace interpreter = karvelon::interpreter;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    const std::string pattern = provider.ConsumeRandomLengthString(64);
+    const std::string name = provider.ConsumeRemainingBytesAsString();
+
+    const bool matches = interpreter::wildcard_match(pattern, name);
+    const bool hidden = !name.empty() && name[0] == '.';
+    if (hidden && (pattern.empty() || pattern[0] != '.')) {
+        check(!matches, "a hidden name needs a pattern that starts with a dot");
+    }
+    if (!interpreter::has_wildcards(pattern) && matches) {
+        // Without wildcards only the name itself matches, or for "NAME." the
+        // name without an extension.
+        const bool same = interpreter::equals_ignoring_case(pattern, name);
+        const bool bare = !pattern.empty() && pattern.back() == '.' &&
+                          interpreter::equals_ignoring_case(
+                              std::string_view(pattern).substr(0, pattern.size() - 1), name);
+        check(same || bare, "a pattern without wildcards matches only its own name");
+    }
+    if (interpreter::equals_ignoring_case(pattern, name)) {
+        check(matches, "a name matches itself in any case");
+    }
+
+    check(interpreter::wildcard_match(name, name), "every pattern matches itself");
+    check(interpreter::wildcard_match(name, interpreter::to_upper(name)),
+          "matching is blind to case");
+    if (!hidden) {
+        check(interpreter::wildcard_match("*", name), "* matches every visible name");
+        check(interpreter::wildcard_match("*.*", name), "*.* matches every visible name");
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+// type bestand...
+//
+// Shows the contents of each file as they are.
+
+#include "interpreter/builtins.h"
+#include "interpreter/file_system.h"
+#include "interpreter/messages.h"
+#include "interpreter/unique_fd.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace karvelon::interpreter {
+
+namespace {
+
+int show_file(Session& session, const std::string& path) {
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return errno;
+    char buffer[8192];
+    for (;;) {
+        ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        session.output().write(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+}
+
+}  // namespace
+
+int builtin_type(Session& session, std::string_view tail) {
+    Arguments arguments = parse_arguments(tail);
+    if (!accept_switches(session, arguments, "")) return 1;
+    if (arguments.words.empty()) {
+        session.report(messages::kMissingParameter, {});
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& name : arguments.words) {
+        Located file = locate(name);
+        if (file.error != 0 || !file.exists) {
+            session.faults().note(file.error, Access::read);
+            session.report(messages::kFileNotFound, name);
+            status = 1;
+            continue;
+        }
+        if (int error = show_file(session, file.path)) {
+            session.faults().note(error, Access::read);
+            session.report(messages::error_message(error), name);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace karvelon::interpreter

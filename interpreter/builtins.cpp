@@ -1,0 +1,42 @@
+#include "interpreter/builtins.h"
+
+#include "interpreter/messages.h"
+#include "interpreter/text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace karvelon::interpreter {
+
+namespace {
+
+constexpr std::array kBuiltins = {
+    Builtin{"cd", builtin_cd},     Builtin{"chdir", builtin_cd},   Builtin{"cls", builtin_cls},
+    Builtin{"copy", builtin_copy}, Builtin{"del", builtin_del},    Builtin{"dir", builtin_dir},
+    Builtin{"echo", builtin_echo}, Builtin{"erase", builtin_del},  Builtin{"exit", builtin_exit},
+    Builtin{"md", builtin_md},     Builtin{"mkdir", builtin_md},   Builtin{"rd", builtin_rd},
+    Builtin{"ren", builtin_ren},   Builtin{"rename", builtin_ren}, Builtin{"rmdir", builtin_rd},
+    Builtin{"type", builtin_type},
+};
+static_assert(std::ranges::is_sorted(kBuiltins, {}, &Builtin::name), "kept sorted for lookup");
+
+}  // namespace
+
+const Builtin* find_builtin(std::string_view name) {
+    std::string lower = to_lower(name);
+    auto found = std::ranges::lower_bound(kBuiltins, std::string_view(lower), {}, &Builtin::name);
+    return found != kBuiltins.end() && found->name == lower ? &*found : nullptr;
+}
+
+bool accept_switches(Session& session, const Arguments& arguments, std::string_view allowed) {
+    bool all_allowed = true;
+    for (const std::string& name : arguments.switches) {
+        if (name.size() != 1 || allowed.find(name[0]) == std::string_view::npos) {
+            session.report(messages::kInvalidSwitch, "/" + name);
+            all_allowed = false;
+        }
+    }
+    return all_allowed;
+}
+
+}  // namespace karvelon::interpreter

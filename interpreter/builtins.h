@@ -1,0 +1,37 @@
+#pragma once
+
+#include "interpreter/command_line.h"
+#include "interpreter/session.h"
+
+#include <string_view>
+
+namespace karvelon::interpreter {
+
+// An internal command: it gets the raw tail of its line, writes to the
+// session's output and returns its exit status.
+using BuiltinFunction = int (*)(Session& session, std::string_view tail);
+
+struct Builtin {
+    std::string_view name;  // lower case
+    BuiltinFunction run;
+};
+
+// The internal command of that name, in any case; nullptr for a program.
+const Builtin* find_builtin(std::string_view name);
+
+int builtin_cd(Session& session, std::string_view tail);
+int builtin_cls(Session& session, std::string_view tail);
+int builtin_copy(Session& session, std::string_view tail);
+int builtin_del(Session& session, std::string_view tail);
+int builtin_dir(Session& session, std::string_view tail);
+int builtin_echo(Session& session, std::string_view tail);
+int builtin_exit(Session& session, std::string_view tail);
+int builtin_md(Session& session, std::string_view tail);
+int builtin_rd(Session& session, std::string_view tail);
+int builtin_ren(Session& session, std::string_view tail);
+int builtin_type(Session& session, std::string_view tail);
+
+// Refuses any switch not among allowed (upper-case letters); true if all are allowed.
+bool accept_switches(Session& session, const Arguments& arguments, std::string_view allowed);
+
+}  // namespace karvelon::interpreter

@@ -1,0 +1,56 @@
+#include "interpreter/dos_name.h"
+
+#include "interpreter/text.h"
+
+#include <array>
+
+namespace karvelon::interpreter {
+
+DosPath split_dos_path(std::string_view typed) {
+    DosPath path;
+    path.absolute = !typed.empty() && typed[0] == '\\';
+    path.ends_in_separator = !typed.empty() && typed.back() == '\\';
+    std::size_t i = 0;
+    while (i < typed.size()) {
+        std::size_t end = typed.find('\\', i);
+        if (end == std::string_view::npos) end = typed.size();
+        if (end > i) path.components.push_back(typed.substr(i, end - i));
+        i = end + 1;
+    }
+    return path;
+}
+
+std::string_view typed_directory_prefix(std::string_view typed) {
+    std::size_t last = typed.rfind('\\');
+    return last == std::string_view::npos ? std::string_view{} : typed.substr(0, last + 1);
+}
+
+std::optional<std::string> pick_entry(std::string_view wanted, std::span<const std::string> names) {
+    const std::string* folded = nullptr;
+    for (const std::string& name : names) {
+        if (name == wanted) return name;
+        if (equals_ignoring_case(name, wanted) && (folded == nullptr || name < *folded)) {
+            folded = &name;
+        }
+    }
+    if (folded == nullptr) return std::nullopt;
+    return *folded;
+}
+
+int program_rank(std::string_view typed, std::string_view entry) {
+    if (entry == typed) return 1;
+    if (equals_ignoring_case(entry, typed)) return 2;
+    constexpr std::array<std::string_view, 3> extensions = {".com", ".exe", ".bat"};
+    if (entry.size() != typed.size() + 4 ||
+        !equals_ignoring_case(entry.substr(0, typed.size()), typed)) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (equals_ignoring_case(entry.substr(typed.size()), extensions[i])) {
+            return 3 + static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+}  // namespace karvelon::interpreter

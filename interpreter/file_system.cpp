@@ -1,0 +1,160 @@
+#include "interpreter/file_system.h"
+
+#include "interpreter/dos_name.h"
+#include "interpreter/text.h"
+#include "interpreter/wildcard.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+namespace karvelon::interpreter {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirStream = std::unique_ptr<DIR, DirCloser>;
+
+// stat, or lstat for a link that leads nowhere, so that it is still listed.
+int status_of(const std::string& path, struct stat& info) {
+    if (::stat(path.c_str(), &info) == 0) return 0;
+    if (::lstat(path.c_str(), &info) == 0) return 0;
+    return errno;
+}
+
+bool is_dot_or_dot_dot(std::string_view name) {
+    return name == "." || name == "..";
+}
+
+// Finds name in directory, exactly or in another case; empty when absent.
+std::string find_in(const std::string& directory, std::string_view name, int& error) {
+    std::string exact = join_path(directory, name);
+    struct stat info {};
+    if (is_dot_or_dot_dot(name) || ::lstat(exact.c_str(), &info) == 0) return exact;
+    if (errno != ENOENT) {
+        error = errno;
+        return {};
+    }
+    std::vector<std::string> names;
+    if (int failed = read_names(directory.empty() ? "." : directory, names)) {
+        error = failed;
+        return {};
+    }
+    if (auto picked = pick_entry(name, names)) return join_path(directory, *picked);
+    return {};
+}
+
+}  // namespace
+
+std::string current_directory() {
+    std::string buffer(256, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+std::string join_path(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
+}
+
+int read_names(const std::string& directory, std::vector<std::string>& names) {
+    DirStream dir(::opendir(directory.c_str()));
+    if (!dir) return errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!is_dot_or_dot_dot(entry->d_name)) names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    return errno;
+}
+
+Located locate(std::string_view typed) {
+    DosPath dos = split_dos_path(typed);
+    Located located;
+    located.path = dos.absolute ? "/" : "";
+    if (dos.components.empty()) {
+        if (located.path.empty()) located.path = ".";
+        located.exists = status_of(located.path, located.info) == 0;
+        return located;
+    }
+    for (std::size_t i = 0; i < dos.components.size(); ++i) {
+        std::string found = find_in(located.path, dos.components[i], located.error);
+        if (located.error != 0) return located;
+        bool last = i + 1 == dos.components.size();
+        if (found.empty()) {
+            if (!last) {
+                located.error = ENOENT;
+                return located;
+            }
+            located.path = join_path(located.path, dos.components[i]);
+            return located;
+        }
+        located.path = std::move(found);
+    }
+    located.exists = status_of(located.path, located.info) == 0;
+    return located;
+}
+
+Located locate_in(const std::string& directory, std::string_view name) {
+    Located located;
+    located.path = find_in(directory, name, located.error);
+    if (located.error != 0) return located;
+    if (located.path.empty()) {
+        located.path = join_path(directory, name);
+        return located;
+    }
+    located.exists = status_of(located.path, located.info) == 0;
+    return located;
+}
+
+Expansion expand(std::string_view typed) {
+    Expansion expansion;
+    std::string_view prefix = typed_directory_prefix(typed);
+    expansion.pattern = std::string(typed.substr(prefix.size()));
+    if (!has_wildcards(expansion.pattern)) {
+        Located located = locate(typed);
+        expansion.error = located.error;
+        std::size_t slash = located.path.rfind('/');
+        expansion.directory = slash == std::string::npos ? "." : located.path.substr(0, slash + 1);
+        if (located.exists) {
+            std::string name =
+                slash == std::string::npos ? located.path : located.path.substr(slash + 1);
+            expansion.matches.push_back({located.path, std::string(prefix) + name, located.info});
+        }
+        return expansion;
+    }
+    std::string directory = ".";
+    if (!prefix.empty()) {
+        Located located = locate(prefix);
+        if (located.error != 0 || !located.exists) {
+            expansion.error = located.error != 0 ? located.error : ENOENT;
+            return expansion;
+        }
+        directory = located.path;
+    }
+    expansion.directory = directory;
+    std::vector<std::string> names;
+    if ((expansion.error = read_names(directory, names)) != 0) return expansion;
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return listing_order(a, b); });
+    for (const std::string& name : names) {
+        if (!wildcard_match(expansion.pattern, name)) continue;
+        Match match{
+            join_path(directory == "." ? "" : directory, name), std::string(prefix) + name, {}};
+        if (status_of(match.path, match.info) == 0) expansion.matches.push_back(std::move(match));
+    }
+    return expansion;
+}
+
+}  // namespace karvelon::interpreter

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvelon::interpreter {
+
+std::string current_directory();
+
+// The names in a directory, without "." and ".."; the error number or 0.
+int read_names(const std::string& directory, std::vector<std::string>& names);
+
+// A typed DOS name on Linux. Each existing component is found without
+// regard to case; a last component that does not exist stays as typed, so
+// that what is created is created as typed.
+struct Located {
+    std::string path;
+    int error = 0;        // non-zero: a directory on the way is missing or unreadable
+    bool exists = false;  // the last component is there
+    struct stat info {};
+};
+Located locate(std::string_view typed);
+
+// The same for one name inside a directory already found.
+Located locate_in(const std::string& directory, std::string_view name);
+
+// The entries that a typed name or pattern means, in listing order; a name
+// without wildcards means itself if it exists.
+struct Match {
+    std::string path;
+    std::string shown;  // as typed: the directory part as written, then the name
+    struct stat info {};
+};
+struct Expansion {
+    std::string directory;  // where the entries are
+    std::string pattern;    // the last component as typed
+    std::vector<Match> matches;
+    int error = 0;
+};
+Expansion expand(std::string_view typed);
+
+std::string join_path(std::string_view directory, std::string_view name);
+
+}  // namespace karvelon::interpreter

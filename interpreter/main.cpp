@@ -1,0 +1,87 @@
+// karvelon-cmd [/C opdracht]
+//
+// The command interpreter that karvelon hands its command lines to. With
+// "/C" it runs one line and ends with that line's status; with no arguments
+// it reads lines at its prompt until `exit` or the end of input. Either way
+// it reports where it ended to the tool (see report_channel.h).
+
+#include "interpreter/command_line.h"
+#include "interpreter/file_system.h"
+#include "interpreter/line_splitter.h"
+#include "interpreter/messages.h"
+#include "interpreter/output.h"
+#include "interpreter/report_channel.h"
+#include "interpreter/session.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+namespace {
+
+using namespace karvelon::interpreter;
+
+int interactive(Session& session) {
+    // Ctrl-C at the prompt must not end the session; programs get it back.
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGQUIT, SIG_IGN);
+    LineSplitter lines;
+    char buffer[4096];
+    for (;;) {
+        session.output().write(current_directory() + ">");
+        session.output().flush();
+        std::optional<std::string> line;
+        while (!(line = lines.next_line())) {
+            ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                line = lines.rest();
+                if (!line) {
+                    session.output().line("");
+                    return 0;
+                }
+                break;
+            }
+            lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+        }
+        session.run_line(*line);
+        if (session.ending()) return 0;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ReportChannel channel = ReportChannel::from_environment();
+    // An ignored SIGCHLD, inherited from whoever started us, would make the
+    // kernel reap programs before we can wait for them.
+    std::signal(SIGCHLD, SIG_DFL);
+
+    std::string command_tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) command_tail.push_back(' ');
+        command_tail.append(argv[i]);
+    }
+    Output output(STDOUT_FILENO, STDERR_FILENO);
+    Session session(output);
+    Invocation invocation = parse_invocation(command_tail);
+    int status = 0;
+    switch (invocation.mode) {
+        case Invocation::Mode::interactive:
+            status = interactive(session);
+            break;
+        case Invocation::Mode::one_line:
+            status = session.run_line(invocation.line);
+            break;
+        case Invocation::Mode::unknown:
+            output.error(messages::kUsage);
+            status = 2;
+            break;
+    }
+    output.flush();
+    channel.send(current_directory(), session.faults().last());
+    if (session.terminating_signal() != 0) return 128 + session.terminating_signal();
+    return status;
+}

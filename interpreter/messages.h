@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace karvelon::interpreter::messages {
+
+// The interpreter's own texts: short and in Dutch, like the tool's.
+inline constexpr std::string_view kFileNotFound = "Bestand niet gevonden";
+inline constexpr std::string_view kInvalidDirectory = "Ongeldige map";
+inline constexpr std::string_view kDirectoryExists = "Map bestaat al";
+inline constexpr std::string_view kFileExists = "Bestand bestaat al";
+inline constexpr std::string_view kDirectoryNotEmpty = "Map is niet leeg";
+inline constexpr std::string_view kCurrentDirectory = "Huidige map kan niet worden verwijderd";
+inline constexpr std::string_view kBadCommand = "Ongeldige opdracht of bestandsnaam";
+inline constexpr std::string_view kNotAProgram = "Geen uitvoerbaar programma";
+inline constexpr std::string_view kInvalidSwitch = "Ongeldige parameter";
+inline constexpr std::string_view kMissingParameter = "Parameter ontbreekt";
+inline constexpr std::string_view kTooManyParameters = "Te veel parameters";
+inline constexpr std::string_view kCopyOntoItself =
+    "Bestand kan niet op zichzelf worden gekopieerd";
+inline constexpr std::string_view kCopyManyOntoOne =
+    "Meerdere bestanden kunnen niet naar een bestand";
+inline constexpr std::string_view kCopiedSuffix = " bestand(en) gekopieerd";
+inline constexpr std::string_view kNoWildcards = "Jokertekens hier niet toegestaan";
+inline constexpr std::string_view kEchoOn = "ECHO staat aan";
+inline constexpr std::string_view kUsage = "Gebruik: karvelon-cmd [/C opdracht]";
+
+// The message for a failed file operation's Linux error.
+std::string_view error_message(int error_number);
+
+}  // namespace karvelon::interpreter::messages

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace karvelon::interpreter {
+
+// Writes all of text to fd, going on after interruptions; false on failure.
+bool write_all(int fd, std::string_view text);
+
+// Where commands write: their output, buffered until the command is done or
+// a program is started, and their messages, which flush the output first so
+// that the two stay in order on a shared terminal.
+class Output {
+  public:
+    Output(int out_fd, int err_fd) : out_fd_(out_fd), err_fd_(err_fd) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() { flush(); }
+
+    void write(std::string_view text);
+    void line(std::string_view text);
+    void error(std::string_view text);
+    void flush();
+
+  private:
+    int out_fd_;
+    int err_fd_;
+    std::string buffer_;
+};
+
+}  // namespace karvelon::interpreter

@@ -1,0 +1,41 @@
+#include "interpreter/report_channel.h"
+
+#include "interpreter/output.h"
+#include "interpreter/report_records.h"
+
+#include <fcntl.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace karvelon::interpreter {
+
+namespace {
+
+constexpr const char* kVariable = "KARVELON_REPORT_FD";
+
+}  // namespace
+
+ReportChannel ReportChannel::from_environment() {
+    ReportChannel channel;
+    const char* value = std::getenv(kVariable);
+    if (value == nullptr) return channel;
+    std::optional<int> fd = parse_report_fd(value);
+    ::unsetenv(kVariable);
+    if (!fd) return channel;
+    int flags = ::fcntl(*fd, F_GETFD);
+    if (flags < 0 || ::fcntl(*fd, F_SETFD, flags | FD_CLOEXEC) < 0) return channel;
+    channel.fd_.reset(*fd);
+    return channel;
+}
+
+void ReportChannel::send(std::string_view current_directory,
+                         std::optional<std::string_view> fault) {
+    if (!fd_.valid()) return;
+    // A tool that stopped listening must not turn the ending into a crash.
+    std::signal(SIGPIPE, SIG_IGN);
+    write_all(fd_.get(), encode_report(current_directory, fault));
+    fd_.reset();
+}
+
+}  // namespace karvelon::interpreter

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "interpreter/device_fault.h"
+#include "interpreter/output.h"
+
+#include <string_view>
+
+namespace karvelon::interpreter {
+
+// One run of the interpreter: where commands write, the device failures
+// they met, and whether the session is to end.
+class Session {
+  public:
+    explicit Session(Output& output) : output_(output) {}
+
+    // Runs one command line; returns its exit status (0 on success).
+    int run_line(std::string_view line);
+
+    Output& output() { return output_; }
+    FaultNote& faults() { return faults_; }
+    const FaultNote& faults() const { return faults_; }
+
+    void request_exit() { exit_requested_ = true; }
+    // The session ends after `exit`, or after a program that ended while a
+    // termination signal was passed on to it.
+    bool ending() const { return exit_requested_ || terminating_signal_ != 0; }
+    void set_terminating_signal(int signal_number) { terminating_signal_ = signal_number; }
+    int terminating_signal() const { return terminating_signal_; }
+
+    // "Message - name", the way a command reports a failure on one file.
+    void report(std::string_view message, std::string_view name);
+
+  private:
+    Output& output_;
+    FaultNote faults_;
+    bool exit_requested_ = false;
+    int terminating_signal_ = 0;
+};
+
+}  // namespace karvelon::interpreter

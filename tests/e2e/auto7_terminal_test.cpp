@@ -1,0 +1,97 @@
+// The one question auto7 asks, answered at a real (pseudo) terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/harness/pty_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using karvelon::pty::Command;
+using karvelon::pty::PtySession;
+
+const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::path(testing::TempDir()) / "auto7-tty-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// The row on which text stands, or 0.
+int row_with(const PtySession& session, const std::string& text) {
+    for (int row = 1; row <= session.rows(); ++row)
+        if (session.row_text(row).find(text) != std::string::npos) return row;
+    return 0;
+}
+
+TEST(Auto7Terminal, OverwriteOnlyAfterYes) {
+    const std::string question = "'hello.txt' bestaat al. Overschrijven? (j/n)";
+    struct Case {
+        const char* answer;
+        int status;
+        bool replaced;
+        const char* result;
+    } cases[] = {
+        {"j", 0, true, "Klaar: 'hello.txt', 700 bytes."},
+        {"J", 0, true, "Klaar: 'hello.txt', 700 bytes."},
+        {"n", 4, false, "'hello.txt' niet overschreven."},
+        {"", 4, false, "'hello.txt' niet overschreven."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("answer '") + c.answer + "'");
+        TempDir dir;
+        fs::copy_file(kFixtures / "hello/hello.7pl", dir.path() / "hello.7pl");
+        std::ofstream(dir.path() / "hello.txt") << "the operator's own file\n";
+
+        PtySession session(25, 80);
+        Command command;
+        command.program = kAuto7;
+        command.environment = karvelon::pty::terminal_environment();
+        command.working_directory = dir.path();
+        session.start(command);
+        ASSERT_TRUE(session.wait_until([&] { return row_with(session, question) != 0; }))
+            << session.output();
+        // The cursor waits right after the question for the answer.
+        int row = row_with(session, question);
+        EXPECT_EQ(session.cursor().row, row);
+        EXPECT_EQ(session.cursor().column, static_cast<int>(question.size()) + 2);
+        // Nothing has been replaced while the question stands.
+        EXPECT_EQ(read_file(dir.path() / "hello.txt"), "the operator's own file\n");
+
+        session.send(std::string(c.answer) + "\r");
+        auto status = session.wait_for_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->exited_with(c.status)) << *status;
+        EXPECT_NE(row_with(session, c.result), 0) << session.output();
+        EXPECT_EQ(
+            read_file(dir.path() / "hello.txt") == read_file(kFixtures / "originals/hello.txt"),
+            c.replaced);
+        // The temporary file is gone either way.
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+        EXPECT_EQ(entries, 2);
+    }
+}
+
+}  // namespace
