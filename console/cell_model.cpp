@@ -24,11 +24,13 @@ CellModel::CellModel(int width, ScreenEvents* events)
     : width_(width), events_(events), cells_(static_cast<std::size_t>(kRows * width)) {}
 
 const Cell& CellModel::cell(int row, int column) const {
-    return cells_[static_cast<std::size_t>((row - 1) * width_ + (column - 1))];
+    return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+                  static_cast<std::size_t>(column - 1)];
 }
 
 Cell& CellModel::at(int row, int column) {
-    return cells_[static_cast<std::size_t>((row - 1) * width_ + (column - 1))];
+    return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+                  static_cast<std::size_t>(column - 1)];
 }
 
 void CellModel::place_at_start(int row, int column) {

@@ -31,7 +31,7 @@ void on_end(int signal) {
     errno = saved;
 }
 
-void on_stop(int) {
+void on_stop(int /*signal*/) {
     const int saved = errno;
     const bool raw = g_raw_active != 0;
     if (raw) {

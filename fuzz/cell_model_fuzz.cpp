@@ -27,8 +27,9 @@ namespace {
 constexpr int kRows = CellModel::kRows;
 
 class EventScreen final : public ScreenEvents {
-public:
-    explicit EventScreen(int width) : width_(width), cells_(static_cast<std::size_t>(kRows * width)) {}
+  public:
+    explicit EventScreen(int width)
+        : width_(width), cells_(static_cast<std::size_t>(kRows * width)) {}
 
     void attach(const CellModel& model) { model_ = &model; }
 
@@ -61,9 +62,10 @@ public:
               "the events describe every change of the screen");
     }
 
-private:
+  private:
     std::size_t index(int row, int column) const {
-        return static_cast<std::size_t>((row - 1) * width_ + (column - 1));
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(column - 1);
     }
     Cell& at(int row, int column) { return cells_[index(row, column)]; }
 
@@ -86,7 +88,8 @@ void set_colours(CellModel& model, FuzzedDataProvider& provider) {
     try {
         model.set_colours(foreground, background);
         check(valid, "set_colours accepts only 0..31 and 0..15");
-        if (!foreground && !background) check(model.attribute() == before, "no argument, no change");
+        if (!foreground && !background)
+            check(model.attribute() == before, "no argument, no change");
     } catch (const RuntimeError& error) {
         check(!valid && error.number == 5, "set_colours refuses with error 5 only");
         check(model.attribute() == before, "a refused set_colours changes nothing");
@@ -159,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "a line end goes to column 1 inside the window");
                 break;
             default:
-                model.place_at_start(provider.ConsumeIntegral<int>(), provider.ConsumeIntegral<int>());
+                model.place_at_start(provider.ConsumeIntegral<int>(),
+                                     provider.ConsumeIntegral<int>());
                 break;
         }
         check(model.row() >= 1 && model.row() <= kRows, "the row stays on the screen");

@@ -17,8 +17,8 @@ namespace interpreter = karvelon::interpreter;
 namespace {
 
 bool within(std::string_view part, std::string_view whole) {
-    return part.empty() ||
-           (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+    return part.empty() || (part.data() >= whole.data() &&
+                            part.data() + part.size() <= whole.data() + whole.size());
 }
 
 bool has_blank(std::string_view text) {
@@ -41,7 +41,8 @@ void check_line(std::string_view line) {
     check(within(word.name, line) && within(word.tail, line), "the word and tail are the line's");
     check(word.name.find_first_of(" \t/.\\") == std::string_view::npos,
           "a command name holds no blank, slash, dot or backslash");
-    check(word.tail.empty() || std::string_view(" \t/.\\").find(word.tail[0]) != std::string_view::npos,
+    check(word.tail.empty() ||
+              std::string_view(" \t/.\\").find(word.tail[0]) != std::string_view::npos,
           "the tail starts where the name had to end");
     check(word.name.size() + word.tail.size() <= line.size(), "nothing is added to the line");
     check(line.ends_with(word.tail), "the tail is the rest of the line");

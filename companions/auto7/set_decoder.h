@@ -51,7 +51,7 @@ class SetDecoder {
 
     // From part 1's header; nullopt before it was read.
     const std::optional<Header>& header() const { return header_; }
-    bool complete() const { return missing_.empty() && parts_done_ == header_->parts; }
+    bool complete() const { return header_ && missing_.empty() && parts_done_ == header_->parts; }
     const std::vector<MissingLine>& missing() const { return missing_; }
     // The file, size bytes; missing lines are zeros.
     const std::string& data() const { return data_; }

@@ -47,7 +47,7 @@ struct Operation {
         hide_cursor,
         command
     } kind;
-    std::optional<int> first;  // foreground or row
+    std::optional<int> first;   // foreground or row
     std::optional<int> second;  // background or column
     std::string text;
 };
@@ -137,7 +137,7 @@ struct VTermDeleter {
 // cell's foreground and blink are the terminal's, not the model's, and only
 // written cells can be compared on them.
 class WrittenCells final : public ScreenEvents {
-public:
+  public:
     explicit WrittenCells(int width)
         : width_(width), written_(static_cast<std::size_t>(CellModel::kRows * width), false) {}
     void attach(Renderer& renderer) { renderer_ = &renderer; }
@@ -164,9 +164,10 @@ public:
     }
     void bell() override { renderer_->bell(); }
 
-private:
+  private:
     std::size_t index(int row, int column) const {
-        return static_cast<std::size_t>((row - 1) * width_ + (column - 1));
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(column - 1);
     }
     int width_;
     Renderer* renderer_ = nullptr;
@@ -176,7 +177,7 @@ private:
 // One model, one renderer, one terminal, driven the way the console drives
 // them: each operation's output reaches the terminal before the next.
 class Rig {
-public:
+  public:
     explicit Rig(const Shape& shape)
         : shape_(shape),
           written_(shape.width),
@@ -269,7 +270,7 @@ public:
     // Bytes that reach the terminal behind the renderer's back.
     void feed(std::string_view bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
 
-private:
+  private:
     void flush() {
         if (renderer_.cursor_shown()) renderer_.place_cursor();
         feed(renderer_.take_output());
@@ -329,7 +330,7 @@ private:
 // the model as it goes, so that texts land exactly on the edges of the fit
 // check and moves reach the last row and column often.
 class SequenceMaker {
-public:
+  public:
     SequenceMaker(std::uint32_t seed, int width) : random_(seed), width_(width) {}
 
     Operation next(const CellModel& model) {
@@ -370,7 +371,7 @@ public:
         }
     }
 
-private:
+  private:
     int pick(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
 
     Operation colours() {
@@ -407,24 +408,24 @@ private:
 
     std::string text(const CellModel& model) {
         const int room = width_ - (model.column() - 1);
-        std::size_t length = 0;
+        int length = 0;
         switch (pick(6)) {
             case 0:
-                length = static_cast<std::size_t>(room);  // fits exactly
+                length = room;  // fits exactly
                 break;
             case 1:
-                length = static_cast<std::size_t>(room + 1);  // one too many
+                length = room + 1;  // one too many
                 break;
             case 2:
-                length = static_cast<std::size_t>(1 + pick(3 * width_));
+                length = 1 + pick(3 * width_);
                 break;
             default:
-                length = static_cast<std::size_t>(pick(12));
+                length = pick(12);
                 break;
         }
         std::string bytes;
         const int mix = pick(3);
-        for (std::size_t i = 0; i < length; ++i) bytes += one_byte(mix);
+        for (int i = 0; i < length; ++i) bytes += one_byte(mix);
         return bytes;
     }
 
@@ -460,8 +461,8 @@ private:
     Operation command() {
         // A command leaves the cursor anywhere, with any colours, in pending
         // wrap at the right edge, or with the scroll region reset.
-        std::string bytes = "\x1b[" + std::to_string(1 + pick(25)) + ";" +
-                            std::to_string(1 + pick(80)) + "H";
+        std::string bytes =
+            "\x1b[" + std::to_string(1 + pick(25)) + ";" + std::to_string(1 + pick(80)) + "H";
         static constexpr const char* kPens[] = {"\x1b[1;31;44m", "\x1b[7m", "\x1b[0m",
                                                 "\x1b[5;96;45m", "\x1b[38;5;200m"};
         bytes += kPens[pick(5)];
@@ -595,7 +596,9 @@ TEST_P(ModelVsTerminal, ComparisonSeesACellTheModelDoesNotHold) {
 INSTANTIATE_TEST_SUITE_P(Terminals, ModelVsTerminal,
                          ::testing::Values(Shape{"Rows25Columns80", 25, 80, 80},
                                            Shape{"Rows24Columns80", 24, 80, 80},
-                                           Shape{"Rows25Columns80Width40", 25, 80, 40}),
+                                           Shape{"Rows25Columns80Width40", 25, 80, 40},
+                                           Shape{"Rows25Columns40", 25, 40, 40},
+                                           Shape{"Rows30Columns100", 30, 100, 80}),
                          [](const ::testing::TestParamInfo<Shape>& shape_info) {
                              return std::string(shape_info.param.name);
                          });

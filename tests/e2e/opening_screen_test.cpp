@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -63,28 +64,41 @@ const DrawnRow* drawn_row(int row) {
 }
 
 // Every cell of the screen: the drawn glyphs in their colours, everything else
-// blank, and the whole screen on black, the background of the clear.
-void expect_opening_screen(const PtySession& session) {
+// blank, and the whole screen on black, the background of the clear. Gives
+// the cells that differ, a few of them, or "" when all are right.
+std::string opening_screen_differences(const PtySession& session) {
+    std::ostringstream out;
+    int wrong = 0;
+    auto differs = [&](int row, int column, const Cell& cell, const char* what) {
+        if (++wrong > 8) return;
+        out << "row " << row << ", column " << column << ": " << what << " (glyph U+" << std::hex
+            << static_cast<unsigned>(cell.code_point) << std::dec << ", colours " << cell.foreground
+            << " on " << cell.background << (cell.blink ? ", blinking" : "")
+            << (cell.bold ? ", bold" : "") << ")\n";
+    };
     for (int row = 1; row <= session.rows(); ++row) {
         const DrawnRow* drawn = drawn_row(row);
         for (int column = 1; column <= session.columns(); ++column) {
-            SCOPED_TRACE(::testing::Message() << "row " << row << ", column " << column);
             Cell cell = session.cell(row, column);
-            EXPECT_EQ(cell.background, terminal_colour(0));
+            if (cell.background != terminal_colour(0)) differs(row, column, cell, "not on black");
             int offset = drawn == nullptr ? -1 : column - drawn->column;
             if (offset < 0 || offset >= static_cast<int>(drawn->glyphs.size())) {
-                EXPECT_TRUE(cell.blank()) << "U+" << std::hex << int(cell.code_point);
+                if (!cell.blank()) differs(row, column, cell, "should be blank");
                 continue;
             }
-            EXPECT_EQ(cell.code_point, drawn->glyphs[static_cast<size_t>(offset)]);
-            // A space shows no foreground; only the glyphs are checked.
-            if (!cell.blank()) {
-                EXPECT_EQ(cell.foreground, terminal_colour(drawn->colour));
-                EXPECT_EQ(cell.blink, drawn->blink);
-                EXPECT_FALSE(cell.bold);
+            if (cell.code_point != drawn->glyphs[static_cast<size_t>(offset)]) {
+                differs(row, column, cell, "wrong glyph");
             }
+            // A space shows no foreground; only the glyphs are checked.
+            if (cell.blank()) continue;
+            if (cell.foreground != terminal_colour(drawn->colour) || cell.bold) {
+                differs(row, column, cell, "wrong colour");
+            }
+            if (cell.blink != drawn->blink) differs(row, column, cell, "wrong blink");
         }
     }
+    if (wrong > 8) out << "and " << wrong - 8 << " more\n";
+    return out.str();
 }
 
 struct Size {
@@ -101,10 +115,7 @@ TEST_P(OpeningScreenTest, BannerTitleAndQuestionStandWhereAndHowTheyShould) {
     PtySession session(GetParam().rows, GetParam().columns);
     session.start(karvelon());
     ASSERT_TRUE(session.wait_until([&] { return prompt_waiting(session); })) << session.dump();
-    {
-        SCOPED_TRACE(session.dump());
-        expect_opening_screen(session);
-    }
+    EXPECT_EQ(opening_screen_differences(session), "") << session.dump();
 
     session.send("n\r");
     auto status = session.wait_for_exit();
@@ -126,8 +137,7 @@ TEST(OpeningScreen, EarlierTerminalContentIsClearedWhereverTheCursorStood) {
         "\033[31;44mearlier command output\r\n\033[33mmore of it\033[18;61H\033[35m$ ");
     session.start(karvelon());
     ASSERT_TRUE(session.wait_until([&] { return prompt_waiting(session); })) << session.dump();
-    SCOPED_TRACE(session.dump());
-    expect_opening_screen(session);
+    EXPECT_EQ(opening_screen_differences(session), "") << session.dump();
     session.send("n\r");
     EXPECT_TRUE(session.wait_for_exit().has_value());
 }

@@ -34,6 +34,7 @@ TEST(Startup, OldKernelIsRefusedAtTheCursor) {
     EXPECT_EQ(fixture.command_log().size(), 0u);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 enum class Outcome { not_started, refused, started };
 
 Outcome start_with_address_space(const ToolFixture& fixture, long bytes, PtySession& session) {
@@ -55,6 +56,8 @@ Outcome start_with_address_space(const ToolFixture& fixture, long bytes, PtySess
     if (refused_or_prompt && status && status->exited_with(0)) return Outcome::refused;
     return Outcome::not_started;
 }
+
+#endif
 
 TEST(Startup, TooLittleMemoryIsRefusedAtTheCursor) {
 #if defined(__SANITIZE_ADDRESS__)

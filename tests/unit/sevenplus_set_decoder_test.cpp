@@ -187,7 +187,7 @@ TEST(SevenPlusSetDecoder, DamageOutsideTheDataKeepsTheFileWhole) {
         {"footer lost", replace_line(hello, footer, "/ex"), LineState::good, LineState::absent, 0},
         {"one header byte", replace_line(hello, 0, one_header_byte), LineState::good,
          LineState::good, 1},
-        {"mailbox lines and blanks", "sp dg1bbq\n\n" + hello + "\n/ex\n", LineState::good,
+        {"mailbox lines and blanks", "sp pa0abc @pi8xyz\n\n" + hello + "\n/ex\n", LineState::good,
          LineState::good, 0},
         {"every data line twice",
          [&] {
