@@ -62,9 +62,18 @@ Console::~Console() { end(); }
 
 const CellModel& Console::model() const { return state_->model; }
 
+// After a stop and continue the shell has used the terminal: where its cursor
+// stands and how it looks are unknown.
+void Console::resync_after_stop() {
+    auto& s = *state_;
+    if (!s.signals.take_stopped()) return;
+    s.renderer.forget_terminal_state();
+    s.renderer.resend_cursor_visibility();
+}
+
 void Console::flush() {
     auto& s = *state_;
-    if (s.signals.take_stopped()) s.renderer.forget_terminal_state();
+    resync_after_stop();
     if (s.renderer.cursor_shown()) s.renderer.place_cursor();
     s.terminal.write_all(s.renderer.take_output());
 }
@@ -134,6 +143,7 @@ std::string Console::read_answer_line(std::string_view prompt) {
             if (!decoded.key) continue;
         }
         s.input.erase(0, decoded.consumed);
+        resync_after_stop();
         complete = editor.press(*decoded.key);
         if (!complete) flush();
     }

@@ -57,6 +57,7 @@ private:
     explicit Console(std::unique_ptr<State> state);
     std::string read_answer_line(std::string_view prompt);
     void flush();
+    void resync_after_stop();
     void check_for_end() const;
 
     std::unique_ptr<State> state_;

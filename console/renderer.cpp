@@ -106,6 +106,10 @@ void Renderer::hide_cursor() {
     cursor_shown_ = false;
 }
 
+void Renderer::resend_cursor_visibility() {
+    out_ += cursor_shown_ ? "\x1b[?25h" : "\x1b[?25l";
+}
+
 void Renderer::place_cursor() {
     const int row = model_.row() <= rows_ ? model_.row() : rows_;
     const int column = model_.column() <= columns_ ? model_.column() : columns_;

@@ -24,6 +24,8 @@ public:
     void show_cursor();
     void hide_cursor();
     bool cursor_shown() const { return cursor_shown_; }
+    // Sends the cursor's visibility again, after someone else may have changed it.
+    void resend_cursor_visibility();
     // The visible cursor must stand at the output position.
     void place_cursor();
     // The text window as the terminal's scroll region, or the whole screen.

@@ -20,8 +20,10 @@ volatile std::sig_atomic_t g_raw_active = 0;
 volatile std::sig_atomic_t g_stopped = 0;
 volatile std::sig_atomic_t g_end_signal = 0;
 
-constexpr char kRestore[] = "\x1b[r\x1b[0m\x1b[?25h";
-constexpr char kResume[] = "\x1b[1;24r\x1b[?25l";
+// Setting a scroll region homes the cursor; ESC 7 and ESC 8 keep it in place.
+// The console redraws the cursor's visibility itself after the continue.
+constexpr char kRestore[] = "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h";
+constexpr char kResume[] = "\x1b" "7\x1b[1;24r\x1b" "8";
 
 void on_end(int signal) {
     const int saved = errno;

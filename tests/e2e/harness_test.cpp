@@ -135,6 +135,19 @@ TEST(Harness, ExitStatusIsRead) {
     }
 }
 
+TEST(Harness, AStoppedProgramIsSeenUntilItIsContinued) {
+    PtySession session(25, 80);
+    session.start(shell("kill -STOP $$; printf continued"));
+    ASSERT_TRUE(session.wait_until([&] { return session.stopped(); }));
+    EXPECT_TRUE(session.running());
+    session.send_signal(SIGCONT);
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    EXPECT_FALSE(session.stopped());
+    EXPECT_EQ(session.text(1, 1, 9), "continued");
+}
+
 TEST(Harness, WaitUntilGivesUpAtItsDeadline) {
     PtySession session(25, 80);
     session.start(shell("read x"));

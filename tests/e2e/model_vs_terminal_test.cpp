@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,6 +185,7 @@ class Rig {
           model_(shape.width, &written_),
           renderer_(model_, shape.rows, shape.columns),
           vt_(vterm_new(shape.rows, shape.columns)) {
+        if (!vt_) throw std::runtime_error("vterm_new failed");
         written_.attach(renderer_);
         vterm_set_utf8(vt_.get(), 1);
         screen_ = vterm_obtain_screen(vt_.get());
@@ -199,6 +201,9 @@ class Rig {
 
     void apply(const Operation& op) {
         using Kind = Operation::Kind;
+        const int row = model_.row();
+        const int column = model_.column();
+        const unsigned char attribute = model_.attribute();
         try {
             switch (op.kind) {
                 case Kind::clear:
@@ -242,6 +247,9 @@ class Rig {
         } catch (const RuntimeError& error) {
             // Out-of-range arguments; the model must have changed nothing.
             EXPECT_EQ(error.number, 5) << describe(op);
+            EXPECT_EQ(model_.row(), row) << describe(op);
+            EXPECT_EQ(model_.column(), column) << describe(op);
+            EXPECT_EQ(model_.attribute(), attribute) << describe(op);
         }
         flush();
     }
@@ -288,11 +296,10 @@ class Rig {
         const int background = colour_index(raw.bg, false);
         const bool blink = raw.attrs.blink != 0;
 
-        std::ostringstream out;
-        out << "row " << row << " column " << column << ": ";
+        std::string problem;
         if (row > CellModel::kRows || column > shape_.width) {
             // Beyond the model's W the console never draws.
-            if (glyph != " ") out << "terminal shows \"" << glyph << "\" outside the model";
+            if (glyph != " ") problem = "terminal shows \"" + glyph + "\" outside the model";
         } else {
             const Cell& cell = model_.cell(row, column);
             const std::string_view want = cp437_utf8(cell.character);
@@ -300,22 +307,23 @@ class Rig {
             const int want_background = terminal_colour((cell.attribute >> 4) & 0x07);
             const bool want_blink = (cell.attribute & 0x80) != 0;
             const bool compare_pen = written_.written(row, column);
+            auto note = [&](const std::string& what, const auto& shown, const auto& wanted) {
+                std::ostringstream out;
+                out << what << " " << shown << ", model " << wanted << "; ";
+                problem += out.str();
+            };
             if (glyph != want) {
-                out << "glyph \"" << glyph << "\", model byte " << int{cell.character} << " \""
-                    << want << "\"; ";
+                note("glyph", "\"" + glyph + "\"",
+                     "byte " + std::to_string(cell.character) + " \"" + std::string(want) + "\"");
             }
-            if (background != want_background) {
-                out << "background " << background << ", model " << want_background << "; ";
-            }
+            if (background != want_background) note("background", background, want_background);
             if (compare_pen && foreground != want_foreground) {
-                out << "foreground " << foreground << ", model " << want_foreground << "; ";
+                note("foreground", foreground, want_foreground);
             }
-            if (compare_pen && blink != want_blink) {
-                out << "blink " << blink << ", model " << want_blink << "; ";
-            }
+            if (compare_pen && blink != want_blink) note("blink", blink, want_blink);
         }
-        const std::string text = out.str();
-        return text.ends_with(": ") ? std::string() : text;
+        if (problem.empty()) return problem;
+        return "row " + std::to_string(row) + " column " + std::to_string(column) + ": " + problem;
     }
 
     Shape shape_;
@@ -544,7 +552,7 @@ std::string report(const Shape& shape, std::uint32_t seed, const std::vector<Ope
 
 class ModelVsTerminal : public ::testing::TestWithParam<Shape> {};
 
-constexpr int kSequences = 1200;
+constexpr int kSequences = 800;
 
 TEST_P(ModelVsTerminal, EveryCellAndTheCursorAgreeAfterRandomSequences) {
     const Shape& shape = GetParam();

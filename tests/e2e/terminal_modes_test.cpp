@@ -138,12 +138,49 @@ TEST_P(EndingSignalTest, EndsWithStatusZeroAndTheTerminalGivenBack) {
     expect_modes_given_back();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
+INSTANTIATE_TEST_SUITE_P(EndSignals, EndingSignalTest,
                          ::testing::Values(EndingSignal{"sigterm", SIGTERM},
                                            EndingSignal{"sighup", SIGHUP}),
                          [](const ::testing::TestParamInfo<EndingSignal>& param_info) {
                              return param_info.param.name;
                          });
+
+// Under a job-control shell the tool really stops and must give the shell its
+// terminal meanwhile; here, in a process group of its own, the system may
+// drop the stop. Either way the answer goes on where it was once continued.
+TEST_F(TerminalModesTest, AStopAndAContinueLeaveTheAnswerWorking) {
+    ASSERT_NO_FATAL_FAILURE(start_at_prompt());
+    session_.send("ab");
+    ASSERT_TRUE(session_.wait_until([&] { return answer_waiting(session_, "ab"); }))
+        << session_.dump();
+    session_.send_signal(SIGTSTP);
+    session_.send("c");
+    ASSERT_TRUE(session_.wait_until([&] {
+        return session_.stopped() || answer_waiting(session_, "abc");
+    })) << session_.dump();
+    if (session_.stopped()) {
+        expect_modes_given_back();
+        session_.send_signal(SIGCONT);
+    }
+    EXPECT_TRUE(session_.wait_until([&] { return answer_waiting(session_, "abc"); }))
+        << session_.dump();
+    // Nothing typed lands anywhere else, such as where the cursor went while
+    // the terminal was given away.
+    for (int row = 1; row <= 6; ++row) {
+        EXPECT_EQ(session_.last_nonblank_column(row), 0) << "row " << row;
+    }
+    termios modes = session_.terminal_modes();
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), 0u);
+
+    session_.send("\b");
+    EXPECT_TRUE(session_.wait_until([&] { return answer_waiting(session_, "ab"); }))
+        << session_.dump();
+    session_.send("\r");
+    auto status = session_.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session_.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    expect_modes_given_back();
+}
 
 }  // namespace
 }  // namespace karvelon::pty

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -307,6 +308,17 @@ void PtySession::start(const Command& command) {
 bool PtySession::running() {
     collect_child(false);
     return child_ > 0 && !exit_status_;
+}
+
+bool PtySession::stopped() const {
+    if (child_ <= 0 || exit_status_) return false;
+    // The state letter follows the parenthesised command name, which may
+    // itself hold spaces and parentheses.
+    std::ifstream in("/proc/" + std::to_string(child_) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
 }
 
 void PtySession::collect_child(bool block) {

@@ -104,6 +104,8 @@ class PtySession {
     void start(const Command& command);
     pid_t pid() const { return child_; }
     bool running();
+    // Stopped by a job-control signal (and not yet continued).
+    bool stopped() const;
 
     // Types bytes at the keyboard.
     void send(std::string_view bytes);

@@ -60,22 +60,25 @@ ToolFixture::ToolFixture() {
     const fs::path log = root() / "commands.log";
     // The wrapper records its one argument byte for byte, then becomes the
     // interpreter, so the report channel reaches it unchanged.
-    write_script(bin() / "recording-cmd",
-                 "if [ $# -eq 0 ]; then echo '(none)' >>'" + log.string() +
-                     "'; else printf '%s\\n' \"$1\" >>'" + log.string() + "'; fi\nexec '" +
-                     kInterpreterPath + "' \"$@\"\n");
+    write_script(bin() / "recording-cmd", "if [ $# -eq 0 ]; then echo '(none)' >>'" + log.string() +
+                                              "'; else printf '%s\\n' \"$1\" >>'" + log.string() +
+                                              "'; fi\nexec '" + kInterpreterPath + "' \"$@\"\n");
 }
 
 void ToolFixture::add_recording_standins(const std::vector<std::string>& names) {
     const fs::path log = root() / "programs.log";
     for (const std::string& name : names) {
-        write_script(bin() / name, "echo \"" + name + " $* | $(basename \"$PWD\")\" >>'" +
-                                       log.string() + "'\n");
+        write_script(bin() / name,
+                     "echo \"" + name + " $* | $(basename \"$PWD\")\" >>'" + log.string() + "'\n");
     }
 }
 
-std::vector<std::string> ToolFixture::program_log() const { return lines_of(root() / "programs.log"); }
-std::vector<std::string> ToolFixture::command_log() const { return lines_of(root() / "commands.log"); }
+std::vector<std::string> ToolFixture::program_log() const {
+    return lines_of(root() / "programs.log");
+}
+std::vector<std::string> ToolFixture::command_log() const {
+    return lines_of(root() / "commands.log");
+}
 
 Command ToolFixture::command(std::optional<std::string> comspec) const {
     std::vector<std::string> environment = {

@@ -17,14 +17,14 @@ inline constexpr const char* kInterpreterPath = KARVELON_BUILD_DIR "/libexec/kar
 inline constexpr const char* kCompanionDir = KARVELON_BUILD_DIR "/libexec/karvelon/companions";
 
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -34,7 +34,7 @@ std::string read_file(const std::filesystem::path& path);
 void write_script(const std::filesystem::path& path, std::string_view body);
 
 class ToolFixture {
-public:
+  public:
     ToolFixture();
 
     // root/start: where the tool starts; root/bin: stand-ins first on PATH.
@@ -53,7 +53,7 @@ public:
     // `comspec` is given ("" leaves COMSPEC out).
     Command command(std::optional<std::string> comspec = std::nullopt) const;
 
-private:
+  private:
     TemporaryDirectory root_;
 };
 
