@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,17 +58,16 @@ Sample run_once(const std::string& program, const PtySession* reference) {
         std::fprintf(stderr, "%s: no prompt\n%s", program.c_str(), session.dump().c_str());
         std::exit(1);
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
     Sample sample{ms, session.output().size(), peak_rss_kb(session.pid()), true};
     if (reference) {
         for (int row = 1; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {
                 const auto a = session.cell(row, column);
                 const auto b = reference->cell(row, column);
-                if (a.blank() != b.blank() || (!a.blank() && (a.glyph != b.glyph ||
-                                                              a.foreground != b.foreground ||
-                                                              a.blink != b.blink)) ||
+                if (a.blank() != b.blank() ||
+                    (!a.blank() &&
+                     (a.glyph != b.glyph || a.foreground != b.foreground || a.blink != b.blink)) ||
                     a.background != b.background) {
                     sample.same_screen = false;
                 }
@@ -86,7 +87,17 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 50;
+    int runs = 50;
+    if (argc > 1) {
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(argv[1], &end, 10);
+        if (errno != 0 || end == argv[1] || *end != '\0' || parsed < 1 || parsed > 100000) {
+            std::fprintf(stderr, "usage: %s [runs], runs from 1 to 100000\n", argv[0]);
+            return 2;
+        }
+        runs = static_cast<int>(parsed);
+    }
     const std::string tool = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon";
     const std::string minimal = KARVELON_BUILD_DIR "/bench/minimal_opening_screen";
 
@@ -112,9 +123,10 @@ int main(int argc, char** argv) {
                 tool_sample.peak_kb, tool_sample.same_screen ? "yes" : "NO");
     std::printf("%-10s %10.2f %10zu %12ld %12s\n", "minimal", m, minimal_sample.bytes,
                 minimal_sample.peak_kb, minimal_sample.same_screen ? "yes" : "NO");
-    std::printf("ratios: time %.2f (target <= 1.5), bytes %.3f (target <= 1.15), peak %ld kB "
-                "(target <= 2048)\n",
-                t / m, static_cast<double>(tool_sample.bytes) / minimal_sample.bytes,
-                tool_sample.peak_kb);
+    std::printf(
+        "ratios: time %.2f (target <= 1.5), bytes %.3f (target <= 1.15), peak %ld kB "
+        "(target <= 2048)\n",
+        t / m, static_cast<double>(tool_sample.bytes) / static_cast<double>(minimal_sample.bytes),
+        tool_sample.peak_kb);
     return 0;
 }

@@ -46,10 +46,9 @@ int device_failure_error(std::string_view kind) {
         int error;
     };
     static constexpr Entry kTable[] = {
-        {"write-protected", 70}, {"no-unit", 57},         {"not-ready", 71},
-        {"bad-command", 51},     {"data-error", 72},      {"bad-length", 51},
-        {"seek-error", 72},      {"unknown-medium", 72},  {"sector-not-found", 72},
-        {"out-of-paper", 27},    {"write-fault", 72},     {"read-fault", 72},
+        {"write-protected", 70},  {"no-unit", 57},      {"not-ready", 71},   {"bad-command", 51},
+        {"data-error", 72},       {"bad-length", 51},   {"seek-error", 72},  {"unknown-medium", 72},
+        {"sector-not-found", 72}, {"out-of-paper", 27}, {"write-fault", 72}, {"read-fault", 72},
         {"general-failure", 57},
     };
     for (const Entry& e : kTable) {

@@ -22,7 +22,7 @@ namespace {
 // One pipe for one command: the read end stays with the tool, the write end
 // goes to the interpreter only.
 class ReportPipe {
-public:
+  public:
     ReportPipe() {
         if (pipe2(fds_, O_CLOEXEC) != 0) {
             fds_[0] = fds_[1] = -1;
@@ -62,12 +62,12 @@ public:
         return bytes;
     }
 
-private:
+  private:
     int fds_[2] = {-1, -1};
 };
 
 class SpawnSetup {
-public:
+  public:
     SpawnSetup() {
         posix_spawn_file_actions_init(&actions_);
         posix_spawnattr_init(&attributes_);
@@ -104,7 +104,7 @@ public:
     const posix_spawn_file_actions_t* actions() const { return &actions_; }
     const posix_spawnattr_t* attributes() const { return &attributes_; }
 
-private:
+  private:
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attributes_;
 };

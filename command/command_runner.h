@@ -13,7 +13,7 @@ namespace karvelon::command {
 // Runs command lines through the interpreter named by COMSPEC, one at a time,
 // and carries the directory that the interpreter ended in back to the tool.
 class CommandRunner {
-public:
+  public:
     // environment: the tool's environment as received at start.
     CommandRunner(console::Console& console, std::vector<std::string> environment);
 
@@ -25,7 +25,7 @@ public:
     // that must not go on after a failed copy.
     int last_exit_status() const { return last_status_; }
 
-private:
+  private:
     console::Console& console_;
     std::vector<std::string> environment_;
     int last_status_ = 0;

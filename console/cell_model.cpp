@@ -70,7 +70,9 @@ void CellModel::print_text(std::string_view text) {
     write_bytes(text);
 }
 
-void CellModel::print_newline() { line_end(); }
+void CellModel::print_newline() {
+    line_end();
+}
 
 void CellModel::write_bytes(std::string_view bytes) {
     for (char c : bytes) write_byte(static_cast<unsigned char>(c));

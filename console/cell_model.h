@@ -16,13 +16,13 @@ struct Cell {
 // What the model tells whoever draws it: each change as it happens, so that
 // the terminal can be kept in step without comparing screens.
 class ScreenEvents {
-public:
+  public:
     virtual void cell_written(int row, int column) = 0;
     virtual void window_scrolled() = 0;
     virtual void screen_cleared() = 0;
     virtual void bell() = 0;
 
-protected:
+  protected:
     ~ScreenEvents() = default;
 };
 
@@ -30,7 +30,7 @@ protected:
 // an output position and the current colours. Holds every rule of the byte
 // writer; draws nothing itself.
 class CellModel {
-public:
+  public:
     static constexpr int kRows = 25;
     static constexpr int kWindowRows = 24;
 
@@ -55,7 +55,7 @@ public:
     // The byte writer alone, without the fit check: prompts, echo, the error report.
     void write_bytes(std::string_view bytes);
 
-private:
+  private:
     void write_byte(unsigned char byte);
     void store(unsigned char byte);
     void line_end();

@@ -58,9 +58,13 @@ std::unique_ptr<Console> Console::open() {
 
 Console::Console(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-Console::~Console() { end(); }
+Console::~Console() {
+    end();
+}
 
-const CellModel& Console::model() const { return state_->model; }
+const CellModel& Console::model() const {
+    return state_->model;
+}
 
 // After a stop and continue the shell has used the terminal: where its cursor
 // stands and how it looks are unknown.
@@ -134,8 +138,7 @@ std::string Console::read_answer_line(std::string_view prompt) {
         DecodedKey decoded = decode_key(std::span(bytes, s.input.size()), true);
         if (!decoded.key) {
             const bool partial = !s.input.empty();
-            if (!s.terminal.read_some(s.input, partial ? kEscapeWaitMs : -1,
-                                      s.signals.wake_fd()) &&
+            if (!s.terminal.read_some(s.input, partial ? kEscapeWaitMs : -1, s.signals.wake_fd()) &&
                 partial && !s.signals.end_signal()) {
                 bytes = reinterpret_cast<const unsigned char*>(s.input.data());
                 decoded = decode_key(std::span(bytes, s.input.size()), false);
@@ -186,9 +189,15 @@ void Console::take_back() {
     flush();
 }
 
-int Console::tty_fd() const { return state_->terminal.fd(); }
-int Console::wake_fd() const { return state_->signals.wake_fd(); }
-std::optional<int> Console::end_signal() const { return state_->signals.end_signal(); }
+int Console::tty_fd() const {
+    return state_->terminal.fd();
+}
+int Console::wake_fd() const {
+    return state_->signals.wake_fd();
+}
+std::optional<int> Console::end_signal() const {
+    return state_->signals.end_signal();
+}
 
 void Console::end() {
     auto& s = *state_;

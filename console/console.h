@@ -18,7 +18,7 @@ struct EndSignal {
 // The one console: the text screen and the line input on the controlling
 // terminal. Every operation is on the terminal before it returns.
 class Console {
-public:
+  public:
     // Empty when there is no controlling terminal.
     static std::unique_ptr<Console> open();
     ~Console();
@@ -53,7 +53,7 @@ public:
 
     struct State;
 
-private:
+  private:
     explicit Console(std::unique_ptr<State> state);
     std::string read_answer_line(std::string_view prompt);
     void flush();

@@ -36,6 +36,8 @@ void LineEditor::erase_last() {
     model_.write_bytes("\x1d \x1d");
 }
 
-void LineEditor::finish() { model_.print_newline(); }
+void LineEditor::finish() {
+    model_.print_newline();
+}
 
 }  // namespace karvelon::console

@@ -12,7 +12,7 @@ namespace karvelon::console {
 // key does to the answer line and to the screen. The console feeds it keys
 // and draws what the model reports.
 class LineEditor {
-public:
+  public:
     static constexpr std::size_t kMaxLength = 255;
 
     // Writes the prompt and "? " with no fit check.
@@ -24,7 +24,7 @@ public:
     void finish();
     const std::string& line() const { return line_; }
 
-private:
+  private:
     void erase_last();
 
     CellModel& model_;

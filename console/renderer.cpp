@@ -14,7 +14,9 @@ namespace karvelon::console {
 namespace {
 constexpr int kIbmToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
+void append_number(std::string& out, int n) {
+    out += std::to_string(n);
+}
 }  // namespace
 
 std::string sgr_for(unsigned char attribute) {
@@ -32,7 +34,9 @@ std::string sgr_for(unsigned char attribute) {
 Renderer::Renderer(const CellModel& model, int rows, int columns)
     : model_(model), rows_(rows), columns_(columns) {}
 
-bool Renderer::visible(int row, int column) const { return row <= rows_ && column <= columns_; }
+bool Renderer::visible(int row, int column) const {
+    return row <= rows_ && column <= columns_;
+}
 
 void Renderer::move_to(int row, int column) {
     if (known_row_ == row && known_column_ == column) return;
@@ -93,7 +97,9 @@ void Renderer::screen_cleared() {
     out_ += "\x1b[2J";
 }
 
-void Renderer::bell() { out_ += '\a'; }
+void Renderer::bell() {
+    out_ += '\a';
+}
 
 void Renderer::show_cursor() {
     place_cursor();

@@ -12,7 +12,7 @@ namespace karvelon::console {
 // terminal's cursor and colours are, and forgets both whenever someone else
 // (a command) may have moved them.
 class Renderer final : public ScreenEvents {
-public:
+  public:
     // rows and columns: the terminal's size; what lies outside it is not drawn.
     Renderer(const CellModel& model, int rows, int columns);
 
@@ -39,7 +39,7 @@ public:
     std::string take_output();
     const std::string& pending() const { return out_; }
 
-private:
+  private:
     void move_to(int row, int column);
     void emit_scroll_region();
     bool visible(int row, int column) const;

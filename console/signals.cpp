@@ -22,8 +22,14 @@ volatile std::sig_atomic_t g_end_signal = 0;
 
 // Setting a scroll region homes the cursor; ESC 7 and ESC 8 keep it in place.
 // The console redraws the cursor's visibility itself after the continue.
-constexpr char kRestore[] = "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h";
-constexpr char kResume[] = "\x1b" "7\x1b[1;24r\x1b" "8";
+constexpr char kRestore[] =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0m\x1b[?25h";
+constexpr char kResume[] =
+    "\x1b"
+    "7\x1b[1;24r\x1b"
+    "8";
 
 void on_end(int signal) {
     const int saved = errno;
@@ -92,7 +98,9 @@ SignalWatch::~SignalWatch() {
     }
 }
 
-int SignalWatch::wake_fd() const { return g_pipe[0]; }
+int SignalWatch::wake_fd() const {
+    return g_pipe[0];
+}
 
 std::optional<int> SignalWatch::end_signal() {
     if (g_end_signal == 0) return std::nullopt;
@@ -105,6 +113,8 @@ bool SignalWatch::take_stopped() {
     return true;
 }
 
-void SignalWatch::set_raw_active(bool active) { g_raw_active = active ? 1 : 0; }
+void SignalWatch::set_raw_active(bool active) {
+    g_raw_active = active ? 1 : 0;
+}
 
 }  // namespace karvelon::console

@@ -10,7 +10,7 @@ namespace karvelon::console {
 // except SIGTSTP, which must give the terminal back before the stop and take it
 // again after. Break signals are ignored: the break keys never end the tool.
 class SignalWatch {
-public:
+  public:
     SignalWatch(int tty_fd, const termios& start_modes, const termios& raw_modes);
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;

@@ -42,8 +42,8 @@ TerminalSize Terminal::size() const {
 termios raw_modes_from(const termios& start) {
     termios raw = start;
     // IXON off: Ctrl-S and Ctrl-Q arrive as keys; ICRNL off: Enter is 13.
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON);
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     // ISIG off: Ctrl-C, Ctrl-Z and Ctrl-\ are keys, not signals.
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -59,7 +59,9 @@ void Terminal::enter_raw_mode() {
     tcsetattr(fd_, TCSANOW, &raw);
 }
 
-void Terminal::restore_modes() { tcsetattr(fd_, TCSANOW, &start_modes_); }
+void Terminal::restore_modes() {
+    tcsetattr(fd_, TCSANOW, &start_modes_);
+}
 
 void Terminal::write_all(std::string_view bytes) {
     while (!bytes.empty()) {

@@ -21,7 +21,7 @@ struct CursorPosition {
 // The controlling terminal, /dev/tty, whatever standard output is. Owns the
 // descriptor and the modes found at start, and gives the modes back when it goes.
 class Terminal {
-public:
+  public:
     // Empty when the process has no controlling terminal.
     static std::optional<Terminal> open();
 
@@ -51,7 +51,7 @@ public:
     // meanwhile are appended to `typed`. Empty when no answer comes in time.
     std::optional<CursorPosition> query_cursor(std::string& typed, int timeout_ms);
 
-private:
+  private:
     Terminal(int fd, const termios& modes);
 
     int fd_;

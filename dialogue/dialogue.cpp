@@ -14,7 +14,9 @@ namespace karvelon::dialogue {
 
 using namespace texts;
 
-bool means_yes(std::string_view answer) { return answer == "j" || answer == "J"; }
+bool means_yes(std::string_view answer) {
+    return answer == "j" || answer == "J";
+}
 
 Dialogue::Dialogue(console::Console& console, command::CommandRunner& runner)
     : console_(console), runner_(runner) {}
@@ -116,8 +118,8 @@ void Dialogue::unpack_menu(Variant variant) {
         std::string_view single_prefix;
     };
     static constexpr Archive kArchives[] = {
-        {"Naam van ZIP-bestand zonder extensie:", "Naam ZIP-bestand zonder extensie:",
-         "pkunzip ", "pkunzip -d "},
+        {"Naam van ZIP-bestand zonder extensie:", "Naam ZIP-bestand zonder extensie:", "pkunzip ",
+         "pkunzip -d "},
         {"Naam van ARJ-bestand zonder extensie:", "Naam ARJ-bestand zonder extensie:", "arj e ",
          "arj e "},
         {"Naam van LZH-bestand zonder extensie:", "Naam LZH-bestand zonder extensie:", "lha e ",
@@ -148,20 +150,32 @@ Dialogue& Dialogue::at(int counter) {
     return *this;
 }
 
-void Dialogue::clear_screen() { console_.clear_screen(); }
+void Dialogue::clear_screen() {
+    console_.clear_screen();
+}
 void Dialogue::set_colours(int foreground, std::optional<int> background) {
     console_.set_colours(foreground, background);
 }
-void Dialogue::move_cursor(int row, int column) { console_.move_cursor(row, column); }
-void Dialogue::print_text(std::string_view text) { console_.print_text(text); }
-void Dialogue::print_newline() { console_.print_newline(); }
+void Dialogue::move_cursor(int row, int column) {
+    console_.move_cursor(row, column);
+}
+void Dialogue::print_text(std::string_view text) {
+    console_.print_text(text);
+}
+void Dialogue::print_newline() {
+    console_.print_newline();
+}
 std::string Dialogue::read_text_answer(std::string_view prompt) {
     return console_.read_text_answer(prompt);
 }
 std::int16_t Dialogue::read_number_answer(std::string_view prompt) {
     return console_.read_number_answer(prompt);
 }
-void Dialogue::run_command(std::string_view command_text) { runner_.run_command(command_text); }
-bool Dialogue::last_command_succeeded() const { return runner_.last_exit_status() == 0; }
+void Dialogue::run_command(std::string_view command_text) {
+    runner_.run_command(command_text);
+}
+bool Dialogue::last_command_succeeded() const {
+    return runner_.last_exit_status() == 0;
+}
 
 }  // namespace karvelon::dialogue

@@ -20,12 +20,12 @@ enum class Variant { PARTS, SINGLE };
 // The decode-and-unpack script, entered once. A failing statement leaves it
 // as a RuntimeError carrying that statement's counter.
 class Dialogue {
-public:
+  public:
     Dialogue(console::Console& console, command::CommandRunner& runner);
 
     void run_dialogue();
 
-private:
+  private:
     void opening_screen();
     void decode_file_set();
     void unpack_menu(Variant variant);

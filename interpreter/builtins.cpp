@@ -24,7 +24,8 @@ static_assert(std::ranges::is_sorted(kBuiltins, {}, &Builtin::name), "kept sorte
 
 const Builtin* find_builtin(std::string_view name) {
     std::string lower = to_lower(name);
-    auto found = std::ranges::lower_bound(kBuiltins, std::string_view(lower), {}, &Builtin::name);
+    const auto* found =
+        std::ranges::lower_bound(kBuiltins, std::string_view(lower), {}, &Builtin::name);
     return found != kBuiltins.end() && found->name == lower ? &*found : nullptr;
 }
 

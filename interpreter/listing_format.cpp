@@ -11,7 +11,7 @@ constexpr std::size_t kColumnsPerRow = 5;
 
 std::string decimal(std::uint64_t value) {
     char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    auto* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return std::string(digits, end);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -39,8 +40,8 @@ constexpr std::uint16_t crc7p(std::string_view bytes, std::uint16_t r = 0) {
 // The same function over the bytes taken from the last to the first.
 constexpr std::uint16_t crc7p_reversed(std::string_view bytes) {
     std::uint16_t r = 0;
-    for (auto it = bytes.rbegin(); it != bytes.rend(); ++it)
-        r = crc7p_step(r, static_cast<unsigned char>(*it));
+    for (std::size_t i = bytes.size(); i > 0; --i)
+        r = crc7p_step(r, static_cast<unsigned char>(bytes[i - 1]));
     return r;
 }
 

@@ -15,7 +15,7 @@ namespace karvelon::auto7 {
 namespace {
 
 // 255 parts of 512 lines fit in well under this; anything larger is no part.
-constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+constexpr off_t kMaxFileSize = off_t{64} * 1024 * 1024;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }

@@ -25,6 +25,7 @@ void hand_over(const RealProgram& program, const Self& self,
     std::vector<std::string> words{std::string(program.name)};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     ::execv(found->c_str(), argv.data());

@@ -343,7 +343,7 @@ TEST(Auto7Decode, DamagedSetGivesTheReportAndTheCorrectionCompletesIt) {
     for (bool upper_case : {false, true}) {
         SCOPED_TRACE(upper_case ? "upper case" : "lower case");
         SetDir dir("damaged", upper_case);
-        auto ext = [&](std::string e) { return upper_case ? upper(e) : e; };
+        auto ext = [&](const std::string& e) { return upper_case ? upper(e) : e; };
         const std::string base = upper_case ? "DATA" : "data";
         RunResult run = run_auto7(dir.path());
         EXPECT_EQ(run.status, 3);

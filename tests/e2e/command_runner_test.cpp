@@ -56,8 +56,8 @@ TEST(CommandRunner, ALongCommandTextIsCutTo255Bytes) {
     answer(session, "j");
     ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt));
     answer(session, "1");
-    ASSERT_TRUE(session.wait_until([&] { return session.cursor_visible() &&
-                                                session.cursor().row >= 23; }));
+    ASSERT_TRUE(
+        session.wait_until([&] { return session.cursor_visible() && session.cursor().row >= 23; }));
     answer(session, base);
     ASSERT_TRUE(session.wait_until([&] { return fixture.command_log().size() >= 4; }));
     const auto log = fixture.command_log();
@@ -76,15 +76,16 @@ TEST(CommandRunner, DeviceFailureIsReportedAtTheOutputPositionFromBefore) {
         const char* kind;
         int error;
     };
-    const Case cases[] = {{"write-protected", 70}, {"not-ready", 71}, {"read-fault", 72},
+    const Case cases[] = {{"write-protected", 70}, {"not-ready", 71},    {"read-fault", 72},
                           {"no-unit", 57},         {"out-of-paper", 27}, {"strange", 51}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ToolFixture fixture;
         const fs::path faulty = fixture.bin() / "faulty-cmd";
-        write_script(faulty, std::string("printf 'line one\\r\\nline two is long\\r\\nline three\\r\\n'\n"
-                                         "printf 'fault=") + c.kind +
-                                 "\\000' >&\"$KARVELON_REPORT_FD\"\n");
+        write_script(faulty,
+                     std::string("printf 'line one\\r\\nline two is long\\r\\nline three\\r\\n'\n"
+                                 "printf 'fault=") +
+                         c.kind + "\\000' >&\"$KARVELON_REPORT_FD\"\n");
         PtySession session(25, 80);
         session.start(fixture.command(faulty.string()));
         ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt));

@@ -56,15 +56,26 @@ struct ToolRun {
 
 std::vector<std::string> with_c(const std::vector<std::string>& texts) {
     std::vector<std::string> lines;
+    lines.reserve(texts.size());
     for (const std::string& t : texts) lines.push_back(t.empty() ? "(none)" : "/C " + t);
     return lines;
 }
 
 std::vector<std::string> decoding_commands(const std::string& pattern) {
-    return {"dir/w",          "dir/w",       "md TEST",        "copy TEST" + pattern + "TEST",
-            "copy 7plus.exe TEST", "copy auto7.exe TEST", "cd TEST", "auto7",
-            "del 7plus.exe",  "del auto7.exe", "cd..",          "del TEST" + pattern,
-            "cd TEST",        "dir/w"};
+    return {"dir/w",
+            "dir/w",
+            "md TEST",
+            "copy TEST" + pattern + "TEST",
+            "copy 7plus.exe TEST",
+            "copy auto7.exe TEST",
+            "cd TEST",
+            "auto7",
+            "del 7plus.exe",
+            "del auto7.exe",
+            "cd..",
+            "del TEST" + pattern,
+            "cd TEST",
+            "dir/w"};
 }
 
 TEST(Dialogue, MenusAndPromptsStandWhereTheScriptPutsThem) {
@@ -162,18 +173,28 @@ TEST_P(WholeRoad, CommandLinesFilesAndFinalDirectory) {
 INSTANTIATE_TEST_SUITE_P(
     EveryChoice, WholeRoad,
     testing::Values(
-        RoadCase{"PartsZip", "1", "1", "DATA", ".p* ", {"dir/w", "pkunzip DATA"},
+        RoadCase{"PartsZip",
+                 "1",
+                 "1",
+                 "DATA",
+                 ".p* ",
+                 {"dir/w", "pkunzip DATA"},
                  {"pkunzip DATA | TEST"}},
-        RoadCase{"SingleZip", "2", "1", "DATA", ".7pl ", {"dir/w", "pkunzip -d DATA"},
+        RoadCase{"SingleZip",
+                 "2",
+                 "1",
+                 "DATA",
+                 ".7pl ",
+                 {"dir/w", "pkunzip -d DATA"},
                  {"pkunzip -d DATA | TEST"}},
-        RoadCase{"PartsArj", "1", "2", "DATA", ".p* ", {"dir/w", "arj e DATA"},
-                 {"arj e DATA | TEST"}},
-        RoadCase{"SingleArj", "2", "2", "DATA", ".7pl ", {"dir/w", "arj e DATA"},
-                 {"arj e DATA | TEST"}},
-        RoadCase{"PartsLzh", "1", "3", "DATA", ".p* ", {"dir/w", "lha e DATA"},
-                 {"lha e DATA | TEST"}},
-        RoadCase{"SingleLzh", "2", "3", "DATA", ".7pl ", {"dir/w", "lha e DATA"},
-                 {"lha e DATA | TEST"}},
+        RoadCase{
+            "PartsArj", "1", "2", "DATA", ".p* ", {"dir/w", "arj e DATA"}, {"arj e DATA | TEST"}},
+        RoadCase{
+            "SingleArj", "2", "2", "DATA", ".7pl ", {"dir/w", "arj e DATA"}, {"arj e DATA | TEST"}},
+        RoadCase{
+            "PartsLzh", "1", "3", "DATA", ".p* ", {"dir/w", "lha e DATA"}, {"lha e DATA | TEST"}},
+        RoadCase{
+            "SingleLzh", "2", "3", "DATA", ".7pl ", {"dir/w", "lha e DATA"}, {"lha e DATA | TEST"}},
         RoadCase{"PartsExe", "1", "4", "SETUP", ".p* ", {"dir/w", "SETUP"}, {"SETUP  | TEST"}},
         RoadCase{"SingleExe", "2", "4", "SETUP", ".7pl ", {"dir/w", "SETUP"}, {"SETUP  | TEST"}},
         RoadCase{"PartsChoice0", "1", "0", "-", ".p* ", {}, {}},
@@ -261,8 +282,8 @@ struct ReportCase {
 
 // Finds the report line and checks its characters, colours and the cursor after it.
 void expect_report(PtySession& s, int error, int counter, int row_expected = 0) {
-    const std::string report = "Error " + std::to_string(error) + "  at pgm-ctr: " +
-                               std::to_string(counter) + " ";
+    const std::string report =
+        "Error " + std::to_string(error) + "  at pgm-ctr: " + std::to_string(counter) + " ";
     ASSERT_TRUE(s.wait_for_exit().has_value()) << s.dump();
     const int row = find_row(s, "Error ");
     ASSERT_NE(row, 0) << s.dump();

@@ -87,9 +87,12 @@ void decode_and_unpack(const fs::path& launcher, const RealSet& set) {
     }
 }
 
-const RealSet kLowerCaseParts = {"LowerCaseParts", "archive-parts",
+const RealSet kLowerCaseParts = {"LowerCaseParts",
+                                 "archive-parts",
                                  {"archive.p01", "archive.p02", "archive.p03"},
-                                 "1", "archive", "Nummer: ? ",
+                                 "1",
+                                 "archive",
+                                 "Nummer: ? ",
                                  // Upper case, as an operator who saw ARCHIVE.ZIP in a DOS
                                  // listing types it.
                                  "ARCHIVE"};
@@ -111,12 +114,17 @@ TEST_P(RealRoad, DecodesAndUnpacksARealFileSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, RealRoad,
-    testing::Values(kLowerCaseParts,
-                    RealSet{"UpperCaseParts", "archive-parts",
-                            {"ARCHIVE.P01", "ARCHIVE.P02", "ARCHIVE.P03"},
-                            "1", "ARCHIVE", "Nummer: ? ", "archive"},
-                    RealSet{"SingleFile", "archive-7pl", {"ARCHIVE.7PL"}, "2", "ARCHIVE",
-                            "Nummer:? ", "ARCHIVE"}),
+    testing::Values(
+        kLowerCaseParts,
+        RealSet{"UpperCaseParts",
+                "archive-parts",
+                {"ARCHIVE.P01", "ARCHIVE.P02", "ARCHIVE.P03"},
+                "1",
+                "ARCHIVE",
+                "Nummer: ? ",
+                "archive"},
+        RealSet{
+            "SingleFile", "archive-7pl", {"ARCHIVE.7PL"}, "2", "ARCHIVE", "Nummer:? ", "ARCHIVE"}),
     [](const testing::TestParamInfo<RealSet>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,7 +59,7 @@ std::string dos_path(const fs::path& path) {
 
 TEST(InterpreterReportChannel, CwdRecordIsWhereTheLineLeftTheInterpreter) {
     TemporaryDirectory fixture;
-    const fs::path root = fixture.path();
+    const fs::path& root = fixture.path();
     fs::create_directories(root / "SUB" / "Deeper");
     struct Case {
         fs::path start;
@@ -119,7 +121,7 @@ TEST(InterpreterReportChannel, NoProgramSeesTheVariableOrTheDescriptor) {
 
 TEST(InterpreterInteractive, ReadsLinesUntilExitOrEndOfInput) {
     TemporaryDirectory fixture;
-    const fs::path root = fixture.path();
+    const fs::path& root = fixture.path();
     fs::create_directories(root / "SUB");
     struct Case {
         std::string input;
@@ -219,9 +221,13 @@ pid_t child_named(pid_t parent, const std::string& comm) {
         std::size_t open = line.find('(');
         std::size_t close = line.rfind(')');
         if (open == std::string::npos || close == std::string::npos) continue;
-        int ppid = 0;
-        char state = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
+        // After the name: " S PPID ...", the state letter and then the parent.
+        const char* fields = line.c_str() + close + 1;
+        if (fields[0] != ' ' || fields[1] == '\0' || fields[2] != ' ') continue;
+        char* end = nullptr;
+        errno = 0;
+        const long ppid = std::strtol(fields + 3, &end, 10);
+        if (errno != 0 || end == fields + 3) continue;
         if (ppid == parent && line.substr(open + 1, close - open - 1) == comm) {
             return static_cast<pid_t>(std::stoi(entry.path().filename().string()));
         }

@@ -14,7 +14,9 @@ constexpr std::string_view kMemoryRefusal = "Program too big to fit in memory";
 
 // A screen with something on it and the cursor in the middle of a row: the
 // refusal must stand right there, nothing cleared, no line end.
-void preload(PtySession& session) { session.preload_screen("\x1b[5;1Hbefore\x1b[12;7H"); }
+void preload(PtySession& session) {
+    session.preload_screen("\x1b[5;1Hbefore\x1b[12;7H");
+}
 
 TEST(Startup, OldKernelIsRefusedAtTheCursor) {
     ToolFixture fixture;
@@ -81,7 +83,7 @@ TEST(Startup, TooLittleMemoryIsRefusedAtTheCursor) {
             low = middle;
         }
     }
-    for (long limit = high - 4096; limit > high - 128 * 4096; limit -= 4096) {
+    for (long limit = high - 4096; limit > high - 128L * 4096; limit -= 4096) {
         PtySession session(25, 80);
         if (start_with_address_space(fixture, limit, session) != Outcome::refused) continue;
         EXPECT_EQ(session.cursor(), (Position{12, 7 + static_cast<int>(kMemoryRefusal.size())}));

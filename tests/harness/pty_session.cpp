@@ -264,13 +264,15 @@ void PtySession::start(const Command& command) {
     // Everything the child needs is made before fork: it may only make
     // async-signal-safe calls until it has exec'ed.
     std::string program = command.program.string();
-    std::vector<char*> argv;
-    argv.push_back(program.data());
     std::vector<std::string> arguments = command.arguments;
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(program.data());
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<std::string> environment = command.environment;
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string directory = command.working_directory.string();
@@ -386,9 +388,8 @@ bool PtySession::read_output(std::chrono::milliseconds timeout) {
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && errno == EAGAIN) return true;
-        // EIO (or end of file): every slave descriptor is closed.
-        return false;
+        // EAGAIN: drained for now. EIO (or end of file): every slave descriptor is closed.
+        return got < 0 && errno == EAGAIN;
     }
 }
 

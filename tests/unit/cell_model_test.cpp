@@ -14,7 +14,7 @@ struct Recorder final : ScreenEvents {
     int clears = 0;
     int bells = 0;
     int writes = 0;
-    void cell_written(int, int) override { ++writes; }
+    void cell_written(int /*row*/, int /*column*/) override { ++writes; }
     void window_scrolled() override { ++scrolls; }
     void screen_cleared() override { ++clears; }
     void bell() override { ++bells; }
@@ -199,9 +199,9 @@ TEST(CellModel, SetColoursArithmetic) {
         unsigned char after;
     };
     const Case cases[] = {
-        {0x07, 10, 0, 0x0A},  {0x0A, 30, 0, 0x8E}, {0x8E, 12, -1, 0x0C}, {0x0C, 7, -1, 0x07},
-        {0x07, 7, 0, 0x07},   {0x07, 7, 9, 0x17},  {0x17, 12, -1, 0x1C}, {0x07, 7, 15, 0x77},
-        {0x70, 31, -1, 0xFF},
+        {0x07, 10, 0, 0x0A},  {0x0A, 30, 0, 0x8E}, {0x8E, 12, -1, 0x0C},
+        {0x0C, 7, -1, 0x07},  {0x07, 7, 0, 0x07},  {0x07, 7, 9, 0x17},
+        {0x17, 12, -1, 0x1C}, {0x07, 7, 15, 0x77}, {0x70, 31, -1, 0xFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "before " << int(c.before) << " call (" << c.foreground

@@ -48,9 +48,9 @@ TEST(StartFailureError, FromTheErrorThatStartingReturned) {
         int expected;
     };
     const Case cases[] = {
-        {ENOENT, false, 53}, {ENOENT, true, 76}, {ENOTDIR, false, 76}, {EACCES, false, 75},
-        {EMFILE, false, 67}, {ENFILE, false, 67}, {ENOMEM, false, 7},  {E2BIG, false, 7},
-        {ENOEXEC, false, 51}, {ELOOP, false, 51}, {ETXTBSY, false, 51},
+        {ENOENT, false, 53},  {ENOENT, true, 76},  {ENOTDIR, false, 76}, {EACCES, false, 75},
+        {EMFILE, false, 67},  {ENFILE, false, 67}, {ENOMEM, false, 7},   {E2BIG, false, 7},
+        {ENOEXEC, false, 51}, {ELOOP, false, 51},  {ETXTBSY, false, 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error_number);
@@ -60,11 +60,14 @@ TEST(StartFailureError, FromTheErrorThatStartingReturned) {
 
 TEST(DeviceFailureError, EveryKindAndTheRest) {
     const std::pair<std::string_view, int> cases[] = {
-        {"write-protected", 70}, {"no-unit", 57},        {"not-ready", 71},
-        {"bad-command", 51},     {"data-error", 72},     {"bad-length", 51},
-        {"seek-error", 72},      {"unknown-medium", 72}, {"sector-not-found", 72},
-        {"out-of-paper", 27},    {"write-fault", 72},    {"read-fault", 72},
-        {"general-failure", 57}, {"", 51},               {"something-new", 51},
+        {"write-protected", 70},  {"no-unit", 57},
+        {"not-ready", 71},        {"bad-command", 51},
+        {"data-error", 72},       {"bad-length", 51},
+        {"seek-error", 72},       {"unknown-medium", 72},
+        {"sector-not-found", 72}, {"out-of-paper", 27},
+        {"write-fault", 72},      {"read-fault", 72},
+        {"general-failure", 57},  {"", 51},
+        {"something-new", 51},
     };
     for (const auto& [kind, expected] : cases) {
         SCOPED_TRACE(kind);

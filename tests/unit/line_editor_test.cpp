@@ -7,7 +7,9 @@
 namespace karvelon::console {
 namespace {
 
-Key printable(char c) { return {KeyKind::printable, c}; }
+Key printable(char c) {
+    return {KeyKind::printable, c};
+}
 const Key kErase{KeyKind::erase};
 const Key kEraseAll{KeyKind::erase_all};
 const Key kEnter{KeyKind::enter};
@@ -72,7 +74,7 @@ TEST(LineEditor, EraseAcrossAWrappedRowBlanksTheLastColumnAbove) {
 TEST(LineEditor, ErasingOnTheBottomRowNeverScrolls) {
     struct Counter final : ScreenEvents {
         int scrolls = 0;
-        void cell_written(int, int) override {}
+        void cell_written(int /*row*/, int /*column*/) override {}
         void window_scrolled() override { ++scrolls; }
         void screen_cleared() override {}
         void bell() override {}

@@ -38,10 +38,11 @@ std::vector<std::string> fixture_parts(const std::string& dir, const std::string
                                        unsigned parts) {
     std::vector<std::string> out;
     if (parts == 1) return {read_fixture(dir + "/" + base + ".7pl")};
+    const std::string stem = dir + "/" + base;
     for (unsigned k = 1; k <= parts; ++k) {
         char ext[8];
         std::snprintf(ext, sizeof ext, ".p%02x", k);
-        out.push_back(read_fixture(dir + "/" + base + ext));
+        out.push_back(read_fixture(stem + ext));
     }
     return out;
 }
@@ -104,11 +105,12 @@ TEST(SevenPlusSetDecoder, DamagedSetListsTheLinesToAskFor) {
     const std::string& data = d.decoder.data();
     ASSERT_EQ(data.size(), original.size());
     // Part 2's line 0x0A is line 162 + 10 of the file.
-    EXPECT_TRUE(data.substr(0, 3 * 62) == original.substr(0, 3 * 62));
-    EXPECT_TRUE(data.substr(3 * 62, 62) == std::string(62, '\0'));
-    EXPECT_TRUE(data.substr(4 * 62, 168 * 62) == original.substr(4 * 62, 168 * 62));
-    EXPECT_TRUE(data.substr(172 * 62, 62) == std::string(62, '\0'));
-    EXPECT_TRUE(data.substr(173 * 62) == original.substr(173 * 62));
+    constexpr std::size_t kLine = 62;
+    EXPECT_TRUE(data.substr(0, 3 * kLine) == original.substr(0, 3 * kLine));
+    EXPECT_TRUE(data.substr(3 * kLine, kLine) == std::string(kLine, '\0'));
+    EXPECT_TRUE(data.substr(4 * kLine, 168 * kLine) == original.substr(4 * kLine, 168 * kLine));
+    EXPECT_TRUE(data.substr(172 * kLine, kLine) == std::string(kLine, '\0'));
+    EXPECT_TRUE(data.substr(173 * kLine) == original.substr(173 * kLine));
 }
 
 std::string replace_line(const std::string& file, std::size_t index, const std::string& line) {

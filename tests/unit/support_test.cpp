@@ -25,8 +25,8 @@ TEST(StartupChecks, VersionFromTheKernelRelease) {
         bool accepted;
     };
     const Case cases[] = {
-        {"6.1.0-13-amd64", 6, true}, {"2.0.40", 2, true},  {"3.10.0", 3, true},
-        {"1.2.13", 1, false},        {"0.99", 0, false},   {"10.0", 10, true},
+        {"6.1.0-13-amd64", 6, true}, {"2.0.40", 2, true},         {"3.10.0", 3, true},
+        {"1.2.13", 1, false},        {"0.99", 0, false},          {"10.0", 10, true},
         {"", std::nullopt, true},    {"x.y", std::nullopt, true},
     };
     for (const Case& c : cases) {
@@ -36,7 +36,9 @@ TEST(StartupChecks, VersionFromTheKernelRelease) {
     }
 }
 
-TEST(StartupChecks, ThisMachinePasses) { EXPECT_EQ(startup::refusal(), std::nullopt); }
+TEST(StartupChecks, ThisMachinePasses) {
+    EXPECT_EQ(startup::refusal(), std::nullopt);
+}
 
 TEST(TextValue, JoiningPast32767IsError15) {
     EXPECT_EQ(join("md ", "TEST"), "md TEST");
