@@ -1,0 +1,412 @@
+// Bad input at every question: names of every printable kind and length,
+// numbers at every edge of the number forms, and a starting directory whose
+// listing scrolls far past the screen. Each run must end normally, with the
+// menus on their rows and the command lines exactly those built from the
+// answers, cut to 255 characters as handed over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/harness/tool_fixture.h"
+
+namespace karvelon::pty {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDecodePrompt = "     7PL-file(s) decoderen: j/n? ";
+constexpr std::string_view kExtensionPrompt = "           EXTENSIE:? ";
+constexpr std::string_view kBasePrompt = "Naam 7PL-file(s) zonder extensie:? ";
+constexpr std::string_view kUnpackPrompt = "Bestand uitpakken: j/n? ";
+constexpr std::string_view kPartsNumberPrompt = "Nummer: ? ";
+
+// Statement counters of the two number questions, as a report shows them.
+constexpr int kExtensionCounter = 310;
+constexpr int kArchiveCounter = 760;
+
+constexpr std::size_t kCommandLimit = 255;
+
+// The archive kinds of the parts variant, by choice 1 to 4.
+struct Archive {
+    const char* prompt;
+    const char* prefix;
+};
+constexpr Archive kArchives[] = {{"Naam van ZIP-bestand zonder extensie:? ", "pkunzip "},
+                                 {"Naam van ARJ-bestand zonder extensie:? ", "arj e "},
+                                 {"Naam van LZH-bestand zonder extensie:? ", "lha e "},
+                                 {"Naam van EXE-bestand zonder extensie:? ", ""}};
+
+struct ReceivedFile {
+    const char* name;
+    const char* content;
+};
+constexpr ReceivedFile kReceived[] = {
+    {"TEST.P01", "part one\n"}, {"TEST.P02", "part two\n"}, {"TEST.7PL", "single\n"}};
+
+struct Received : ToolFixture {
+    Received() {
+        for (const ReceivedFile& file : kReceived) write_file(start() / file.name, file.content);
+        write_file(start() / "7plus.exe", "stand-in decoder\n");
+        write_file(start() / "auto7.exe", "stand-in auto decoder\n");
+        add_recording_standins({"auto7", "pkunzip", "arj", "lha"});
+    }
+
+    // A name may have sent a received file anywhere in the fixture, but it
+    // must be somewhere, whole.
+    void expect_received_files_kept() const {
+        for (const ReceivedFile& file : kReceived) {
+            bool found = false;
+            for (const auto& entry : fs::recursive_directory_iterator(root())) {
+                if (entry.is_regular_file() && entry.path().filename() == file.name &&
+                    read_file(entry.path()) == file.content) {
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << file.name << " is lost";
+        }
+    }
+};
+
+std::string handed_over(std::string_view text) {
+    return "/C " + std::string(text.substr(0, kCommandLimit));
+}
+
+std::vector<std::string> handed_over(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    lines.reserve(texts.size());
+    for (const std::string& text : texts) lines.push_back(handed_over(text));
+    return lines;
+}
+
+// The decoding stage's commands for base name B; the received set is deleted
+// only when its copy succeeded.
+std::vector<std::string> decoding_commands(const std::string& b, const std::string& pattern,
+                                           bool copied) {
+    std::vector<std::string> texts = {"dir/w",
+                                      "dir/w",
+                                      "md " + b,
+                                      "copy " + b + pattern + b,
+                                      "copy 7plus.exe " + b,
+                                      "copy auto7.exe " + b,
+                                      "cd " + b,
+                                      "auto7",
+                                      "del 7plus.exe",
+                                      "del auto7.exe",
+                                      "cd.."};
+    if (copied) texts.push_back("del " + b + pattern);
+    texts.push_back("cd " + b);
+    texts.push_back("dir/w");
+    return texts;
+}
+
+void expect_extension_menu(const PtySession& s) {
+    EXPECT_EQ(s.text(19, 11, 31), " Geef extensie van 7PL-file(s):") << s.dump();
+    EXPECT_EQ(s.text(21, 1, 30), "           1 = P01, P02 enz...");
+    EXPECT_EQ(s.text(22, 1, 18), "           2 = 7PL");
+    EXPECT_EQ(s.cell(21, 12).foreground, terminal_colour(12));
+    EXPECT_EQ(s.cell(21, 12).background, terminal_colour(0));
+}
+
+void expect_archive_menu(const PtySession& s) {
+    const char* menu[] = {"          1 = ZIP", "          2 = ARJ", "          3 = LZH",
+                          "          4 = EXE"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.text(19 + i, 1, 17), menu[i]) << s.dump();
+    EXPECT_EQ(s.cell(19, 11).foreground, terminal_colour(12));
+}
+
+struct ToolRun {
+    PtySession session{25, 80};
+    explicit ToolRun(const Command& command) { session.start(command); }
+
+    void to_extension_question() {
+        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
+        answer(session, "j");
+        ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
+        expect_extension_menu(session);
+    }
+    void to_base_name_question(std::string_view choice) {
+        ASSERT_NO_FATAL_FAILURE(to_extension_question());
+        answer(session, choice);
+        ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
+    }
+    void to_archive_question(std::string_view base) {
+        ASSERT_NO_FATAL_FAILURE(to_base_name_question("1"));
+        answer(session, base);
+        ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
+        answer(session, "j");
+        ASSERT_TRUE(wait_for_prompt(session, 24, 1, kPartsNumberPrompt)) << session.dump();
+        expect_archive_menu(session);
+    }
+    void expect_normal_end() {
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << "the tool did not end\n" << session.dump();
+        EXPECT_TRUE(status->exited_with(0)) << *status;
+        EXPECT_EQ(find_row(session, "Error"), 0) << session.dump();
+    }
+    void expect_report(int error, int counter) {
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << "the tool did not end\n" << session.dump();
+        EXPECT_TRUE(status->exited_with(0)) << *status;
+        const std::string report =
+            "Error " + std::to_string(error) + "  at pgm-ctr: " + std::to_string(counter) + " ";
+        const int row = find_row(session, "Error ");
+        ASSERT_NE(row, 0) << session.dump();
+        EXPECT_EQ(session.text(row, 1, static_cast<int>(report.size())), report);
+    }
+};
+
+// Every printable character but the comma (unless asked for), in words that
+// each begin with a letter: a word beginning with "\" would name the root of
+// the real file system, and the commands would act there.
+std::string every_printable(std::size_t length, bool with_comma, bool with_quote) {
+    std::string segment = "A";
+    for (char c = '!'; c <= '~'; ++c) {
+        if ((c != ',' || with_comma) && (c != '"' || with_quote)) segment += c;
+    }
+    segment += ' ';
+    std::string line;
+    while (line.size() < length) line += segment;
+    line.resize(length);
+    return line;
+}
+
+struct NameCase {
+    const char* name;
+    std::string typed;
+    std::string base;  // the first field of what was typed
+    bool copied;       // whether the interpreter's copy of the set into B succeeds
+};
+
+class BaseName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(BaseName, CommandLinesAreBuiltFromTheFirstField) {
+    const NameCase& c = GetParam();
+    ASSERT_LE(c.typed.size(), 255u);
+    Received fixture;
+    ToolRun run(fixture.command());
+    ASSERT_NO_FATAL_FAILURE(run.to_archive_question(c.typed));
+    answer(run.session, "0");
+    ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
+    std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied);
+    expected.push_back("dir/w");
+    expected.push_back("cd..");
+    EXPECT_EQ(fixture.command_log(), handed_over(expected));
+    fixture.expect_received_files_kept();
+}
+
+const std::string kQuotedInner = every_printable(252, true, false);
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BaseName,
+    testing::Values(
+        NameCase{"Space", "SPATIE NAAM", "SPATIE NAAM", false},
+        NameCase{"TrailingSpace", "TEST ", "TEST ", false},
+        NameCase{"Quoted", "\"QUOTE, NAAM\" rest", "QUOTE, NAAM", false},
+        NameCase{"QuoteNotClosed", "\"TEST", "TEST", true},
+        NameCase{"QuoteInside", "TE\"ST", "TE\"ST", false},
+        NameCase{"CommaEndsTheField", "TEST,\"X\"", "TEST", true},
+        NameCase{"Wildcards", "T*?", "T*?", true},
+        NameCase{"WildcardMatchingTheSet", "T*", "T*", true},
+        // One directory up is still inside the fixture.
+        NameCase{"Up", "..\\UP", "..\\UP", false}, NameCase{"DotsInside", "A..B", "A..B", false},
+        NameCase{"Slash", "SUB/DIR", "SUB/DIR", false},
+        NameCase{"Backslash", "SUB\\DIR", "SUB\\DIR", false},
+        // "md " and "cd " with nothing after them.
+        NameCase{"Empty", "", "", false}, NameCase{"LoneComma", ",", "", false},
+        NameCase{"EveryPrintable255", every_printable(255, false, true),
+                 every_printable(255, false, true), false},
+        NameCase{"EveryPrintableWithCommas255", every_printable(255, true, true), "A!\"#$%&'()*+",
+                 false},
+        NameCase{"EveryPrintableQuoted255", "\"" + kQuotedInner + "\"X", kQuotedInner, false},
+        NameCase{"Letters255", std::string(255, 'A'), std::string(255, 'A'), false},
+        NameCase{"Spaces255", std::string(255, ' '), "", false},
+        NameCase{"Stars255", std::string(255, '*'), std::string(255, '*'), false},
+        NameCase{"QuestionMarks255", std::string(255, '?'), std::string(255, '?'), false},
+        NameCase{"Dots255", std::string(255, '.'), std::string(255, '.'), false},
+        NameCase{"Quotes255", std::string(255, '"'), "", false},
+        NameCase{"Commas255", std::string(255, ','), "", false}),
+    [](const testing::TestParamInfo<NameCase>& param) { return param.param.name; });
+
+struct ArchiveNameCase {
+    const char* name;
+    const char* choice;
+    std::string typed;
+    std::string command;
+};
+
+class ArchiveName : public testing::TestWithParam<ArchiveNameCase> {};
+
+TEST_P(ArchiveName, TheUnpackerGetsTheFirstField) {
+    const ArchiveNameCase& c = GetParam();
+    Received fixture;
+    ToolRun run(fixture.command());
+    ASSERT_NO_FATAL_FAILURE(run.to_archive_question("TEST"));
+    answer(run.session, c.choice);
+    const int choice = std::stoi(c.choice);
+    ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kArchives[choice - 1].prompt))
+        << run.session.dump();
+    answer(run.session, c.typed);
+    ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
+    std::vector<std::string> expected = decoding_commands("TEST", ".p* ", true);
+    expected.push_back("dir/w");
+    expected.push_back("dir/w");
+    expected.push_back(c.command);
+    expected.push_back("cd..");
+    EXPECT_EQ(fixture.command_log(), handed_over(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ArchiveName,
+    testing::Values(ArchiveNameCase{"ZipWithSpaces", "1", "MIJN DATA", "pkunzip MIJN DATA"},
+                    ArchiveNameCase{"ZipQuoted", "1", "\"A,B\",C", "pkunzip A,B"},
+                    ArchiveNameCase{"ZipWildcards", "1", "*.?", "pkunzip *.?"},
+                    ArchiveNameCase{"ArjUp", "2", "..\\DATA", "arj e ..\\DATA"},
+                    ArchiveNameCase{"LzhSlash", "3", "DATA/X", "lha e DATA/X"},
+                    ArchiveNameCase{"ZipEveryPrintable255", "1", every_printable(255, false, true),
+                                    "pkunzip " + every_printable(255, false, true)},
+                    ArchiveNameCase{"ExeNotThere255", "4", std::string(255, 'Q'),
+                                    std::string(255, 'Q')}),
+    [](const testing::TestParamInfo<ArchiveNameCase>& param) { return param.param.name; });
+
+struct NumberCase {
+    const char* name;
+    std::string typed;
+    std::optional<int> value;  // empty: run-time error 6
+};
+
+const NumberCase kNumbers[] = {
+    {"Max", "32767", 32767},
+    {"MaxAndFraction", "32767.4", 32767},
+    {"HalfOverMax", "32767.5", std::nullopt},
+    {"Min", "-32768", -32768},
+    {"HalfUnderMin", "-32768.5", -32768},
+    {"BelowMin", "-32769", std::nullopt},
+    {"BelowMinByFraction", "-32768.6", std::nullopt},
+    {"FarOver", "1e5", std::nullopt},
+    {"HexMinusOne", "&HFFFF", -1},
+    {"HexMin", "&H8000", -32768},
+    {"HexMax", "&H7FFF", 32767},
+    {"HexTooWide", "&H10000", 0},
+    {"HexOne", "&h1", 1},
+    {"BinaryFour", "&B100", 4},
+    {"OctalTwo", "&O2", 2},
+    {"OctalWithoutLetter", "&3", 3},
+    {"NoOctalDigit", "&O8", 0},
+    {"LoneAmpersand", "&", 0},
+    {"Exponent306", "1e306", std::nullopt},
+    {"Exponent307", "1e307", 0},
+    {"ExponentMinus307", "1E-307", 0},
+    {"ExponentD", "3D0", 3},
+    {"ExponentWithoutDigits", "2e", 0},
+    {"ScaledToFour", "0.0004e4", 4},
+    {"PointFiveTimesTen", ".5e1", 5},
+    {"HalfToEvenTwo", "2.5", 2},
+    {"HalfToEvenFour", "3.5", 4},
+    {"HalfToZero", "0.5", 0},
+    {"EighteenDigits", "000000000000000001", 1},
+    {"NineteenDigits", "0000000000000000001", 0},
+    {"Nines255", std::string(255, '9'), 0},
+    {"ThreeAnd254Letters", "3" + std::string(254, 'x'), 3},
+    {"Spaces254AndTwo", std::string(254, ' ') + "2", 2},
+    {"Plus", "+4", 4},
+    {"SpaceAfterSign", "- 1", 0},
+};
+
+class NumberAnswer : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberAnswer, AtTheExtensionQuestion) {
+    const NumberCase& c = GetParam();
+    Received fixture;
+    ToolRun run(fixture.command());
+    ASSERT_NO_FATAL_FAILURE(run.to_extension_question());
+    answer(run.session, c.typed);
+    if (!c.value) {
+        ASSERT_NO_FATAL_FAILURE(run.expect_report(6, kExtensionCounter));
+        EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w"}));
+        return;
+    }
+    if (*c.value == 1 || *c.value == 2) {
+        ASSERT_TRUE(wait_for_prompt(run.session, 23, 11, kBasePrompt)) << run.session.dump();
+        answer(run.session, "TEST");
+        ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
+        answer(run.session, "n");
+    }
+    ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
+    if (*c.value == 1 || *c.value == 2) {
+        EXPECT_EQ(fixture.command_log(),
+                  handed_over(decoding_commands("TEST", *c.value == 1 ? ".p* " : ".7pl ", true)));
+    } else {
+        EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w", "cd.."}));
+    }
+}
+
+TEST_P(NumberAnswer, AtTheArchiveQuestion) {
+    const NumberCase& c = GetParam();
+    Received fixture;
+    ToolRun run(fixture.command());
+    ASSERT_NO_FATAL_FAILURE(run.to_archive_question("TEST"));
+    answer(run.session, c.typed);
+    std::vector<std::string> expected = decoding_commands("TEST", ".p* ", true);
+    expected.push_back("dir/w");
+    if (!c.value) {
+        ASSERT_NO_FATAL_FAILURE(run.expect_report(6, kArchiveCounter));
+        EXPECT_EQ(fixture.command_log(), handed_over(expected));
+        return;
+    }
+    if (*c.value >= 1 && *c.value <= 4) {
+        const Archive& archive = kArchives[*c.value - 1];
+        ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, archive.prompt)) << run.session.dump();
+        answer(run.session, "DATA");
+        expected.push_back("dir/w");
+        expected.push_back(std::string(archive.prefix) + "DATA");
+    }
+    expected.push_back("cd..");
+    ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
+    EXPECT_EQ(fixture.command_log(), handed_over(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, NumberAnswer, testing::ValuesIn(kNumbers),
+                         [](const testing::TestParamInfo<NumberCase>& param) {
+                             return param.param.name;
+                         });
+
+// 2,000 files in the starting directory, 2,000 more made by the decoder: each
+// listing scrolls far past the screen, and the menus and prompts are written
+// over the listing's end, on their rows.
+TEST(LongListing, MenusStandOverTheEndOfTheListing) {
+    Received fixture;
+    for (int i = 0; i < 2000; ++i) {
+        write_file(fixture.start() / ("F" + std::to_string(10000 + i) + ".TXT"), "");
+    }
+    write_script(fixture.bin() / "auto7",
+                 "i=0\nwhile [ $i -lt 2000 ]; do : >D$((10000 + i)).DAT; i=$((i + 1)); done\n");
+    ToolRun run(fixture.command());
+    ASSERT_NO_FATAL_FAILURE(run.to_extension_question());
+    PtySession& s = run.session;
+    // Where the menu writes nothing, the listing's end still shows.
+    EXPECT_NE(s.last_nonblank_column(20), 0) << s.dump();
+    EXPECT_GT(s.last_nonblank_column(21), 30) << s.dump();
+    answer(s, "1");
+    ASSERT_TRUE(wait_for_prompt(s, 23, 11, kBasePrompt)) << s.dump();
+    answer(s, "TEST");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 11, kUnpackPrompt)) << s.dump();
+    answer(s, "j");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, kPartsNumberPrompt)) << s.dump();
+    expect_archive_menu(s);
+    EXPECT_NE(s.last_nonblank_column(23), 0) << s.dump();
+    answer(s, "1");
+    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van ZIP-bestand zonder extensie:? ")) << s.dump();
+    answer(s, "DATA");
+    ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
+    std::vector<std::string> expected = decoding_commands("TEST", ".p* ", true);
+    for (const char* text : {"dir/w", "dir/w", "pkunzip DATA", "cd.."}) expected.push_back(text);
+    EXPECT_EQ(fixture.command_log(), handed_over(expected));
+    EXPECT_TRUE(fs::exists(fixture.start() / "TEST" / "D11999.DAT"));
+}
+
+}  // namespace
+}  // namespace karvelon::pty
