@@ -1,15 +1,21 @@
 #include "command/command_runner.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "command/command_line.h"
 #include "console/console.h"
@@ -144,10 +150,57 @@ int wait_for(pid_t child, const console::Console& console) {
     return status;
 }
 
+// The processes whose parent is this one, read from /proc.
+std::vector<pid_t> own_children() {
+    std::vector<pid_t> children;
+    const pid_t self = getpid();
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return children;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') continue;
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The name in parentheses may hold spaces; the parent follows the state.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        // ") S 1234 ...": skip the state letter, then the parent's pid.
+        if (close + 4 > line.size()) continue;
+        const char* field = line.c_str() + close + 4;
+        char* field_end = nullptr;
+        const long parent = std::strtol(field, &field_end, 10);
+        if (field_end != field && parent == self) children.push_back(static_cast<pid_t>(pid));
+    }
+    closedir(proc);
+    return children;
+}
+
+void reap_exited_children() {
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+// An interpreter killed by a signal leaves its program running; as the
+// subreaper the tool has it now, and nothing may outlive the command.
+void end_left_behind() {
+    for (int round = 0; round < 16; ++round) {
+        reap_exited_children();
+        const std::vector<pid_t> children = own_children();
+        if (children.empty()) return;
+        for (const pid_t child : children) kill(child, SIGKILL);
+        for (const pid_t child : children) waitpid(child, nullptr, 0);
+    }
+}
+
 }  // namespace
 
 CommandRunner::CommandRunner(console::Console& console, std::vector<std::string> environment)
-    : console_(console), environment_(std::move(environment)) {}
+    : console_(console), environment_(std::move(environment)) {
+    // Orphans of the interpreter come to the tool instead of to init.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
 
 void CommandRunner::run_command(std::string_view command_text) {
     const std::optional<std::string> comspec = find_comspec(environment_);
@@ -183,6 +236,11 @@ void CommandRunner::run_command(std::string_view command_text) {
     report.close_write();
     int status = 0;
     if (start_error == 0) status = wait_for(child, console_);
+    if (start_error == 0 && WIFSIGNALED(status)) {
+        end_left_behind();
+    } else {
+        reap_exited_children();
+    }
     take_back_foreground(console_.tty_fd());
     console_.take_back();
 

@@ -474,9 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, InterpreterKilled,
     testing::Values(KilledCase{"KillByTheCommand", "kill -KILL $PPID\n", 0, nullptr},
                     KilledCase{"Usr1ByTheCommand", "kill -USR1 $PPID\n", 0, nullptr},
-                    KilledCase{"KillFromOutside", "exec sleep 30\n", SIGKILL,
-                               "reason: bug: the program of a killed interpreter runs on after "
-                               "the tool has ended (command runner)"}),
+                    KilledCase{"KillFromOutside", "exec sleep 30\n", SIGKILL, nullptr}),
     [](const testing::TestParamInfo<KilledCase>& param) { return param.param.name; });
 
 std::vector<int> pty_masters() {
