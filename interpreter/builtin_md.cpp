@@ -13,32 +13,33 @@
 
 namespace karvelon::interpreter {
 
+namespace {
+
+bool make_directory(Session& session, const std::string& name) {
+    Located target = locate(name);
+    if (target.error != 0) {
+        session.faults().note(target.error, Access::read);
+        session.report(messages::kInvalidDirectory, name);
+        return false;
+    }
+    if (target.exists) {
+        session.report(
+            S_ISDIR(target.info.st_mode) ? messages::kDirectoryExists : messages::kFileExists,
+            name);
+        return false;
+    }
+    if (::mkdir(target.path.c_str(), 0777) != 0) {
+        session.faults().note(errno, Access::write);
+        session.report(messages::error_message(errno), name);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int builtin_md(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
-    if (!accept_switches(session, arguments, "")) return 1;
-    if (arguments.words.empty()) {
-        session.report(messages::kMissingParameter, {});
-        return 1;
-    }
-    int status = 0;
-    for (const std::string& name : arguments.words) {
-        Located target = locate(name);
-        if (target.error != 0) {
-            session.faults().note(target.error, Access::read);
-            session.report(messages::kInvalidDirectory, name);
-            status = 1;
-        } else if (target.exists) {
-            session.report(
-                S_ISDIR(target.info.st_mode) ? messages::kDirectoryExists : messages::kFileExists,
-                name);
-            status = 1;
-        } else if (::mkdir(target.path.c_str(), 0777) != 0) {
-            session.faults().note(errno, Access::write);
-            session.report(messages::error_message(errno), name);
-            status = 1;
-        }
-    }
-    return status;
+    return for_each_name(session, tail, make_directory);
 }
 
 }  // namespace karvelon::interpreter

@@ -31,31 +31,25 @@ int show_file(Session& session, const std::string& path) {
     }
 }
 
+bool type_file(Session& session, const std::string& name) {
+    Located file = locate(name);
+    if (file.error != 0 || !file.exists) {
+        session.faults().note(file.error, Access::read);
+        session.report(messages::kFileNotFound, name);
+        return false;
+    }
+    if (int error = show_file(session, file.path)) {
+        session.faults().note(error, Access::read);
+        session.report(messages::error_message(error), name);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int builtin_type(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
-    if (!accept_switches(session, arguments, "")) return 1;
-    if (arguments.words.empty()) {
-        session.report(messages::kMissingParameter, {});
-        return 1;
-    }
-    int status = 0;
-    for (const std::string& name : arguments.words) {
-        Located file = locate(name);
-        if (file.error != 0 || !file.exists) {
-            session.faults().note(file.error, Access::read);
-            session.report(messages::kFileNotFound, name);
-            status = 1;
-            continue;
-        }
-        if (int error = show_file(session, file.path)) {
-            session.faults().note(error, Access::read);
-            session.report(messages::error_message(error), name);
-            status = 1;
-        }
-    }
-    return status;
+    return for_each_name(session, tail, type_file);
 }
 
 }  // namespace karvelon::interpreter

@@ -40,4 +40,18 @@ bool accept_switches(Session& session, const Arguments& arguments, std::string_v
     return all_allowed;
 }
 
+int for_each_name(Session& session, std::string_view tail, NameAction act) {
+    Arguments arguments = parse_arguments(tail);
+    if (!accept_switches(session, arguments, "")) return 1;
+    if (arguments.words.empty()) {
+        session.report(messages::kMissingParameter, {});
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& name : arguments.words) {
+        if (!act(session, name)) status = 1;
+    }
+    return status;
+}
+
 }  // namespace karvelon::interpreter

@@ -3,6 +3,7 @@
 #include "interpreter/command_line.h"
 #include "interpreter/session.h"
 
+#include <string>
 #include <string_view>
 
 namespace karvelon::interpreter {
@@ -33,5 +34,13 @@ int builtin_type(Session& session, std::string_view tail);
 
 // Refuses any switch not among allowed (upper-case letters); true if all are allowed.
 bool accept_switches(Session& session, const Arguments& arguments, std::string_view allowed);
+
+// What a command that takes names only does with one of them: false when it
+// has reported a failure.
+using NameAction = bool (*)(Session& session, const std::string& name);
+
+// Runs act on each name of tail in turn, going on after a failure; no switch
+// is allowed and one name at least is needed. 1 if anything failed.
+int for_each_name(Session& session, std::string_view tail, NameAction act);
 
 }  // namespace karvelon::interpreter

@@ -1,8 +1,11 @@
 #include "companions/unpackers/archive_lookup.h"
 
+#include "companions/unpackers/companion_exit.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace karvelon::unpackers {
@@ -79,6 +82,17 @@ std::string describe_extensions(std::string_view name,
         text += extensions[i];
     }
     return text;
+}
+
+std::string find_archive_or_fail(std::string_view program, std::string_view name,
+                                 std::span<const std::string_view> extensions) {
+    auto archive = find_archive(name, extensions);
+    if (!archive) {
+        fail(std::string(program) + ": " + std::string(name) + " niet gevonden (ook niet als " +
+                 describe_extensions(name, extensions) + ")",
+             kArchiveNotFound);
+    }
+    return std::move(*archive);
 }
 
 }  // namespace karvelon::unpackers

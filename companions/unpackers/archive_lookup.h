@@ -26,4 +26,10 @@ std::optional<std::string> find_archive(std::string_view name,
 std::string describe_extensions(std::string_view name,
                                 std::span<const std::string_view> extensions);
 
+// find_archive for a companion that cannot go on without the archive: when
+// there is none, `program` says what it looked for and ends with
+// kArchiveNotFound.
+std::string find_archive_or_fail(std::string_view program, std::string_view name,
+                                 std::span<const std::string_view> extensions);
+
 }  // namespace karvelon::unpackers

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "companions/unpackers/archive_lookup.h"
-#include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/real_program.h"
 
 using namespace karvelon::unpackers;
@@ -27,13 +26,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     // A switch in second place is arj's business; only a name is looked up.
     if (words.size() >= 2 && same_name_ignoring_case(words[0], "e") && !words[1].starts_with('-')) {
-        const auto archive = find_archive(words[1], kExtensions);
-        if (!archive) {
-            fail("arj: " + words[1] + " niet gevonden (ook niet als " +
-                     describe_extensions(words[1], kExtensions) + ")",
-                 kArchiveNotFound);
-        }
-        words[1] = *archive;
+        words[1] = find_archive_or_fail("arj", words[1], kExtensions);
     }
     hand_over({.name = "arj", .package = "arj", .same_name = true}, Self::current(argv[0]), words);
 }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "companions/unpackers/archive_lookup.h"
-#include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/real_program.h"
 
 using namespace karvelon::unpackers;
@@ -27,14 +26,8 @@ constexpr std::array<std::string_view, 2> kExtensions{".LZH", ".LHA"};
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() >= 2 && same_name_ignoring_case(words[0], "e") && !words[1].starts_with('-')) {
-        const auto archive = find_archive(words[1], kExtensions);
-        if (!archive) {
-            fail("lha: " + words[1] + " niet gevonden (ook niet als " +
-                     describe_extensions(words[1], kExtensions) + ")",
-                 kArchiveNotFound);
-        }
         words[0] = "ei";
-        words[1] = *archive;
+        words[1] = find_archive_or_fail("lha", words[1], kExtensions);
     }
     hand_over({.name = "lhasa", .package = "lhasa", .same_name = false}, Self::current(argv[0]),
               words);

@@ -37,16 +37,11 @@ int main(int argc, char** argv) {
     if (next == words.size()) fail(kUsage, kWrongUsage);
 
     const std::string& name = words[next];
-    const auto archive = find_archive(name, kExtensions);
-    if (!archive) {
-        fail("pkunzip: " + name + " niet gevonden (ook niet als " +
-                 describe_extensions(name, kExtensions) + ")",
-             kArchiveNotFound);
-    }
+    const std::string archive = find_archive_or_fail("pkunzip", name, kExtensions);
 
     std::vector<std::string> arguments;
     if (!keep_folders) arguments.emplace_back("-j");
-    arguments.push_back(*archive);
+    arguments.push_back(archive);
     arguments.insert(arguments.end(), words.begin() + static_cast<std::ptrdiff_t>(next) + 1,
                      words.end());
     hand_over({.name = "unzip", .package = "unzip", .same_name = false}, Self::current(argv[0]),

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/temporary_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -93,21 +95,7 @@ std::string long_name_line(const std::string& name) {
     return line;
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::path(testing::TempDir()) / "auto7-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using TempDir = karvelon::testing_support::TemporaryDirectory;
 
 struct RunResult {
     int status = -1;  // exit status; -1 when it did not end by itself

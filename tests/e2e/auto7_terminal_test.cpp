@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/temporary_directory.h"
 
 namespace {
 
@@ -22,21 +23,7 @@ std::string read_file(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::path(testing::TempDir()) / "auto7-tty-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using TempDir = karvelon::testing_support::TemporaryDirectory;
 
 // The row on which text stands, or 0.
 int row_with(const PtySession& session, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
 namespace {
@@ -16,14 +17,6 @@ constexpr std::string_view kPrompt = "     7PL-file(s) decoderen: j/n? ";
 constexpr int kPromptRow = 21;
 constexpr int kPromptLength = static_cast<int>(kPrompt.size());
 constexpr int kLightRed = 12;
-
-Command karvelon() {
-    return {.program = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon",
-            .arguments = {},
-            .environment = terminal_environment(),
-            .working_directory = {},
-            .stdout_file = {}};
-}
 
 // Where the n-th character after the prompt goes (0-based), counting on across
 // the 80-column rows as the text wraps.
@@ -61,7 +54,7 @@ bool answer_shows(const PtySession& session, std::string_view typed) {
 class LineEditorTest : public ::testing::Test {
   protected:
     void start_at_prompt() {
-        session_.start(karvelon());
+        session_.start(tool_in_terminal());
         ASSERT_TRUE(session_.wait_until([&] { return answer_shows(session_, ""); }))
             << session_.dump();
     }
@@ -213,7 +206,7 @@ TEST_F(LineEditorTest, TheLineHoldsAtMost255Characters) {
 }
 
 TEST_F(LineEditorTest, AKeyTypedBeforeThePromptBecomesTheFirstCharacter) {
-    session_.start(karvelon());
+    session_.start(tool_in_terminal());
     // Sent before any output is read, so before the tool has even asked the
     // terminal where its cursor stands.
     session_.send("k");

@@ -23,10 +23,13 @@
 #include "console/renderer.h"
 #include "support/runtime_error.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/vterm_cell.h"
 
 namespace karvelon::console {
 namespace {
 
+using pty::append_utf8;
+using pty::colour_index;
 using pty::terminal_colour;
 
 struct Shape {
@@ -101,31 +104,6 @@ std::string describe(const std::vector<Operation>& ops) {
     std::string out;
     for (const Operation& op : ops) out += "  " + describe(op) + "\n";
     return out;
-}
-
-void append_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-int colour_index(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-        return -1;
-    }
-    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
 }
 
 struct VTermDeleter {

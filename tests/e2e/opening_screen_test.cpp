@@ -9,20 +9,13 @@
 #include <string_view>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
 namespace {
 
 constexpr std::string_view kPrompt = "     7PL-file(s) decoderen: j/n? ";
 constexpr int kPromptRow = 21;
-
-Command karvelon() {
-    return {.program = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon",
-            .arguments = {},
-            .environment = terminal_environment(),
-            .working_directory = {},
-            .stdout_file = {}};
-}
 
 bool prompt_waiting(const PtySession& session) {
     return session.text(kPromptRow, 1, static_cast<int>(kPrompt.size())) == kPrompt &&
@@ -113,7 +106,7 @@ class OpeningScreenTest : public ::testing::TestWithParam<Size> {};
 
 TEST_P(OpeningScreenTest, BannerTitleAndQuestionStandWhereAndHowTheyShould) {
     PtySession session(GetParam().rows, GetParam().columns);
-    session.start(karvelon());
+    session.start(tool_in_terminal());
     ASSERT_TRUE(session.wait_until([&] { return prompt_waiting(session); })) << session.dump();
     EXPECT_EQ(opening_screen_differences(session), "") << session.dump();
 
@@ -135,7 +128,7 @@ TEST(OpeningScreen, EarlierTerminalContentIsClearedWhereverTheCursorStood) {
     // to the right, in a colour of its own.
     session.preload_screen(
         "\033[31;44mearlier command output\r\n\033[33mmore of it\033[18;61H\033[35m$ ");
-    session.start(karvelon());
+    session.start(tool_in_terminal());
     ASSERT_TRUE(session.wait_until([&] { return prompt_waiting(session); })) << session.dump();
     EXPECT_EQ(opening_screen_differences(session), "") << session.dump();
     session.send("n\r");
@@ -146,7 +139,7 @@ TEST(OpeningScreen, ScreenOutputGoesToTheTerminalNotToStandardOutput) {
     auto file = std::filesystem::temp_directory_path() /
                 ("karvelon-opening-stdout-" + std::to_string(::getpid()));
     PtySession session(25, 80);
-    Command command = karvelon();
+    Command command = tool_in_terminal();
     command.stdout_file = file;
     session.start(command);
     ASSERT_TRUE(session.wait_until([&] { return prompt_waiting(session); })) << session.dump();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
 namespace {
@@ -16,14 +17,6 @@ namespace {
 constexpr std::string_view kPrompt = "     7PL-file(s) decoderen: j/n? ";
 constexpr int kPromptRow = 21;
 constexpr int kPromptLength = static_cast<int>(kPrompt.size());
-
-Command karvelon() {
-    return {.program = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon",
-            .arguments = {},
-            .environment = terminal_environment(),
-            .working_directory = {},
-            .stdout_file = {}};
-}
 
 bool answer_waiting(const PtySession& session, std::string_view typed) {
     return session.text(kPromptRow, 1, kPromptLength + static_cast<int>(typed.size())) ==
@@ -50,7 +43,7 @@ class TerminalModesTest : public ::testing::Test {
   protected:
     void start_at_prompt() {
         modes_before_ = session_.terminal_modes();
-        session_.start(karvelon());
+        session_.start(tool_in_terminal());
         ASSERT_TRUE(session_.wait_until([&] { return answer_waiting(session_, ""); }))
             << session_.dump();
     }

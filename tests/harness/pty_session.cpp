@@ -1,5 +1,7 @@
 #include "tests/harness/pty_session.h"
 
+#include "tests/harness/vterm_cell.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -48,34 +50,6 @@ int poll_one(int fd, short events, std::chrono::milliseconds timeout, short& rev
     if (ready < 0) throw_errno("poll");
     revents = entry.revents;
     return ready;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The default flag has to be tested first: a default colour still carries
-// some index or RGB value, which means nothing.
-int colour_index(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-        return kDefaultColour;
-    }
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-    return kRgbColour;
 }
 
 int screen_movecursor(VTermPos pos, VTermPos /*oldpos*/, int visible, void* user) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/harness/temporary_directory.h"
+
 namespace karvelon::process {
 
 using namespace std::chrono_literals;
@@ -67,19 +69,8 @@ class RunningProcess {
 
 ProcessResult run_process(const ProcessOptions& options);
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when this goes.
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+// Under its old name here too, for the tests that use it.
+using testing_support::TemporaryDirectory;
 
 // The test's own environment, to start from.
 std::vector<std::string> current_environment();

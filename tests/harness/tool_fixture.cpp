@@ -1,6 +1,5 @@
 #include "tests/harness/tool_fixture.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -10,22 +9,6 @@
 namespace karvelon::pty {
 
 namespace fs = std::filesystem;
-
-TemporaryDirectory::TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "karvelon-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-    std::error_code ignored;
-    // Tests may leave read-only directories behind.
-    for (auto it = fs::recursive_directory_iterator(path_, ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(path_, ignored);
-}
 
 void write_file(const fs::path& path, std::string_view content) {
     std::ofstream out(path, std::ios::binary);
@@ -90,6 +73,14 @@ Command ToolFixture::command(std::optional<std::string> comspec) const {
             .arguments = {},
             .environment = environment,
             .working_directory = start(),
+            .stdout_file = {}};
+}
+
+Command tool_in_terminal() {
+    return {.program = kToolPath,
+            .arguments = {},
+            .environment = terminal_environment(),
+            .working_directory = {},
             .stdout_file = {}};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/temporary_directory.h"
 
 namespace karvelon::pty {
 
@@ -16,17 +17,8 @@ inline constexpr const char* kToolPath = KARVELON_BUILD_DIR "/libexec/karvelon/k
 inline constexpr const char* kInterpreterPath = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon-cmd";
 inline constexpr const char* kCompanionDir = KARVELON_BUILD_DIR "/libexec/karvelon/companions";
 
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+// Under its old name here too, for the tests that use it.
+using testing_support::TemporaryDirectory;
 
 void write_file(const std::filesystem::path& path, std::string_view content);
 std::string read_file(const std::filesystem::path& path);
@@ -56,6 +48,10 @@ class ToolFixture {
   private:
     TemporaryDirectory root_;
 };
+
+// The tool as an operator starts it from a shell: no arguments, in the test's
+// own directory, with an ordinary terminal's environment.
+Command tool_in_terminal();
 
 // Types a line and Enter.
 void answer(PtySession& session, std::string_view line);

@@ -10,15 +10,10 @@
 #include "companions/auto7/line_check.h"
 #include "companions/auto7/long_name_line.h"
 #include "companions/auto7/text_lines.h"
+#include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
 namespace {
-
-std::string read_fixture(const std::string& path) {
-    std::ifstream in(std::string(KARVELON_SOURCE_DIR) + "/tests/fixtures/7plus/" + path,
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A control line from its first 62 columns and its marks, sealed.
 std::string control_line(std::string text, std::string_view marks) {

@@ -11,15 +11,10 @@
 #include "companions/auto7/line_check.h"
 #include "companions/auto7/line_repair.h"
 #include "companions/auto7/text_lines.h"
+#include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
 namespace {
-
-std::string read_fixture(const std::string& path) {
-    std::ifstream in(std::string(KARVELON_SOURCE_DIR) + "/tests/fixtures/7plus/" + path,
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Line 3 of hello.7pl: the first data line after header and long-name line.
 std::string hello_data_line(std::size_t n = 0) {

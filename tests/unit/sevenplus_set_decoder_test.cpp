@@ -8,16 +8,10 @@
 #include "companions/auto7/line_check.h"
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/text_lines.h"
+#include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
 namespace {
-
-std::string read_fixture(const std::string& path) {
-    std::ifstream in(std::string(KARVELON_SOURCE_DIR) + "/tests/fixtures/7plus/" + path,
-                     std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct Decoded {
     std::vector<PartResult> parts;
