@@ -18,17 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDecodePrompt = "     7PL-file(s) decoderen: j/n? ";
-constexpr std::string_view kExtensionPrompt = "           EXTENSIE:? ";
-constexpr std::string_view kBasePrompt = "Naam 7PL-file(s) zonder extensie:? ";
-constexpr std::string_view kUnpackPrompt = "Bestand uitpakken: j/n? ";
-constexpr std::string_view kPartsNumberPrompt = "Nummer: ? ";
-
 // Statement counters of the two number questions, as a report shows them.
 constexpr int kExtensionCounter = 310;
 constexpr int kArchiveCounter = 760;
-
-constexpr std::size_t kCommandLimit = 255;
 
 // The archive kinds of the parts variant, by choice 1 to 4.
 struct Archive {
@@ -70,38 +62,6 @@ struct Received : ToolFixture {
         }
     }
 };
-
-std::string handed_over(std::string_view text) {
-    return "/C " + std::string(text.substr(0, kCommandLimit));
-}
-
-std::vector<std::string> handed_over(const std::vector<std::string>& texts) {
-    std::vector<std::string> lines;
-    lines.reserve(texts.size());
-    for (const std::string& text : texts) lines.push_back(handed_over(text));
-    return lines;
-}
-
-// The decoding stage's commands for base name B; the received set is deleted
-// only when its copy succeeded.
-std::vector<std::string> decoding_commands(const std::string& b, const std::string& pattern,
-                                           bool copied) {
-    std::vector<std::string> texts = {"dir/w",
-                                      "dir/w",
-                                      "md " + b,
-                                      "copy " + b + pattern + b,
-                                      "copy 7plus.exe " + b,
-                                      "copy auto7.exe " + b,
-                                      "cd " + b,
-                                      "auto7",
-                                      "del 7plus.exe",
-                                      "del auto7.exe",
-                                      "cd.."};
-    if (copied) texts.push_back("del " + b + pattern);
-    texts.push_back("cd " + b);
-    texts.push_back("dir/w");
-    return texts;
-}
 
 void expect_extension_menu(const PtySession& s) {
     EXPECT_EQ(s.text(19, 11, 31), " Geef extensie van 7PL-file(s):") << s.dump();

@@ -12,9 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDecodePrompt = "     7PL-file(s) decoderen: j/n? ";
-constexpr std::string_view kExtensionPrompt = "           EXTENSIE:? ";
-
 TEST(CommandRunner, ComspecIsTheFirstExactEntryWithLeadingSpacesSkipped) {
     ToolFixture fixture;
     Command command = fixture.command("");

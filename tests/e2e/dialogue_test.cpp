@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDecodePrompt = "     7PL-file(s) decoderen: j/n? ";
-constexpr std::string_view kExtensionPrompt = "           EXTENSIE:? ";
-constexpr std::string_view kBasePrompt = "Naam 7PL-file(s) zonder extensie:? ";
-constexpr std::string_view kUnpackPrompt = "Bestand uitpakken: j/n? ";
-
 // A starting directory as the operator has it after receiving a file set.
 struct Received : ToolFixture {
     Received() {
@@ -53,30 +48,6 @@ struct ToolRun {
         return status.value_or(ExitStatus(-1));
     }
 };
-
-std::vector<std::string> with_c(const std::vector<std::string>& texts) {
-    std::vector<std::string> lines;
-    lines.reserve(texts.size());
-    for (const std::string& t : texts) lines.push_back(t.empty() ? "(none)" : "/C " + t);
-    return lines;
-}
-
-std::vector<std::string> decoding_commands(const std::string& pattern) {
-    return {"dir/w",
-            "dir/w",
-            "md TEST",
-            "copy TEST" + pattern + "TEST",
-            "copy 7plus.exe TEST",
-            "copy auto7.exe TEST",
-            "cd TEST",
-            "auto7",
-            "del 7plus.exe",
-            "del auto7.exe",
-            "cd..",
-            "del TEST" + pattern,
-            "cd TEST",
-            "dir/w"};
-}
 
 TEST(Dialogue, MenusAndPromptsStandWhereTheScriptPutsThem) {
     Received fixture;
@@ -131,7 +102,8 @@ TEST_P(WholeRoad, CommandLinesFilesAndFinalDirectory) {
     run.decode(c.extension, "TEST");
     auto& s = run.session;
     answer(s, "j");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 1, c.pattern == ".p* " ? "Nummer: ? " : "Nummer:? "))
+    ASSERT_TRUE(
+        wait_for_prompt(s, 24, 1, c.pattern == ".p* " ? kPartsNumberPrompt : kSingleNumberPrompt))
         << s.dump();
     answer(s, c.archive_choice);
     if (std::string_view(c.archive_name) != "-") {
@@ -141,11 +113,11 @@ TEST_P(WholeRoad, CommandLinesFilesAndFinalDirectory) {
     }
     EXPECT_TRUE(run.finish().exited_with(0));
 
-    std::vector<std::string> expected = decoding_commands(c.pattern);
+    std::vector<std::string> expected = decoding_commands("TEST", c.pattern);
     expected.push_back("dir/w");
     for (const std::string& u : c.unpacking) expected.push_back(u);
     expected.push_back("cd..");
-    EXPECT_EQ(fixture.command_log(), with_c(expected));
+    EXPECT_EQ(fixture.command_log(), handed_over(expected));
     std::vector<std::string> programs = {"auto7  | TEST"};
     for (const std::string& p : c.programs) programs.push_back(p);
     EXPECT_EQ(fixture.program_log(), programs);
@@ -228,7 +200,7 @@ TEST(Dialogue, NoToTheUnpackQuestionLeavesTheOperatorInTheNewDirectory) {
     run.decode("1", "TEST");
     answer(run.session, "n");
     EXPECT_TRUE(run.finish().exited_with(0));
-    EXPECT_EQ(fixture.command_log(), with_c(decoding_commands(".p* ")));
+    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
     EXPECT_EQ(read_file(cwd_file), (fixture.start() / "TEST").string() + "\n");
     // The listing of B and the question stay, one row up after the answer's line end.
     EXPECT_EQ(run.session.text(23, 11, 25), "Bestand uitpakken: j/n? n");
@@ -245,7 +217,7 @@ TEST(Dialogue, OtherExtensionChoicesTakeTheCommonEndingOneDirectoryUp) {
         run.to_extension_question();
         answer(run.session, choice);
         EXPECT_TRUE(run.finish().exited_with(0));
-        EXPECT_EQ(fixture.command_log(), with_c({"dir/w", "cd.."}));
+        EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w", "cd.."}));
         EXPECT_EQ(read_file(cwd_file), fixture.root().string() + "\n");
         EXPECT_TRUE(fs::exists(fixture.start() / "TEST.P01"));
     }
@@ -257,7 +229,7 @@ TEST(Dialogue, BaseNameIsTheFirstFieldWithItsTrailingSpace) {
     run.decode("1", "  TEST,X");
     answer(run.session, "n");
     EXPECT_TRUE(run.finish().exited_with(0));
-    EXPECT_EQ(fixture.command_log(), with_c(decoding_commands(".p* ")));
+    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
 }
 
 TEST(Dialogue, ReceivedFilesStayWhenTheyCouldNotBeCopied) {
@@ -306,7 +278,7 @@ TEST(ErrorReport, NumberTooLargeAtTheExtensionQuestion) {
     run.to_extension_question();
     answer(run.session, "40000");
     expect_report(run.session, 6, 310);
-    EXPECT_EQ(fixture.command_log(), with_c({"dir/w"}));
+    EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w"}));
 }
 
 TEST(ErrorReport, NumbersAtTheEdgesRaiseNoError) {
@@ -318,7 +290,7 @@ TEST(ErrorReport, NumbersAtTheEdgesRaiseNoError) {
         answer(run.session, number);
         EXPECT_TRUE(run.finish().exited_with(0));
         EXPECT_EQ(find_row(run.session, "Error"), 0);
-        EXPECT_EQ(fixture.command_log(), with_c({"dir/w", "cd.."}));
+        EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w", "cd.."}));
     }
 }
 
@@ -373,7 +345,7 @@ TEST(BreakKeys, CtrlCWhileTypingIsIgnored) {
     ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
     answer(run.session, "n");
     EXPECT_TRUE(run.finish().exited_with(0));
-    EXPECT_EQ(fixture.command_log(), with_c(decoding_commands(".p* ")));
+    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
 }
 
 TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {

@@ -30,11 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDecodePrompt = "     7PL-file(s) decoderen: j/n? ";
-constexpr std::string_view kExtensionPrompt = "           EXTENSIE:? ";
-constexpr std::string_view kBasePrompt = "Naam 7PL-file(s) zonder extensie:? ";
-constexpr std::string_view kUnpackPrompt = "Bestand uitpakken: j/n? ";
-constexpr std::string_view kPartsNumberPrompt = "Nummer: ? ";
 constexpr std::string_view kExeNamePrompt = "Naam van EXE-bestand zonder extensie:? ";
 
 // Statement counters of the script, as a report shows them.
@@ -139,30 +134,6 @@ class FaultFixture : public ToolFixture {
   private:
     std::vector<ReceivedFile> received_;
 };
-
-std::vector<std::string> handed_over(const std::vector<std::string>& texts) {
-    std::vector<std::string> lines;
-    lines.reserve(texts.size());
-    for (const std::string& text : texts) lines.push_back("/C " + text);
-    return lines;
-}
-
-std::vector<std::string> decoding_commands(const std::string& pattern) {
-    return {"dir/w",
-            "dir/w",
-            "md TEST",
-            "copy TEST" + pattern + "TEST",
-            "copy 7plus.exe TEST",
-            "copy auto7.exe TEST",
-            "cd TEST",
-            "auto7",
-            "del 7plus.exe",
-            "del auto7.exe",
-            "cd..",
-            "del TEST" + pattern,
-            "cd TEST",
-            "dir/w"};
-}
 
 enum class Start {
     job_control_shell,      // a job of an interactive shell: the ordinary start
@@ -399,7 +370,7 @@ TEST_P(FullFilesystem, TheDialogueGoesOnAndTheReceivedFilesStay) {
     answer(run.session, "n");
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
 
-    std::vector<std::string> expected = decoding_commands(c.pattern);
+    std::vector<std::string> expected = decoding_commands("TEST", c.pattern);
     expected.erase(std::find(expected.begin(), expected.end(), "del TEST" + c.pattern));
     EXPECT_EQ(fixture.command_log(), handed_over(expected));
     EXPECT_EQ(find_row(run.session, "Error"), 0) << run.session.dump();
@@ -462,7 +433,7 @@ TEST_P(InterpreterKilled, TheDialogueGoesOn) {
     ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
     answer(run.session, "n");
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
-    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands(".p* ")));
+    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
     EXPECT_EQ(fixture.program_log(), std::vector<std::string>{"auto7  | TEST"});
     // The copies of the two programs were deleted inside TEST, not in the start.
     EXPECT_FALSE(fs::exists(fixture.start() / "TEST" / "7plus.exe"));
@@ -612,7 +583,7 @@ TEST_P(Resize, TheAnswerStillWorks) {
     }
     answer(s, "n");
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
-    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands(".p* ")));
+    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
     fixture.expect_received_files_kept(fixture.start());
 }
 

@@ -84,6 +84,37 @@ Command tool_in_terminal() {
             .stdout_file = {}};
 }
 
+std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
+                                           bool copied) {
+    std::vector<std::string> texts = {"dir/w",
+                                      "dir/w",
+                                      "md " + base,
+                                      "copy " + base + pattern + base,
+                                      "copy 7plus.exe " + base,
+                                      "copy auto7.exe " + base,
+                                      "cd " + base,
+                                      "auto7",
+                                      "del 7plus.exe",
+                                      "del auto7.exe",
+                                      "cd.."};
+    if (copied) texts.push_back("del " + base + pattern);
+    texts.push_back("cd " + base);
+    texts.push_back("dir/w");
+    return texts;
+}
+
+std::string as_handed_over(std::string_view text) {
+    if (text.empty()) return "(none)";
+    return "/C " + std::string(text.substr(0, 255));
+}
+
+std::vector<std::string> handed_over(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    lines.reserve(texts.size());
+    for (const std::string& text : texts) lines.push_back(as_handed_over(text));
+    return lines;
+}
+
 void answer(PtySession& session, std::string_view line) {
     session.send(std::string(line) + "\r");
 }

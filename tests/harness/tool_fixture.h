@@ -53,6 +53,24 @@ class ToolFixture {
 // own directory, with an ordinary terminal's environment.
 Command tool_in_terminal();
 
+// The questions as they stand on the screen, with the "? " of the line input.
+inline constexpr std::string_view kDecodePrompt = "     7PL-file(s) decoderen: j/n? ";
+inline constexpr std::string_view kExtensionPrompt = "           EXTENSIE:? ";
+inline constexpr std::string_view kBasePrompt = "Naam 7PL-file(s) zonder extensie:? ";
+inline constexpr std::string_view kUnpackPrompt = "Bestand uitpakken: j/n? ";
+inline constexpr std::string_view kPartsNumberPrompt = "Nummer: ? ";
+inline constexpr std::string_view kSingleNumberPrompt = "Nummer:? ";
+
+// The decoding stage's command texts for base name `base`; the received set
+// is deleted only when its copy succeeded.
+std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
+                                           bool copied = true);
+
+// A command text as the interpreter receives it and the wrapper logs it:
+// "/C " and the first 255 bytes, or "(none)" for an empty text.
+std::string as_handed_over(std::string_view text);
+std::vector<std::string> handed_over(const std::vector<std::string>& texts);
+
 // Types a line and Enter.
 void answer(PtySession& session, std::string_view line);
 
