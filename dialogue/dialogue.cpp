@@ -109,24 +109,9 @@ void Dialogue::unpack_menu(Variant variant) {
         at(740).print_newline();
     }
     at(750).print_newline();
-    const std::int16_t archive_choice = at(760).read_number_answer(parts ? "Nummer: " : "Nummer:");
+    const std::int16_t archive_choice =
+        at(760).read_number_answer(parts ? kPartsNumberPrompt : kSingleNumberPrompt);
     at(770).clear_screen();
-    struct Archive {
-        std::string_view parts_prompt;
-        std::string_view single_prompt;
-        std::string_view parts_prefix;
-        std::string_view single_prefix;
-    };
-    static constexpr Archive kArchives[] = {
-        {"Naam van ZIP-bestand zonder extensie:", "Naam ZIP-bestand zonder extensie:", "pkunzip ",
-         "pkunzip -d "},
-        {"Naam van ARJ-bestand zonder extensie:", "Naam ARJ-bestand zonder extensie:", "arj e ",
-         "arj e "},
-        {"Naam van LZH-bestand zonder extensie:", "Naam LZH-bestand zonder extensie:", "lha e ",
-         "lha e "},
-        // A self-extracting archive runs under its own name.
-        {"Naam van EXE-bestand zonder extensie:", "Naam EXE-bestand zonder extensie:", "", ""},
-    };
     if (archive_choice >= 1 && archive_choice <= 4) {
         const Archive& archive = kArchives[archive_choice - 1];
         at(780).run_command("dir/w");

@@ -33,6 +33,28 @@ inline constexpr std::string_view kMenuLines[] = {
     "          4 = EXE",
 };
 
+// The unpacking menu's choices 1 to 4 in the two variants: the name question
+// and what the command line starts with.
+struct Archive {
+    std::string_view parts_prompt;
+    std::string_view single_prompt;
+    std::string_view parts_prefix;
+    std::string_view single_prefix;
+};
+inline constexpr Archive kArchives[] = {
+    {"Naam van ZIP-bestand zonder extensie:", "Naam ZIP-bestand zonder extensie:", "pkunzip ",
+     "pkunzip -d "},
+    {"Naam van ARJ-bestand zonder extensie:", "Naam ARJ-bestand zonder extensie:", "arj e ",
+     "arj e "},
+    {"Naam van LZH-bestand zonder extensie:", "Naam LZH-bestand zonder extensie:", "lha e ",
+     "lha e "},
+    // A self-extracting archive runs under its own name.
+    {"Naam van EXE-bestand zonder extensie:", "Naam EXE-bestand zonder extensie:", "", ""},
+};
+inline constexpr std::string_view kPartsNumberPrompt = "Nummer: ";
+inline constexpr std::string_view kSingleNumberPrompt = "Nummer:";
+
+static_assert(std::size(kArchives) == 4);
 static_assert(std::size(kBanner) == 5 && std::size(kMenuLines) == 4);
 
 }  // namespace karvelon::dialogue::texts
