@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,13 @@ int main() {
         return 0;
     }
     const std::vector<std::string> environment = environment_at_start();
-    auto console = console::Console::open();
+    std::unique_ptr<console::Console> console;
+    try {
+        console = console::Console::open();
+    } catch (const console::TerminalGone&) {
+        // Hung up before the first answer could even be asked for.
+        return 0;
+    }
     if (!console) {
         show_refusal("karvelon: geen terminal (/dev/tty)\n");
         return 0;
