@@ -36,6 +36,10 @@ struct Console::State {
     Renderer renderer;
     SignalWatch signals;
     std::string input;  // keys read but not yet used
+    // The start position is asked for at once but waited for only when some
+    // output depends on it: the first clear of the screen makes it moot.
+    bool start_position_known = false;
+    bool cursor_report_due = true;
     bool ended = false;
 };
 
@@ -47,8 +51,7 @@ std::unique_ptr<Console> Console::open() {
     auto state = std::make_unique<State>(std::move(*terminal), width, size);
     state->terminal.enter_raw_mode();
     state->signals.set_raw_active(true);
-    const auto at = state->terminal.query_cursor(state->input, kCursorQueryMs);
-    if (at) state->model.place_at_start(at->row, at->column);
+    state->terminal.request_cursor();
     state->renderer.hide_cursor();
     state->renderer.set_scroll_region();
     std::unique_ptr<Console> console(new Console(std::move(state)));
@@ -64,6 +67,21 @@ Console::~Console() {
 
 const CellModel& Console::model() const {
     return state_->model;
+}
+
+void Console::settle_start_position() {
+    auto& s = *state_;
+    if (s.start_position_known) return;
+    s.start_position_known = true;
+    if (!s.cursor_report_due) return;
+    s.cursor_report_due = false;
+    if (const auto at = s.terminal.await_cursor(s.input, kCursorQueryMs)) {
+        s.model.place_at_start(at->row, at->column);
+    }
+}
+
+void Console::start_position_replaced() {
+    state_->start_position_known = true;
 }
 
 // After a stop and continue the shell has used the terminal: where its cursor
@@ -83,6 +101,7 @@ void Console::flush() {
 }
 
 void Console::clear_screen() {
+    start_position_replaced();
     state_->model.clear_screen();
     flush();
 }
@@ -93,30 +112,36 @@ void Console::set_colours(std::optional<int> foreground, std::optional<int> back
 
 void Console::move_cursor(int row, int column) {
     state_->model.move_cursor(row, column);
+    start_position_replaced();
     flush();
 }
 
 void Console::print_text(std::string_view text) {
+    settle_start_position();
     state_->model.print_text(text);
     flush();
 }
 
 void Console::print_newline() {
+    settle_start_position();
     state_->model.print_newline();
     flush();
 }
 
 void Console::write_bytes(std::string_view bytes) {
+    settle_start_position();
     state_->model.write_bytes(bytes);
     flush();
 }
 
 void Console::show_cursor() {
+    settle_start_position();
     state_->renderer.show_cursor();
     flush();
 }
 
 void Console::hide_cursor() {
+    settle_start_position();
     state_->renderer.hide_cursor();
     flush();
 }
@@ -126,6 +151,7 @@ void Console::check_for_end() const {
 }
 
 std::string Console::read_answer_line(std::string_view prompt) {
+    settle_start_position();
     auto& s = *state_;
     LineEditor editor(s.model, prompt);
     const bool was_hidden = !s.renderer.cursor_shown();
@@ -134,6 +160,8 @@ std::string Console::read_answer_line(std::string_view prompt) {
     bool complete = false;
     while (!complete) {
         check_for_end();
+        // A late answer to the start-up question is no key.
+        if (s.cursor_report_due && take_cursor_report(s.input)) s.cursor_report_due = false;
         const auto* bytes = reinterpret_cast<const unsigned char*>(s.input.data());
         DecodedKey decoded = decode_key(std::span(bytes, s.input.size()), true);
         if (!decoded.key) {
@@ -169,6 +197,7 @@ std::int16_t Console::read_number_answer(std::string_view prompt) {
 }
 
 void Console::hand_over() {
+    settle_start_position();
     auto& s = *state_;
     const Cell& here = s.model.cell(s.model.row(), s.model.column());
     s.renderer.reset_scroll_region();
@@ -202,6 +231,7 @@ std::optional<int> Console::end_signal() const {
 void Console::end() {
     auto& s = *state_;
     if (s.ended) return;
+    settle_start_position();
     s.ended = true;
     s.renderer.reset_scroll_region();
     s.renderer.reset_colours();

@@ -58,6 +58,8 @@ class Console {
     std::string read_answer_line(std::string_view prompt);
     void flush();
     void resync_after_stop();
+    void settle_start_position();
+    void start_position_replaced();
     void check_for_end() const;
 
     std::unique_ptr<State> state_;

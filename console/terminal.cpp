@@ -121,8 +121,11 @@ std::optional<CursorPosition> take_cursor_report(std::string& bytes) {
     return std::nullopt;
 }
 
-std::optional<CursorPosition> Terminal::query_cursor(std::string& typed, int timeout_ms) {
+void Terminal::request_cursor() {
     write_all("\x1b[6n");
+}
+
+std::optional<CursorPosition> Terminal::await_cursor(std::string& typed, int timeout_ms) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms);
     while (true) {
