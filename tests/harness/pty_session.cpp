@@ -52,6 +52,17 @@ int poll_one(int fd, short events, std::chrono::milliseconds timeout, short& rev
     return ready;
 }
 
+int screen_damage(VTermRect rect, void* user) {
+    static_cast<PtySession*>(user)->on_damage(rect.start_row, rect.end_row, rect.start_col,
+                                              rect.end_col);
+    return 1;
+}
+
+int screen_bell(void* user) {
+    static_cast<PtySession*>(user)->on_bell();
+    return 1;
+}
+
 int screen_movecursor(VTermPos pos, VTermPos /*oldpos*/, int visible, void* user) {
     static_cast<PtySession*>(user)->on_cursor_moved(pos.row + 1, pos.col + 1, visible != 0);
     return 1;
@@ -70,11 +81,11 @@ void terminal_reply(const char* bytes, size_t length, void* user) {
 }
 
 constexpr VTermScreenCallbacks kScreenCallbacks = {
-    .damage = nullptr,
+    .damage = screen_damage,
     .moverect = nullptr,
     .movecursor = screen_movecursor,
     .settermprop = screen_settermprop,
-    .bell = nullptr,
+    .bell = screen_bell,
     .resize = nullptr,
     .sb_pushline = nullptr,
     .sb_popline = nullptr,
@@ -190,7 +201,8 @@ void PtySession::VTermDeleter::operator()(VTerm* vt) const {
     vterm_free(vt);
 }
 
-PtySession::PtySession(int rows, int columns) : rows_(rows), columns_(columns) {
+PtySession::PtySession(int rows, int columns)
+    : rows_(rows), columns_(columns), cell_marks_(static_cast<size_t>(rows * columns), 0) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -309,6 +321,8 @@ void PtySession::collect_child(bool block) {
 }
 
 void PtySession::send(std::string_view bytes) {
+    read_output(0ms);
+    keys_mark_ = ++events_;
     while (!bytes.empty()) {
         ssize_t written = ::write(master_.get(), bytes.data(), bytes.size());
         if (written > 0) {
@@ -348,6 +362,33 @@ void PtySession::on_terminal_reply(std::string_view bytes) {
 void PtySession::on_cursor_moved(int row, int column, bool visible) {
     cursor_ = {row, column};
     cursor_visible_ = visible;
+    cursor_mark_ = ++events_;
+}
+
+void PtySession::on_cursor_visibility(bool visible) {
+    cursor_visible_ = visible;
+    cursor_mark_ = ++events_;
+}
+
+void PtySession::on_damage(int start_row, int end_row, int start_column, int end_column) {
+    const std::uint64_t mark = ++events_;
+    for (int row = std::max(start_row, 0); row < std::min(end_row, rows_); ++row) {
+        for (int column = std::max(start_column, 0); column < std::min(end_column, columns_);
+             ++column) {
+            cell_marks_[static_cast<size_t>(row * columns_ + column)] = mark;
+        }
+    }
+}
+
+bool PtySession::drawn_since_keys(int row, int column, int count) const {
+    if (row < 1 || row > rows_) return false;
+    const int last = std::min(columns_, column + count - 1);
+    for (int c = std::max(column, 1); c <= last; ++c) {
+        if (cell_marks_[static_cast<size_t>((row - 1) * columns_ + c - 1)] > keys_mark_) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PtySession::read_output(std::chrono::milliseconds timeout) {
@@ -474,9 +515,10 @@ void PtySession::resize(int rows, int columns) {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     if (::ioctl(master_.get(), TIOCSWINSZ, &size) != 0) throw_errno("TIOCSWINSZ");
-    vterm_set_size(vt_.get(), rows, columns);
+    cell_marks_.assign(static_cast<size_t>(rows * columns), ++events_);
     rows_ = rows;
     columns_ = columns;
+    vterm_set_size(vt_.get(), rows, columns);
 }
 
 std::string describe_mode_difference(const termios& before, const termios& after) {

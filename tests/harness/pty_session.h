@@ -107,7 +107,8 @@ class PtySession {
     // Stopped by a job-control signal (and not yet continued).
     bool stopped() const;
 
-    // Types bytes at the keyboard.
+    // Types bytes at the keyboard. Output already waiting is taken in first,
+    // so that what is drawn afterwards is known to answer these keys.
     void send(std::string_view bytes);
     void send_signal(int signal_number) const;
 
@@ -135,6 +136,13 @@ class PtySession {
     std::string dump() const;
     Position cursor() const { return cursor_; }
     bool cursor_visible() const { return cursor_visible_; }
+    // Whether any of count cells of row from column on was written (or
+    // scrolled over), or the cursor moved, since keys were last typed: a
+    // prompt that holds neither is still the one the keys went to.
+    bool drawn_since_keys(int row, int column, int count) const;
+    bool cursor_moved_since_keys() const { return cursor_mark_ > keys_mark_; }
+    // Bell bytes that reached the screen so far.
+    int bells() const { return bells_; }
 
     // The modes of the terminal as the program sees them.
     termios terminal_modes() const;
@@ -145,7 +153,9 @@ class PtySession {
 
     // libvterm callbacks, reached through their user pointer.
     void on_cursor_moved(int row, int column, bool visible);
-    void on_cursor_visibility(bool visible) { cursor_visible_ = visible; }
+    void on_cursor_visibility(bool visible);
+    void on_damage(int start_row, int end_row, int start_column, int end_column);
+    void on_bell() { ++bells_; }
     void on_terminal_reply(std::string_view bytes);
 
   private:
@@ -184,6 +194,13 @@ class PtySession {
     Position cursor_;
     bool cursor_visible_ = true;
     std::string output_;
+    // Screen events are numbered in order; each cell keeps the number of
+    // its last change, and the keys the number at which they were typed.
+    std::uint64_t events_ = 0;
+    std::uint64_t keys_mark_ = 0;
+    std::uint64_t cursor_mark_ = 0;
+    std::vector<std::uint64_t> cell_marks_;
+    int bells_ = 0;
 };
 
 // The flags a program changes when it takes the keyboard, and so has to give

@@ -1,6 +1,9 @@
 #include "tests/harness/tool_fixture.h"
 
 #include <sys/stat.h>
+#include <termios.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <sstream>
@@ -119,12 +122,64 @@ void answer(PtySession& session, std::string_view line) {
     session.send(std::string(line) + "\r");
 }
 
+namespace {
+
+int cells_of(std::string_view utf8) {
+    // One cell per code point: every byte but the continuation bytes.
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
+
+bool prompt_shows(const PtySession& session, int row, int column, std::string_view text) {
+    const int width = cells_of(text);
+    return session.cursor() == Position{row, column + width} && session.cursor_visible() &&
+           (session.drawn_since_keys(row, column, width) || session.cursor_moved_since_keys()) &&
+           session.text(row, column, width) == text;
+}
+
+bool keyboard_is_the_tools(const PtySession& session) {
+    const termios modes = session.terminal_modes();
+    return (modes.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+}  // namespace
+
 bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text) {
-    return session.wait_until([&] {
-        return session.text(row, column, static_cast<int>(text.size())) == text &&
-               session.cursor() == Position{row, column + static_cast<int>(text.size())} &&
-               session.cursor_visible();
-    });
+    return session.wait_until([&] { return prompt_shows(session, row, column, text); });
+}
+
+bool answer_prompt(PtySession& session, int row, int column, std::string_view prompt,
+                   std::string_view line, std::chrono::milliseconds timeout) {
+    if (!session.wait_until(
+            [&] {
+                return prompt_shows(session, row, column, prompt) && keyboard_is_the_tools(session);
+            },
+            timeout)) {
+        return false;
+    }
+    answer(session, line);
+    return true;
+}
+
+bool answer_prompt(PtySession& session, std::string_view prompt, std::string_view line,
+                   std::chrono::milliseconds timeout) {
+    const int width = cells_of(prompt);
+    const auto here = [&] {
+        const Position cursor = session.cursor();
+        return Position{cursor.row, cursor.column - width};
+    };
+    if (!session.wait_until(
+            [&] {
+                const Position at = here();
+                return at.column >= 1 && prompt_shows(session, at.row, at.column, prompt) &&
+                       keyboard_is_the_tools(session);
+            },
+            timeout)) {
+        return false;
+    }
+    answer(session, line);
+    return true;
 }
 
 int find_row(const PtySession& session, std::string_view text) {

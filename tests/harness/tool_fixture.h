@@ -71,11 +71,25 @@ std::vector<std::string> decoding_commands(const std::string& base, const std::s
 std::string as_handed_over(std::string_view text);
 std::vector<std::string> handed_over(const std::vector<std::string>& texts);
 
-// Types a line and Enter.
+// Types a line and Enter, whatever the screen shows; answer_prompt is the
+// one to use at a question.
 void answer(PtySession& session, std::string_view line);
 
-// Waits until `text` stands on `row` from `column` with the cursor right after it.
+// Waits until `text` stands on `row` from `column` with the cursor shown right
+// after it, drawn there since keys were last typed: a question shown again,
+// not the one that is still on the screen while the keys are on their way.
 bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text);
+
+// Types `line` and Enter once its own question shows (as wait_for_prompt)
+// and the tool reads the keyboard key by key, so that no key can reach a
+// command or the terminal's line mode. False, with nothing typed, when the
+// question does not show in time.
+bool answer_prompt(PtySession& session, int row, int column, std::string_view prompt,
+                   std::string_view line, std::chrono::milliseconds timeout = kDefaultTimeout);
+// The same for a question whose place the test does not know: wherever it
+// stands, it ends right before the cursor.
+bool answer_prompt(PtySession& session, std::string_view prompt, std::string_view line,
+                   std::chrono::milliseconds timeout = kDefaultTimeout);
 
 // The row on which `text` stands, 0 if none.
 int find_row(const PtySession& session, std::string_view text);
