@@ -34,14 +34,11 @@ TEST(Auto7Dialogue, ReceivedZipIsDecodedAndUnpacked) {
     PtySession session(25, 80);
     session.start(command);
 
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, "     7PL-file(s) decoderen: j/n? "))
+    ASSERT_TRUE(answer_prompt(session, 21, 1, "     7PL-file(s) decoderen: j/n? ", "j"))
         << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, "           EXTENSIE:? ")) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, "Naam 7PL-file(s) zonder extensie:? "))
+    ASSERT_TRUE(answer_prompt(session, 24, 1, "           EXTENSIE:? ", "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, "Naam 7PL-file(s) zonder extensie:? ", "ARCHIVE"))
         << session.dump();
-    answer(session, "ARCHIVE");
     ASSERT_TRUE(wait_for_prompt(session, 24, 11, "Bestand uitpakken: j/n? ")) << session.dump();
 
     // auto7 did its work inside the new directory, before the listing of it.
@@ -55,12 +52,11 @@ TEST(Auto7Dialogue, ReceivedZipIsDecodedAndUnpacked) {
     EXPECT_FALSE(fs::exists(b / "7plus.exe"));
     EXPECT_FALSE(fs::exists(b / "auto7.exe"));
 
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, "Nummer: ? ")) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 11, "Naam van ZIP-bestand zonder extensie:? "))
+    ASSERT_TRUE(answer_prompt(session, 24, 11, "Bestand uitpakken: j/n? ", "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, "Nummer: ? ", "1")) << session.dump();
+    ASSERT_TRUE(
+        answer_prompt(session, 24, 11, "Naam van ZIP-bestand zonder extensie:? ", "ARCHIVE"))
         << session.dump();
-    answer(session, "ARCHIVE");
     auto status = session.wait_for_exit();
     ASSERT_TRUE(status) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;

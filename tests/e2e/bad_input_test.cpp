@@ -83,21 +83,19 @@ struct ToolRun {
     explicit ToolRun(const Command& command) { session.start(command); }
 
     void to_extension_question() {
-        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-        answer(session, "j");
+        ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
         expect_extension_menu(session);
     }
     void to_base_name_question(std::string_view choice) {
         ASSERT_NO_FATAL_FAILURE(to_extension_question());
-        answer(session, choice);
+        ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, choice)) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
     }
     void to_archive_question(std::string_view base) {
         ASSERT_NO_FATAL_FAILURE(to_base_name_question("1"));
-        answer(session, base);
-        ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
-        answer(session, "j");
+        ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, base)) << session.dump();
+        ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "j")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kPartsNumberPrompt)) << session.dump();
         expect_archive_menu(session);
     }
@@ -149,7 +147,7 @@ TEST_P(BaseName, CommandLinesAreBuiltFromTheFirstField) {
     Received fixture;
     ToolRun run(fixture.command());
     ASSERT_NO_FATAL_FAILURE(run.to_archive_question(c.typed));
-    answer(run.session, "0");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, "0")) << run.session.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
     std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied);
     expected.push_back("dir/w");
@@ -205,11 +203,11 @@ TEST_P(ArchiveName, TheUnpackerGetsTheFirstField) {
     Received fixture;
     ToolRun run(fixture.command());
     ASSERT_NO_FATAL_FAILURE(run.to_archive_question("TEST"));
-    answer(run.session, c.choice);
-    const int choice = std::stoi(c.choice);
-    ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kArchives[choice - 1].prompt))
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, c.choice))
         << run.session.dump();
-    answer(run.session, c.typed);
+    const int choice = std::stoi(c.choice);
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kArchives[choice - 1].prompt, c.typed))
+        << run.session.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
     std::vector<std::string> expected = decoding_commands("TEST", ".p* ", true);
     expected.push_back("dir/w");
@@ -283,17 +281,15 @@ TEST_P(NumberAnswer, AtTheExtensionQuestion) {
     Received fixture;
     ToolRun run(fixture.command());
     ASSERT_NO_FATAL_FAILURE(run.to_extension_question());
-    answer(run.session, c.typed);
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, c.typed)) << run.session.dump();
     if (!c.value) {
         ASSERT_NO_FATAL_FAILURE(run.expect_report(6, kExtensionCounter));
         EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w"}));
         return;
     }
     if (*c.value == 1 || *c.value == 2) {
-        ASSERT_TRUE(wait_for_prompt(run.session, 23, 11, kBasePrompt)) << run.session.dump();
-        answer(run.session, "TEST");
-        ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
-        answer(run.session, "n");
+        ASSERT_TRUE(answer_prompt(run.session, 23, 11, kBasePrompt, "TEST")) << run.session.dump();
+        ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     }
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
     if (*c.value == 1 || *c.value == 2) {
@@ -309,7 +305,8 @@ TEST_P(NumberAnswer, AtTheArchiveQuestion) {
     Received fixture;
     ToolRun run(fixture.command());
     ASSERT_NO_FATAL_FAILURE(run.to_archive_question("TEST"));
-    answer(run.session, c.typed);
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, c.typed))
+        << run.session.dump();
     std::vector<std::string> expected = decoding_commands("TEST", ".p* ", true);
     expected.push_back("dir/w");
     if (!c.value) {
@@ -319,8 +316,8 @@ TEST_P(NumberAnswer, AtTheArchiveQuestion) {
     }
     if (*c.value >= 1 && *c.value <= 4) {
         const Archive& archive = kArchives[*c.value - 1];
-        ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, archive.prompt)) << run.session.dump();
-        answer(run.session, "DATA");
+        ASSERT_TRUE(answer_prompt(run.session, 24, 11, archive.prompt, "DATA"))
+            << run.session.dump();
         expected.push_back("dir/w");
         expected.push_back(std::string(archive.prefix) + "DATA");
     }
@@ -350,17 +347,15 @@ TEST(LongListing, MenusStandOverTheEndOfTheListing) {
     // Where the menu writes nothing, the listing's end still shows.
     EXPECT_NE(s.last_nonblank_column(20), 0) << s.dump();
     EXPECT_GT(s.last_nonblank_column(21), 30) << s.dump();
-    answer(s, "1");
-    ASSERT_TRUE(wait_for_prompt(s, 23, 11, kBasePrompt)) << s.dump();
-    answer(s, "TEST");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 11, kUnpackPrompt)) << s.dump();
-    answer(s, "j");
+    ASSERT_TRUE(answer_prompt(s, 24, 1, kExtensionPrompt, "1")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 23, 11, kBasePrompt, "TEST")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "j")) << s.dump();
     ASSERT_TRUE(wait_for_prompt(s, 24, 1, kPartsNumberPrompt)) << s.dump();
     expect_archive_menu(s);
     EXPECT_NE(s.last_nonblank_column(23), 0) << s.dump();
-    answer(s, "1");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van ZIP-bestand zonder extensie:? ")) << s.dump();
-    answer(s, "DATA");
+    ASSERT_TRUE(answer_prompt(s, 24, 1, kPartsNumberPrompt, "1")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 24, 11, "Naam van ZIP-bestand zonder extensie:? ", "DATA"))
+        << s.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
     std::vector<std::string> expected = decoding_commands("TEST", ".p* ", true);
     for (const char* text : {"dir/w", "dir/w", "pkunzip DATA", "cd.."}) expected.push_back(text);

@@ -22,10 +22,8 @@ TEST(CommandRunner, ComspecIsTheFirstExactEntryWithLeadingSpacesSkipped) {
     command.environment.push_back("COMSPEC=/nowhere/second");
     PtySession session(25, 80);
     session.start(command);
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt));
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "3");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value());
     EXPECT_EQ(fixture.command_log(), (std::vector<std::string>{"/C dir/w", "/C cd.."}));
 }
@@ -34,10 +32,8 @@ TEST(CommandRunner, ANonZeroExitStatusIsNotAnError) {
     ToolFixture fixture;
     PtySession session(25, 80);
     session.start(fixture.command("/bin/false"));
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt));
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "3");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(status->exited_with(0));
@@ -49,14 +45,11 @@ TEST(CommandRunner, ALongCommandTextIsCutTo255Bytes) {
     const std::string base(255, 'N');
     PtySession session(25, 80);
     session.start(fixture.command());
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt));
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt));
-    answer(session, "1");
-    ASSERT_TRUE(
-        session.wait_until([&] { return session.cursor_visible() && session.cursor().row >= 23; }));
-    answer(session, base);
-    ASSERT_TRUE(session.wait_until([&] { return fixture.command_log().size() >= 4; }));
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1"));
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, base)) << session.dump();
+    // The copy's line is whole once the next command has been handed over.
+    ASSERT_TRUE(session.wait_until([&] { return fixture.command_log().size() >= 5; }));
     const auto log = fixture.command_log();
     EXPECT_EQ(log[2], "/C md " + base.substr(0, 252));
     const std::string copy = "copy " + base + ".p* " + base;
@@ -85,8 +78,7 @@ TEST(CommandRunner, DeviceFailureIsReportedAtTheOutputPositionFromBefore) {
                          c.kind + "\\000' >&\"$KARVELON_REPORT_FD\"\n");
         PtySession session(25, 80);
         session.start(fixture.command(faulty.string()));
-        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt));
-        answer(session, "j");
+        ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value());
         EXPECT_TRUE(status->exited_with(0));
@@ -105,10 +97,8 @@ TEST(CommandRunner, CdUpInTheRootDirectoryStaysThere) {
     command.environment.push_back("KARVELON_CWD_FILE=" + cwd_file.string());
     PtySession session(25, 80);
     session.start(command);
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt));
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "0");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "0")) << session.dump();
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(status->exited_with(0));
@@ -122,12 +112,11 @@ TEST(CommandRunner, OutputGoesToTheTerminalNotToStandardOutput) {
     command.stdout_file = fixture.root() / "stdout.txt";
     PtySession session(25, 80);
     session.start(command);
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt));
-    answer(session, "j");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
     ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
     // The interpreter's listing is on the screen too.
     EXPECT_NE(find_row(session, "LISTED"), 0) << session.dump();
-    answer(session, "3");
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value());
     EXPECT_EQ(read_file(fixture.root() / "stdout.txt"), "");
 }

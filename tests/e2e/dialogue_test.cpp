@@ -31,15 +31,13 @@ struct ToolRun {
     explicit ToolRun(const Command& command) { session.start(command); }
 
     void to_extension_question() {
-        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-        answer(session, "j");
+        ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
     }
     void decode(std::string_view choice, std::string_view base) {
         to_extension_question();
-        answer(session, choice);
-        ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-        answer(session, base);
+        ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, choice)) << session.dump();
+        ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, base)) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
     }
     ExitStatus finish() {
@@ -63,20 +61,19 @@ TEST(Dialogue, MenusAndPromptsStandWhereTheScriptPutsThem) {
         EXPECT_EQ(s.cell(21, column).background, terminal_colour(0)) << column;
         EXPECT_FALSE(s.cell(21, column).blink);
     }
-    answer(s, "1");
-    ASSERT_TRUE(wait_for_prompt(s, 23, 11, kBasePrompt)) << s.dump();
-    answer(s, "TEST");
+    ASSERT_TRUE(answer_prompt(s, 24, 1, kExtensionPrompt, "1")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 23, 11, kBasePrompt, "TEST")) << s.dump();
     ASSERT_TRUE(wait_for_prompt(s, 24, 11, kUnpackPrompt)) << s.dump();
     EXPECT_EQ(s.cell(24, 11).foreground, terminal_colour(12));
-    answer(s, "j");
+    ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "j")) << s.dump();
     ASSERT_TRUE(wait_for_prompt(s, 24, 1, "Nummer: ? ")) << s.dump();
     const char* menu[] = {"          1 = ZIP", "          2 = ARJ", "          3 = LZH",
                           "          4 = EXE"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.text(19 + i, 1, 17), menu[i]);
     EXPECT_EQ(s.row_text(23).find_first_not_of(' '), std::string::npos);
-    answer(s, "1");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van ZIP-bestand zonder extensie:? ")) << s.dump();
-    answer(s, "DATA");
+    ASSERT_TRUE(answer_prompt(s, 24, 1, "Nummer: ? ", "1")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 24, 11, "Naam van ZIP-bestand zonder extensie:? ", "DATA"))
+        << s.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
     // The common ending: a cleared screen in light grey on black.
     EXPECT_EQ(s.row_text(1).find_first_not_of(' '), std::string::npos);
@@ -101,15 +98,17 @@ TEST_P(WholeRoad, CommandLinesFilesAndFinalDirectory) {
     ToolRun run(fixture.command());
     run.decode(c.extension, "TEST");
     auto& s = run.session;
-    answer(s, "j");
-    ASSERT_TRUE(
-        wait_for_prompt(s, 24, 1, c.pattern == ".p* " ? kPartsNumberPrompt : kSingleNumberPrompt))
+    ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "j")) << s.dump();
+    ASSERT_TRUE(answer_prompt(
+        s, 24, 1, c.pattern == ".p* " ? kPartsNumberPrompt : kSingleNumberPrompt, c.archive_choice))
         << s.dump();
-    answer(s, c.archive_choice);
     if (std::string_view(c.archive_name) != "-") {
-        ASSERT_TRUE(s.wait_until([&] { return s.cursor().row == 24 && s.cursor_visible(); }))
-            << s.dump();
-        answer(s, c.archive_name);
+        const char* kinds[] = {"ZIP", "ARJ", "LZH", "EXE"};
+        // The single file's menu asks without the "van".
+        const std::string prompt = std::string(c.pattern == ".p* " ? "Naam van " : "Naam ") +
+                                   kinds[std::stoi(c.archive_choice) - 1] +
+                                   "-bestand zonder extensie:? ";
+        ASSERT_TRUE(answer_prompt(s, 24, 11, prompt, c.archive_name)) << s.dump();
     }
     EXPECT_TRUE(run.finish().exited_with(0));
 
@@ -178,11 +177,10 @@ TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
     ToolRun run(fixture.command());
     run.decode("1", "TEST");
     auto& s = run.session;
-    answer(s, "j");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 1, "Nummer: ? ")) << s.dump();
-    answer(s, "4");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? ")) << s.dump();
-    answer(s, "");
+    ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "j")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 24, 1, "Nummer: ? ", "4")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? ", ""))
+        << s.dump();
     // The interpreter's own session: leave it with its own command.
     ASSERT_TRUE(s.wait_until([&] { return fixture.command_log().size() == 17; }));
     EXPECT_EQ(fixture.command_log().back(), "(none)");
@@ -198,7 +196,7 @@ TEST(Dialogue, NoToTheUnpackQuestionLeavesTheOperatorInTheNewDirectory) {
     command.environment.push_back("KARVELON_CWD_FILE=" + cwd_file.string());
     ToolRun run(command);
     run.decode("1", "TEST");
-    answer(run.session, "n");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
     EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
     EXPECT_EQ(read_file(cwd_file), (fixture.start() / "TEST").string() + "\n");
@@ -215,7 +213,7 @@ TEST(Dialogue, OtherExtensionChoicesTakeTheCommonEndingOneDirectoryUp) {
         command.environment.push_back("KARVELON_CWD_FILE=" + cwd_file.string());
         ToolRun run(command);
         run.to_extension_question();
-        answer(run.session, choice);
+        ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, choice));
         EXPECT_TRUE(run.finish().exited_with(0));
         EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w", "cd.."}));
         EXPECT_EQ(read_file(cwd_file), fixture.root().string() + "\n");
@@ -227,7 +225,7 @@ TEST(Dialogue, BaseNameIsTheFirstFieldWithItsTrailingSpace) {
     Received fixture;
     ToolRun run(fixture.command());
     run.decode("1", "  TEST,X");
-    answer(run.session, "n");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
     EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
 }
@@ -238,7 +236,7 @@ TEST(Dialogue, ReceivedFilesStayWhenTheyCouldNotBeCopied) {
     write_file(fixture.start() / "TEST", "in the way\n");
     ToolRun run(fixture.command());
     run.decode("1", "TEST");
-    answer(run.session, "n");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
     const auto log = fixture.command_log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
@@ -276,7 +274,7 @@ TEST(ErrorReport, NumberTooLargeAtTheExtensionQuestion) {
     Received fixture;
     ToolRun run(fixture.command());
     run.to_extension_question();
-    answer(run.session, "40000");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "40000"));
     expect_report(run.session, 6, 310);
     EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w"}));
 }
@@ -287,7 +285,7 @@ TEST(ErrorReport, NumbersAtTheEdgesRaiseNoError) {
         Received fixture;
         ToolRun run(fixture.command());
         run.to_extension_question();
-        answer(run.session, number);
+        ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, number));
         EXPECT_TRUE(run.finish().exited_with(0));
         EXPECT_EQ(find_row(run.session, "Error"), 0);
         EXPECT_EQ(fixture.command_log(), handed_over(std::vector<std::string>{"dir/w", "cd.."}));
@@ -298,17 +296,15 @@ TEST(ErrorReport, NumberTooLargeAtTheArchiveQuestionHasALargerCounter) {
     Received fixture;
     ToolRun run(fixture.command());
     run.decode("2", "TEST");
-    answer(run.session, "j");
-    ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, "Nummer:? ")) << run.session.dump();
-    answer(run.session, "40000");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "j"));
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, "Nummer:? ", "40000")) << run.session.dump();
     expect_report(run.session, 6, 760);
 }
 
 TEST(ErrorReport, NoComspecIsError5AtTheFirstCommand) {
     Received fixture;
     ToolRun run(fixture.command(""));
-    ASSERT_TRUE(wait_for_prompt(run.session, 21, 1, kDecodePrompt));
-    answer(run.session, "j");
+    ASSERT_TRUE(answer_prompt(run.session, 21, 1, kDecodePrompt, "j"));
     expect_report(run.session, 5, 210, 2);
 }
 
@@ -328,8 +324,7 @@ TEST(ErrorReport, InterpreterThatCannotBeStarted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToolRun run(fixture.command(c.comspec));
-        ASSERT_TRUE(wait_for_prompt(run.session, 21, 1, kDecodePrompt));
-        answer(run.session, "j");
+        ASSERT_TRUE(answer_prompt(run.session, 21, 1, kDecodePrompt, "j"));
         expect_report(run.session, c.error, 210, 2);
     }
 }
@@ -338,12 +333,11 @@ TEST(BreakKeys, CtrlCWhileTypingIsIgnored) {
     Received fixture;
     ToolRun run(fixture.command());
     run.to_extension_question();
-    answer(run.session, "1");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "1"));
     ASSERT_TRUE(wait_for_prompt(run.session, 23, 11, kBasePrompt));
     run.session.send("TE\x03");
     run.session.send("ST\r");
-    ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
-    answer(run.session, "n");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
     EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
 }
@@ -356,11 +350,9 @@ TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {
     ToolRun run(fixture.command());
     run.decode("1", "TEST");
     auto& s = run.session;
-    answer(s, "j");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 1, "Nummer: ? "));
-    answer(s, "4");
-    ASSERT_TRUE(wait_for_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? "));
-    answer(s, "SLOW");
+    ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "j")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 24, 1, "Nummer: ? ", "4"));
+    ASSERT_TRUE(answer_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? ", "SLOW"));
     ASSERT_TRUE(s.wait_until([&] { return read_file(fixture.root() / "slow") == "started\n"; }));
     s.send("\x03");
     EXPECT_TRUE(run.finish().exited_with(0));

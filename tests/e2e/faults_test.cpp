@@ -159,29 +159,38 @@ class FaultRun {
     FaultRun& operator=(const FaultRun&) = delete;
 
     void to_extension_question() {
-        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-        answer(session, "j");
+        ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
+        question_ = {24, 1, kExtensionPrompt};
     }
     void to_base_name_question(std::string_view choice = "1") {
         ASSERT_NO_FATAL_FAILURE(to_extension_question());
-        answer(session, choice);
+        ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, choice)) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
+        question_ = {23, 11, kBasePrompt};
     }
     void to_unpack_question() {
         ASSERT_NO_FATAL_FAILURE(to_base_name_question());
-        answer(session, "TEST");
+        ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
+        question_ = {24, 11, kUnpackPrompt};
     }
     void to_archive_question() {
         ASSERT_NO_FATAL_FAILURE(to_unpack_question());
-        answer(session, "j");
+        ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "j")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kPartsNumberPrompt)) << session.dump();
+        question_ = {24, 1, kPartsNumberPrompt};
     }
     void to_exe_name_question() {
         ASSERT_NO_FATAL_FAILURE(to_archive_question());
-        answer(session, "4");
+        ASSERT_TRUE(answer_prompt(session, 24, 1, kPartsNumberPrompt, "4")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 11, kExeNamePrompt)) << session.dump();
+        question_ = {24, 11, kExeNamePrompt};
+    }
+    // Answers the question that the last of the walks above came to.
+    void answer_question(std::string_view line) {
+        ASSERT_TRUE(answer_prompt(session, question_.row, question_.column, question_.prompt, line))
+            << session.dump();
     }
 
     void signal_tool(int signal_number) const {
@@ -229,9 +238,16 @@ class FaultRun {
         return tool;
     }
 
+    struct Question {
+        int row = 0;
+        int column = 0;
+        std::string_view prompt;
+    };
+
     const FaultFixture& fixture_;
     Start how_;
     termios modes_before_;
+    Question question_;
 };
 
 // The report's characters and colours on the row where it stands.
@@ -314,7 +330,7 @@ TEST_P(WriteProtected, EndsWithError70AndTheReceivedFilesStay) {
     if (c.b_exists) fs::create_directory(fixture.start() / "TEST");
     FaultRun run(fixture, in_private_mounts(fixture, c.setup));
     ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
-    answer(run.session, "TEST");
+    ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
     expect_report(run.session, 70, c.counter);
     EXPECT_EQ(fixture.command_log(), handed_over(c.commands));
@@ -365,9 +381,8 @@ TEST_P(FullFilesystem, TheDialogueGoesOnAndTheReceivedFilesStay) {
                                                 seed.string() + "'/. \"$1\"/\n",
                                             after));
     ASSERT_NO_FATAL_FAILURE(run.to_base_name_question(c.extension));
-    answer(run.session, "TEST");
-    ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
-    answer(run.session, "n");
+    ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
 
     std::vector<std::string> expected = decoding_commands("TEST", c.pattern);
@@ -424,14 +439,13 @@ TEST_P(InterpreterKilled, TheDialogueGoesOn) {
                                      running.string() + "'\n" + std::string(c.auto7_body));
     FaultRun run(fixture, fixture.tool());
     ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
-    answer(run.session, "TEST");
+    ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
     if (c.signal_from_test != 0) {
         ASSERT_TRUE(run.session.wait_until([&] { return fs::exists(running); }));
         const pid_t interpreter = std::stoi(lines_of(parent_file).at(0));
         ASSERT_EQ(::kill(interpreter, c.signal_from_test), 0);
     }
-    ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, kUnpackPrompt)) << run.session.dump();
-    answer(run.session, "n");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
     EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
     EXPECT_EQ(fixture.program_log(), std::vector<std::string>{"auto7  | TEST"});
@@ -505,7 +519,7 @@ TEST_P(HangUp, TheToolEndsQuietly) {
         ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
     }
     if (c.moment == Moment::during_command) {
-        answer(run.session, "TEST");
+        ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
         ASSERT_TRUE(run.session.wait_until([&] { return fs::exists(slow); }));
     }
     ASSERT_NO_FATAL_FAILURE(hang_up(master));
@@ -573,15 +587,18 @@ TEST_P(Resize, TheAnswerStillWorks) {
     }
     s.send("\r");
     if (s.rows() >= 25 && s.columns() >= 80) {
-        ASSERT_TRUE(wait_for_prompt(s, 24, 11, kUnpackPrompt)) << s.dump();
+        ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "n")) << s.dump();
     } else {
         // Drawn for 25 rows and 80 columns: only where the terminal lets it.
+        // The question's row is found first, then answered there.
         ASSERT_TRUE(s.wait_until([&] {
             const int row = find_row(s, kUnpackPrompt);
             return row != 0 && s.cursor_visible() && s.cursor().row == row;
         })) << s.dump();
+        const int row = find_row(s, kUnpackPrompt);
+        const int column = static_cast<int>(s.row_text(row).find(kUnpackPrompt)) + 1;
+        ASSERT_TRUE(answer_prompt(s, row, column, kUnpackPrompt, "n")) << s.dump();
     }
-    answer(s, "n");
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
     EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands("TEST", ".p* ")));
     fixture.expect_received_files_kept(fixture.start());
@@ -614,7 +631,7 @@ TEST_P(Sigterm, EndsWithStatusZeroTheTerminalGivenBackAndTheCommandGone) {
     FaultRun run(fixture, fixture.tool());
     ASSERT_NO_FATAL_FAILURE(c.walk(run));
     if (c.slow != nullptr) {
-        answer(run.session, c.answer);
+        ASSERT_NO_FATAL_FAILURE(run.answer_question(c.answer));
         ASSERT_TRUE(run.session.wait_until([&] { return fs::exists(*slow_pid); }))
             << run.session.dump();
     }

@@ -59,10 +59,7 @@ void decode_and_unpack(const fs::path& launcher, const RealSet& set) {
     // Each answer waits for its own question, so that nothing is typed into a
     // command that is still running.
     const auto reply = [&](std::string_view question, std::string_view line) {
-        const bool asked =
-            session.wait_until([&] { return find_row(session, question) != 0; }, 30s);
-        if (asked) answer(session, line);
-        return asked;
+        return answer_prompt(session, question, line, 30s);
     };
     ASSERT_TRUE(reply("7PL-file(s) decoderen: j/n? ", "j")) << session.dump();
     ASSERT_TRUE(reply("EXTENSIE:? ", set.extension_choice)) << session.dump();

@@ -59,24 +59,29 @@ class LineEditorTest : public ::testing::Test {
             << session_.dump();
     }
 
-    // Types keys and waits until the answer row shows `shown`. A step whose
-    // keys change nothing cannot be waited for: follow it, in the same keys,
-    // by a printable key that proves the earlier ones were dealt with.
+    // Types keys and waits until the answer row shows `shown`, drawn since
+    // the keys. A step whose keys change nothing cannot be waited for: follow
+    // it, in the same keys, by a printable key that proves the earlier ones
+    // were dealt with.
     void type_and_expect(std::string_view keys, std::string_view shown) {
         session_.send(keys);
-        EXPECT_TRUE(session_.wait_until([&] { return answer_shows(session_, shown); }))
-            << "after keys " << ::testing::PrintToString(std::string(keys)) << ", expected \""
-            << shown << "\"\n"
+        EXPECT_TRUE(session_.wait_until([&] {
+            return session_.cursor_moved_since_keys() && answer_shows(session_, shown);
+        })) << "after keys "
+            << ::testing::PrintToString(std::string(keys)) << ", expected \"" << shown << "\"\n"
             << session_.dump();
         EXPECT_TRUE(session_.running()) << "the keys ended the tool";
     }
 
     // Any answer but j ends the tool; it must end well after any editing.
     void finish_with_no() {
-        session_.send("\033");
-        ASSERT_TRUE(session_.wait_until([&] { return answer_shows(session_, ""); }))
-            << session_.dump();
-        session_.send("n\r");
+        if (!answer_shows(session_, "")) {
+            session_.send("\033");
+            ASSERT_TRUE(session_.wait_until([&] {
+                return session_.cursor_moved_since_keys() && answer_shows(session_, "");
+            })) << session_.dump();
+        }
+        ASSERT_TRUE(answer_prompt(session_, kPromptRow, 1, kPrompt, "n")) << session_.dump();
         auto status = session_.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session_.dump();
         EXPECT_TRUE(status->exited_with(0)) << *status;

@@ -110,7 +110,7 @@ TEST_P(OpeningScreenTest, BannerTitleAndQuestionStandWhereAndHowTheyShould) {
     ASSERT_TRUE(session.wait_until([&] { return prompt_waiting(session); })) << session.dump();
     EXPECT_EQ(opening_screen_differences(session), "") << session.dump();
 
-    session.send("n\r");
+    ASSERT_TRUE(answer_prompt(session, kPromptRow, 1, kPrompt, "n")) << session.dump();
     auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;
@@ -131,7 +131,7 @@ TEST(OpeningScreen, EarlierTerminalContentIsClearedWhereverTheCursorStood) {
     session.start(tool_in_terminal());
     ASSERT_TRUE(session.wait_until([&] { return prompt_waiting(session); })) << session.dump();
     EXPECT_EQ(opening_screen_differences(session), "") << session.dump();
-    session.send("n\r");
+    ASSERT_TRUE(answer_prompt(session, kPromptRow, 1, kPrompt, "n")) << session.dump();
     EXPECT_TRUE(session.wait_for_exit().has_value());
 }
 
@@ -146,7 +146,7 @@ TEST(OpeningScreen, ScreenOutputGoesToTheTerminalNotToStandardOutput) {
     EXPECT_EQ(session.cell(7, 18).code_point, U'╔');
     EXPECT_EQ(session.cell(16, 19).code_point, U'D');
 
-    session.send("n\r");
+    ASSERT_TRUE(answer_prompt(session, kPromptRow, 1, kPrompt, "n")) << session.dump();
     auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;

@@ -64,7 +64,7 @@ TEST_F(TerminalModesTest, KeyboardIsRawWhileTheQuestionWaits) {
     EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(modes.c_iflag & (IXON | ICRNL | INLCR | IGNCR), 0u);
 
-    session_.send("n\r");
+    ASSERT_TRUE(answer_prompt(session_, kPromptRow, 1, kPrompt, "n")) << session_.dump();
     auto status = session_.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session_.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;
@@ -86,9 +86,12 @@ class QuickEndingTest : public TerminalModesTest, public ::testing::WithParamInt
 TEST_P(QuickEndingTest, LeavesScreenCursorAndModesAsAShellNeedsThem) {
     ASSERT_NO_FATAL_FAILURE(start_at_prompt());
     const std::string typed = GetParam().typed;
-    session_.send(typed);
-    ASSERT_TRUE(session_.wait_until([&] { return answer_waiting(session_, typed); }))
-        << session_.dump();
+    if (!typed.empty()) {
+        session_.send(typed);
+        ASSERT_TRUE(session_.wait_until([&] {
+            return session_.cursor_moved_since_keys() && answer_waiting(session_, typed);
+        })) << session_.dump();
+    }
     session_.send("\r");
 
     auto status = session_.wait_for_exit();
