@@ -45,17 +45,19 @@ Outcome start_with_address_space(const ToolFixture& fixture, long bytes, PtySess
     command.program = "/usr/bin/prlimit";
     preload(session);
     session.start(command);
-    const bool refused_or_prompt = session.wait_until([&] {
-        return session.text(12, 7, static_cast<int>(kMemoryRefusal.size())) == kMemoryRefusal ||
-               session.text(21, 6, 10) == "7PL-file(s";
-    });
+    // A child that cannot start ends at once: stop waiting then.
+    session.wait_until(
+        [&] { return session.text(21, 6, 10) == "7PL-file(s" || !session.running(); });
     if (session.text(21, 6, 10) == "7PL-file(s") {
-        session.send("n\r");
+        EXPECT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "n")) << session.dump();
         session.wait_for_exit();
         return Outcome::started;
     }
+    // All it wrote is on the screen once it has been waited for.
     const auto status = session.wait_for_exit();
-    if (refused_or_prompt && status && status->exited_with(0)) return Outcome::refused;
+    const bool refused =
+        session.text(12, 7, static_cast<int>(kMemoryRefusal.size())) == kMemoryRefusal;
+    if (refused && status && status->exited_with(0)) return Outcome::refused;
     return Outcome::not_started;
 }
 
