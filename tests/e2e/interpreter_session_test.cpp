@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -388,7 +389,9 @@ TEST(InterpreterCopy, FailedCopyLeavesNoPartialTarget) {
 TEST(InterpreterInteractive, PromptOutputAndClsAsTheOperatorSeesThem) {
     TemporaryDirectory fixture;
     const std::string prompt = fixture.path().string() + ">";
-    pty::PtySession terminal(25, 80);
+    // Wide enough for the prompt on one row however long the temporary
+    // directory's name is.
+    pty::PtySession terminal(25, std::max(80, static_cast<int>(prompt.size()) + 20));
     terminal.start({.program = kInterpreter,
                     .arguments = {},
                     .environment = pty::terminal_environment(),
