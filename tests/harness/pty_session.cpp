@@ -1,5 +1,6 @@
 #include "tests/harness/pty_session.h"
 
+#include "tests/harness/process_table.h"
 #include "tests/harness/vterm_cell.h"
 
 #include <fcntl.h>
@@ -299,14 +300,7 @@ bool PtySession::running() {
 }
 
 bool PtySession::stopped() const {
-    if (child_ <= 0 || exit_status_) return false;
-    // The state letter follows the parenthesised command name, which may
-    // itself hold spaces and parentheses.
-    std::ifstream in("/proc/" + std::to_string(child_) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+    return child_ > 0 && !exit_status_ && testing_support::process_stopped(child_);
 }
 
 void PtySession::collect_child(bool block) {
@@ -363,11 +357,13 @@ void PtySession::on_cursor_moved(int row, int column, bool visible) {
     cursor_ = {row, column};
     cursor_visible_ = visible;
     cursor_mark_ = ++events_;
+    cursor_events_.push_back({cursor_, visible});
 }
 
 void PtySession::on_cursor_visibility(bool visible) {
     cursor_visible_ = visible;
     cursor_mark_ = ++events_;
+    cursor_events_.push_back({cursor_, visible});
 }
 
 void PtySession::on_damage(int start_row, int end_row, int start_column, int end_column) {

@@ -143,6 +143,13 @@ class PtySession {
     bool cursor_moved_since_keys() const { return cursor_mark_ > keys_mark_; }
     // Bell bytes that reached the screen so far.
     int bells() const { return bells_; }
+    // Every place and visibility the cursor has had, in order, so that a
+    // test can see where it was shown on the way, not only where it ends.
+    struct CursorEvent {
+        Position position;
+        bool visible = true;
+    };
+    const std::vector<CursorEvent>& cursor_events() const { return cursor_events_; }
 
     // The modes of the terminal as the program sees them.
     termios terminal_modes() const;
@@ -201,6 +208,7 @@ class PtySession {
     std::uint64_t cursor_mark_ = 0;
     std::vector<std::uint64_t> cell_marks_;
     int bells_ = 0;
+    std::vector<CursorEvent> cursor_events_;
 };
 
 // The flags a program changes when it takes the keyboard, and so has to give
