@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/harness/process_table.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -171,6 +172,49 @@ TEST_F(TerminalModesTest, AStopAndAContinueLeaveTheAnswerWorking) {
     session_.send("\b");
     EXPECT_TRUE(session_.wait_until([&] { return answer_waiting(session_, "ab"); }))
         << session_.dump();
+    session_.send("\r");
+    auto status = session_.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session_.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    expect_modes_given_back();
+}
+
+// As a job of a job-control shell, in a process group of its own, the tool
+// really stops: meanwhile the terminal has its modes from before and a shown
+// cursor; once continued, the half-typed answer goes on in raw mode.
+TEST_F(TerminalModesTest, AStoppedJobGivesTheTerminalBackUntilContinued) {
+    modes_before_ = session_.terminal_modes();
+    Command job = tool_in_terminal();
+    job.arguments = {job.program.string()};
+    job.program = KARVELON_FOREGROUND_JOB;
+    session_.start(job);
+    ASSERT_TRUE(wait_for_prompt(session_, kPromptRow, 1, kPrompt)) << session_.dump();
+    const std::vector<pid_t> children = testing_support::children_of(session_.pid());
+    ASSERT_EQ(children.size(), 1u);
+    const pid_t tool = children.front();
+    session_.send("ab");
+    ASSERT_TRUE(session_.wait_until([&] {
+        return session_.cursor_moved_since_keys() && answer_waiting(session_, "ab");
+    })) << session_.dump();
+
+    ASSERT_EQ(::kill(tool, SIGTSTP), 0);
+    ASSERT_TRUE(session_.wait_until([&] { return testing_support::process_stopped(tool); }))
+        << "the tool did not stop\n"
+        << session_.dump();
+    session_.pump();
+    expect_modes_given_back();
+    EXPECT_TRUE(session_.cursor_visible()) << session_.dump();
+
+    // Continued, the tool takes the keyboard again before it reads on; a key
+    // typed before that would be the terminal's to echo.
+    ASSERT_EQ(::kill(tool, SIGCONT), 0);
+    ASSERT_TRUE(session_.wait_until([&] {
+        return (session_.terminal_modes().c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    })) << "the keyboard was not taken back";
+    session_.send("c");
+    ASSERT_TRUE(session_.wait_until([&] {
+        return session_.cursor_moved_since_keys() && answer_waiting(session_, "abc");
+    })) << session_.dump();
     session_.send("\r");
     auto status = session_.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session_.dump();
