@@ -167,6 +167,7 @@ class Rig {
         written_.attach(renderer_);
         vterm_set_utf8(vt_.get(), 1);
         screen_ = vterm_obtain_screen(vt_.get());
+        vterm_screen_set_callbacks(screen_, &kRigCallbacks, this);
         vterm_screen_reset(screen_, 1);
         // As at the console's start, then the dialogue's first clear.
         renderer_.hide_cursor();
@@ -176,6 +177,8 @@ class Rig {
     }
 
     const CellModel& model() const { return model_; }
+    // Bell bytes that have reached the terminal.
+    int bells() const { return bells_; }
 
     void apply(const Operation& op) {
         using Kind = Operation::Kind;
@@ -310,6 +313,22 @@ class Rig {
     Renderer renderer_;
     std::unique_ptr<VTerm, VTermDeleter> vt_;
     VTermScreen* screen_ = nullptr;  // owned by vt_
+    int bells_ = 0;
+
+    static int on_bell(void* user) {
+        ++static_cast<Rig*>(user)->bells_;
+        return 1;
+    }
+    static constexpr VTermScreenCallbacks kRigCallbacks = {
+        .damage = nullptr,
+        .moverect = nullptr,
+        .movecursor = nullptr,
+        .settermprop = nullptr,
+        .bell = on_bell,
+        .resize = nullptr,
+        .sb_pushline = nullptr,
+        .sb_popline = nullptr,
+    };
 };
 
 // Makes the operations of one sequence from a seed. The generator looks at
@@ -577,6 +596,24 @@ TEST_P(ModelVsTerminal, ComparisonSeesACellTheModelDoesNotHold) {
         ASSERT_EQ(found.size(), 1u);
         EXPECT_TRUE(found[0].starts_with("row 3 column 5:")) << found[0];
     }
+}
+
+// The bell byte sounds at the terminal and leaves every cell and the cursor
+// as they were.
+TEST_P(ModelVsTerminal, TheBellByteRingsAndMovesNothing) {
+    Rig rig(GetParam());
+    rig.apply({Operation::Kind::move, 3, 5, {}});
+    rig.apply({Operation::Kind::text, {}, {}, "ab"});
+    const VTermPos before = rig.placed_cursor();
+    ASSERT_EQ(rig.bells(), 0);
+    rig.apply({Operation::Kind::bytes, {}, {}, "\a"});
+    EXPECT_EQ(rig.bells(), 1);
+    rig.apply({Operation::Kind::text, {}, {}, "c\ad"});
+    EXPECT_EQ(rig.bells(), 2);
+    EXPECT_TRUE(rig.differences().empty());
+    const VTermPos after = rig.placed_cursor();
+    EXPECT_EQ(after.row, before.row);
+    EXPECT_EQ(after.col, before.col + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ModelVsTerminal,
