@@ -2,6 +2,7 @@
 // release through a preloaded uname(), too little memory through a limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/harness/tool_fixture.h"
@@ -85,15 +86,34 @@ TEST(Startup, TooLittleMemoryIsRefusedAtTheCursor) {
             low = middle;
         }
     }
+    long refused_at = 0;
     for (long limit = high - 4096; limit > high - 128L * 4096; limit -= 4096) {
         PtySession session(25, 80);
         if (start_with_address_space(fixture, limit, session) != Outcome::refused) continue;
         EXPECT_EQ(session.cursor(), (Position{12, 7 + static_cast<int>(kMemoryRefusal.size())}));
         EXPECT_EQ(session.text(5, 1, 6), "before");
         EXPECT_EQ(session.text(21, 6, 10), "          ");
-        return;
+        refused_at = limit;
+        break;
     }
-    FAIL() << "no limit below " << high << " bytes gave the refusal";
+    ASSERT_NE(refused_at, 0) << "no limit below " << high << " bytes gave the refusal";
+    // The refusal holds only over the band that the check's 38,000-byte
+    // block and what runs before it need: under a megabyte, where a check
+    // that asked for a hundred times that much would refuse over 3.8 MB.
+    // Below the band the program cannot run at all; find its edge.
+    long runs_not = std::max(1L << 20, high - (8L << 20));
+    long refused_low = refused_at;
+    while (refused_low - runs_not > 4096) {
+        const long middle = (runs_not + refused_low) / 2 / 4096 * 4096;
+        PtySession session(25, 80);
+        if (start_with_address_space(fixture, middle, session) == Outcome::refused) {
+            refused_low = middle;
+        } else {
+            runs_not = middle;
+        }
+    }
+    EXPECT_LT(high - refused_low, 1L << 20)
+        << "refused from " << refused_low << " to " << high << " bytes";
 #endif
 }
 
