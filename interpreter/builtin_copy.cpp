@@ -10,6 +10,7 @@
 #include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
+#include "interpreter/safe_name.h"
 #include "interpreter/wildcard.h"
 
 #include <cerrno>
@@ -105,7 +106,7 @@ int builtin_copy(Session& session, std::string_view tail) {
             status = 1;
             continue;
         }
-        session.output().line(source.shown);
+        session.output().line(safe_name(source.shown));
         ++copied;
     }
     return finish(session, copied, status);
