@@ -25,20 +25,36 @@ TEST(SafeName, ShowsControlsAndWholeEscapeSequencesAsQuestionMarks) {
         {"window title ended by BEL", "\x1b]0;pwned\aname", "??????????name"},
         {"window title ended by ESC backslash", "\x1b]2;t\x1b\\n", "???????n"},
         {"title never ended takes the rest", "ok\x1b]0;rest", "ok????????"},
-        {"two-byte escape", "\x1b" "cX", "??X"},
+        {"two-byte escape",
+         "\x1b"
+         "cX",
+         "??X"},
         {"charset designation", "\x1b(BX", "???X"},
         {"escape at the end", "x\x1b", "x?"},
         {"device control string", "\x1bPq#0\x1b\\z", "???????z"},
-        {"lone C1 CSI byte starts a sequence", "a\x9b" "2Jb", "a???b"},
+        {"lone C1 CSI byte starts a sequence",
+         "a\x9b"
+         "2Jb",
+         "a???b"},
         {"lone C1 byte", "a\x85z", "a?z"},
-        {"C1 CSI in UTF-8", "a\xc2\x9b" "31mb", "a????b"},
-        {"C1 OSC in UTF-8 ended by BEL", "\xc2\x9d" "0;t\a!", "?????" "!"},
+        {"C1 CSI in UTF-8",
+         "a\xc2\x9b"
+         "31mb",
+         "a????b"},
+        {"C1 OSC in UTF-8 ended by BEL",
+         "\xc2\x9d"
+         "0;t\a!",
+         "?????"
+         "!"},
         {"UTF-8 letters stay", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
          "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
         {"no-break space in UTF-8 stays", "a\xc2\xa0z", "a\xc2\xa0z"},
         {"Latin-1 letter stays", "caf\xe9", "caf\xe9"},
         {"cut UTF-8 sequence: its C1-range byte goes", "\xe2\x82", "\xe2?"},
-        {"overlong form is no UTF-8", "\xc0\x9b" "1m", "\xc0???"},
+        {"overlong form is no UTF-8",
+         "\xc0\x9b"
+         "1m",
+         "\xc0???"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
