@@ -22,8 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool matches = interpreter::wildcard_match(pattern, name);
     const bool hidden = !name.empty() && name[0] == '.';
-    if (hidden && (pattern.empty() || pattern[0] != '.')) {
-        check(!matches, "a hidden name needs a pattern that starts with a dot");
+    if (hidden && interpreter::has_wildcards(pattern)) {
+        check(!matches, "a hidden name matches no wildcard pattern");
+    }
+    if (!hidden && interpreter::matches_every_name(pattern)) {
+        check(matches, "a pattern said to match every name matches this one");
     }
     if (!interpreter::has_wildcards(pattern) && matches) {
         // Without wildcards only the name itself matches, or for "NAME." the
@@ -38,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(matches, "a name matches itself in any case");
     }
 
-    check(interpreter::wildcard_match(name, name), "every pattern matches itself");
+    if (!hidden || !interpreter::has_wildcards(name)) {
+        check(interpreter::wildcard_match(name, name), "every pattern matches itself");
+    }
     check(interpreter::wildcard_match(name, interpreter::to_upper(name)),
           "matching is blind to case");
     if (!hidden) {

@@ -1,11 +1,16 @@
 // cd [map], chdir [map]
 //
 // Alone: shows the current directory. With a directory ("..", "\", "SUB",
-// "\TMP\SUB", any case): makes it the current one.
+// "\TMP\SUB", any case): makes it the current one. The way is followed by
+// name, so ".." after a symbolic link leads back to the directory that
+// holds the link.
 
 #include "interpreter/builtins.h"
+#include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
+#include "interpreter/logical_path.h"
 #include "interpreter/messages.h"
+#include "interpreter/safe_name.h"
 
 #include <unistd.h>
 
@@ -13,18 +18,46 @@
 
 namespace karvelon::interpreter {
 
+namespace {
+
+// The logical directory that typed leads to from `from`, component by
+// component; the existing names are found without regard to case.
+Located walk(const std::string& from, std::string_view typed) {
+    DosPath dos = split_dos_path(typed);
+    Located walked;
+    walked.path = dos.absolute ? "/" : from;
+    for (std::string_view component : dos.components) {
+        if (component == ".") continue;
+        if (component == "..") {
+            walked.path = parent_of(walked.path);
+            continue;
+        }
+        Located next = locate_in(walked.path, component);
+        if (next.error != 0 || !next.exists) {
+            walked.error = next.error != 0 ? next.error : ENOENT;
+            return walked;
+        }
+        walked.path = child_of(walked.path, next.path.substr(next.path.rfind('/') + 1));
+    }
+    walked.exists = ::stat(walked.path.c_str(), &walked.info) == 0;
+    if (!walked.exists && errno != ENOENT) walked.error = errno;
+    return walked;
+}
+
+}  // namespace
+
 int builtin_cd(Session& session, std::string_view tail) {
     Arguments arguments = parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.empty()) {
-        session.output().line(current_directory());
+        session.output().line(safe_name(session.directory()));
         return 0;
     }
     if (arguments.words.size() > 1) {
         session.report(messages::kTooManyParameters, arguments.words[1]);
         return 1;
     }
-    Located target = locate(arguments.words[0]);
+    Located target = walk(session.directory(), arguments.words[0]);
     if (target.error != 0 || !target.exists || !S_ISDIR(target.info.st_mode)) {
         session.faults().note(target.error, Access::read);
         session.report(messages::kInvalidDirectory, arguments.words[0]);
@@ -35,6 +68,7 @@ int builtin_cd(Session& session, std::string_view tail) {
         session.report(messages::error_message(errno), arguments.words[0]);
         return 1;
     }
+    session.set_directory(std::move(target.path));
     return 0;
 }
 

@@ -1,19 +1,25 @@
-// copy bron [doel]
+// copy bron [doel] [/a] [/b] [/v] [/y]
 //
 // Copies the files that the source (a name, a pattern or a directory) means
 // into the target directory (the current one when none is given) or onto one
 // target file. Shows each file copied and the count. A file is never copied
-// onto itself and several files never onto one.
+// onto itself, several files never onto one, and no existing file is
+// replaced unless the operator says so at the terminal or gave /y.
 
 #include "interpreter/builtins.h"
 #include "interpreter/copy_file.h"
 #include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
+#include "interpreter/question.h"
+#include "interpreter/safe_name.h"
+#include "interpreter/text.h"
 #include "interpreter/wildcard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace karvelon::interpreter {
@@ -36,16 +42,41 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::string last_component(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The target as the operator would write it: the directory as typed, then
+// the name that is there.
+std::string shown_target(std::string_view typed_directory, const std::string& path) {
+    std::string shown(typed_directory);
+    if (!shown.empty() && shown.back() != '\\') shown.push_back('\\');
+    return shown + last_component(path);
+}
+
 int finish(Session& session, int copied, int status) {
     session.output().line(std::to_string(copied) + std::string(messages::kCopiedSuffix));
     return status;
+}
+
+// Whether the existing target may be replaced; asks unless all may be.
+bool may_replace(Session& session, const std::string& shown, bool& replace_all) {
+    if (replace_all) return true;
+    std::optional<char> answer =
+        ask(session, safe_name(shown) + std::string(messages::kOverwriteSuffix));
+    if (!answer) {
+        session.report(messages::kNotOverwritten, shown);
+        return false;
+    }
+    if (*answer == 'A') replace_all = true;
+    return *answer == 'J' || *answer == 'A';
 }
 
 }  // namespace
 
 int builtin_copy(Session& session, std::string_view tail) {
     Arguments arguments = parse_arguments(tail);
-    // Text, binary, verify and overwrite switches: every copy is binary and whole.
+    // Text, binary and verify switches change nothing: every copy is binary and whole.
     if (!accept_switches(session, arguments, "ABVY")) return 1;
     if (arguments.words.empty()) {
         session.report(messages::kMissingParameter, {});
@@ -55,8 +86,13 @@ int builtin_copy(Session& session, std::string_view tail) {
         session.report(messages::kTooManyParameters, arguments.words[2]);
         return 1;
     }
+    bool replace_all = std::ranges::find(arguments.switches, "Y") != arguments.switches.end();
     const std::string& source_typed = arguments.words[0];
     std::string target_typed = arguments.words.size() == 2 ? arguments.words[1] : "";
+    if (has_wildcards(target_typed)) {
+        session.report(messages::kInvalidName, target_typed);
+        return finish(session, 0, 1);
+    }
 
     int error = 0;
     std::vector<Match> sources = source_files(source_typed, error);
@@ -76,15 +112,31 @@ int builtin_copy(Session& session, std::string_view tail) {
         session.report(messages::kCopyManyOntoOne, target_typed);
         return finish(session, 0, 1);
     }
+    std::string_view typed_directory =
+        into_directory ? std::string_view(target_typed) : typed_directory_prefix(target_typed);
 
+    // The names this command has written, folded: a second source whose name
+    // differs in case only would land on the first one's copy.
+    std::unordered_set<std::string> written;
     int copied = 0;
     int status = 0;
     for (const Match& source : sources) {
-        std::string name = source.path.substr(source.path.rfind('/') + 1);
-        Located destination = into_directory ? locate_in(target.path, name) : target;
+        if (!S_ISREG(source.info.st_mode)) {
+            session.report(messages::kNotAFile, source.shown);
+            status = 1;
+            continue;
+        }
+        Located destination =
+            into_directory ? locate_in(target.path, last_component(source.path)) : target;
         if (destination.error != 0) {
             session.faults().note(destination.error, Access::read);
             session.report(messages::error_message(destination.error), source.shown);
+            status = 1;
+            continue;
+        }
+        std::string folded = to_upper(last_component(destination.path));
+        if (written.contains(folded)) {
+            session.report(messages::kCopySameTarget, source.shown);
             status = 1;
             continue;
         }
@@ -98,14 +150,26 @@ int builtin_copy(Session& session, std::string_view tail) {
             status = 1;
             continue;
         }
-        CopyResult result = copy_file(source.path, source.info, destination.path);
+        if (destination.exists &&
+            !may_replace(session, shown_target(typed_directory, destination.path), replace_all)) {
+            status = 1;
+            continue;
+        }
+        CopyResult result =
+            copy_file(source.path, source.info, destination.path, destination.exists);
+        if (result.not_a_file) {
+            session.report(messages::kNotAFile, source.shown);
+            status = 1;
+            continue;
+        }
         if (result.error != 0) {
             session.faults().note(result.error, result.access);
             session.report(messages::error_message(result.error), source.shown);
             status = 1;
             continue;
         }
-        session.output().line(source.shown);
+        written.insert(std::move(folded));
+        session.output().line(safe_name(source.shown));
         ++copied;
     }
     return finish(session, copied, status);

@@ -1,10 +1,14 @@
 // del bestand..., erase bestand...
 //
-// Deletes the files that each name or pattern means; directories stay.
+// Deletes the files that each name or pattern means; directories stay. A
+// pattern that means every file in the directory is asked about first.
 
 #include "interpreter/builtins.h"
+#include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
+#include "interpreter/question.h"
+#include "interpreter/wildcard.h"
 
 #include <unistd.h>
 
@@ -14,7 +18,18 @@ namespace karvelon::interpreter {
 
 namespace {
 
+// Only "J" deletes every file; no terminal to ask at deletes none.
+bool all_may_go(Session& session, const std::string& name) {
+    std::optional<char> answer = ask(session, messages::kDeleteAllQuestion);
+    if (!answer) session.report(messages::kNothingDeleted, name);
+    return answer == 'J';
+}
+
 bool delete_files(Session& session, const std::string& name) {
+    if (matches_every_name(name.substr(typed_directory_prefix(name).size())) &&
+        !all_may_go(session, name)) {
+        return false;
+    }
     Expansion expansion = expand(name);
     bool deleted_any = false;
     bool met_directory = false;

@@ -9,6 +9,7 @@
 #include "interpreter/file_system.h"
 #include "interpreter/listing_format.h"
 #include "interpreter/messages.h"
+#include "interpreter/safe_name.h"
 #include "interpreter/text.h"
 #include "interpreter/wildcard.h"
 
@@ -33,9 +34,9 @@ std::string absolute_path(const std::string& directory) {
     return real ? std::string(real.get()) : directory;
 }
 
-ListedEntry listed(std::string name, const struct stat& info) {
+ListedEntry listed(std::string_view name, const struct stat& info) {
     ListedEntry entry;
-    entry.name = std::move(name);
+    entry.name = safe_name(name);
     entry.is_directory = S_ISDIR(info.st_mode);
     entry.size = entry.is_directory ? 0 : static_cast<std::uint64_t>(info.st_size);
     ::localtime_r(&info.st_mtime, &entry.modified);
@@ -96,7 +97,7 @@ int builtin_dir(Session& session, std::string_view tail) {
         session.report(messages::error_message(error), typed);
         return 1;
     }
-    session.output().write(format_header(directory));
+    session.output().write(format_header(safe_name(directory)));
     if (pattern && entries.empty()) {
         session.report(messages::kFileNotFound, {});
         return 1;

@@ -1,11 +1,12 @@
 // md map..., mkdir map...
 //
 // Makes each directory, with its name as typed; a name that is there
-// already in any case is refused.
+// already in any case, or one with a wildcard, is refused.
 
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
+#include "interpreter/wildcard.h"
 
 #include <sys/stat.h>
 
@@ -16,6 +17,10 @@ namespace karvelon::interpreter {
 namespace {
 
 bool make_directory(Session& session, const std::string& name) {
+    if (has_wildcards(name)) {
+        session.report(messages::kInvalidName, name);
+        return false;
+    }
     Located target = locate(name);
     if (target.error != 0) {
         session.faults().note(target.error, Access::read);

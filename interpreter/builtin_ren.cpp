@@ -2,7 +2,8 @@
 //
 // Gives a file or directory a new name in the same directory. The new name
 // may differ from the old one in case only; another entry of that name is
-// never replaced.
+// never replaced, not even one that is a link to the same file, and the new
+// name may hold no wildcard.
 
 #include "interpreter/builtins.h"
 #include "interpreter/dos_name.h"
@@ -30,8 +31,12 @@ int builtin_ren(Session& session, std::string_view tail) {
     }
     const std::string& old_name = arguments.words[0];
     const std::string& new_name = arguments.words[1];
-    if (has_wildcards(old_name) || has_wildcards(new_name)) {
-        session.report(messages::kNoWildcards, has_wildcards(old_name) ? old_name : new_name);
+    if (has_wildcards(old_name)) {
+        session.report(messages::kNoWildcards, old_name);
+        return 1;
+    }
+    if (has_wildcards(new_name)) {
+        session.report(messages::kInvalidName, new_name);
         return 1;
     }
     if (new_name.find('\\') != std::string::npos) {
@@ -45,8 +50,9 @@ int builtin_ren(Session& session, std::string_view tail) {
         return 1;
     }
     Located target = locate(std::string(typed_directory_prefix(old_name)) + new_name);
-    bool same_entry = target.exists && target.info.st_dev == source.info.st_dev &&
-                      target.info.st_ino == source.info.st_ino;
+    // The names are compared, not what they lead to: a link and its target,
+    // or two hard links, are two entries, and one must not replace the other.
+    bool same_entry = target.exists && target.path == source.path;
     // The name found for the new one is the old entry itself when only the
     // case changes; the new name is then the one typed.
     std::size_t slash = source.path.rfind('/');

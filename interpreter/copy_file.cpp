@@ -3,51 +3,85 @@
 #include "interpreter/unique_fd.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <string>
 
 namespace karvelon::interpreter {
 
 namespace {
 
-// Removes the temporary file unless it was renamed into place.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!kept_) ::unlink(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
-    void keep() { kept_ = true; }
-
-  private:
-    std::string path_;
-    bool kept_ = false;
-};
+constexpr mode_t kPermissionBits = 0777;
 
 CopyResult failed(Access access) {
-    return {errno, access};
+    return {errno, access, false};
+}
+
+mode_t current_umask() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Holds every signal that can be held while the copy gets its name, so that
+// only SIGKILL can come between taking the old target's name away and
+// giving it to the copy; the held ones arrive once this goes.
+class HeldSignals {
+  public:
+    HeldSignals() {
+        sigset_t all;
+        sigfillset(&all);
+        ::sigprocmask(SIG_BLOCK, &all, &old_);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+    ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+  private:
+    sigset_t old_{};
+};
+
+// Gives the unnamed file fd the name target.
+int link_into_place(int fd, const std::string& target) {
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    // Linking by descriptor needs a privilege; through /proc it does not.
+    if (errno != ENOENT && errno != EPERM) return errno;
+    std::string by_name = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, by_name.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
 
-CopyResult copy_file(const std::string& source, const struct stat& info,
-                     const std::string& target) {
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+CopyResult copy_file(const std::string& source, const struct stat& info, const std::string& target,
+                     bool replace) {
+    // Without blocking and checked once open: a FIFO or device put in the
+    // file's place since it was looked at is neither waited for nor read.
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!in.valid()) return failed(Access::read);
+    struct stat opened {};
+    if (::fstat(in.get(), &opened) != 0) return failed(Access::read);
+    if (!S_ISREG(opened.st_mode) || !same_file(opened, info)) return {0, Access::read, true};
 
     std::size_t slash = target.rfind('/');
-    std::string name =
-        (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".karvelon-copy-XXXXXX";
-    UniqueFd out(::mkostemp(name.data(), O_CLOEXEC));
-    if (!out.valid()) return failed(Access::write);
-    TemporaryFile temporary(std::move(name));
+    std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    mode_t mode = info.st_mode & kPermissionBits & ~current_umask();
+    UniqueFd out(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (!out.valid()) {
+        // Old kernels and some file systems know no unnamed files.
+        if (errno == EISDIR || errno == EOPNOTSUPP) return {EOPNOTSUPP, Access::write, false};
+        return failed(Access::write);
+    }
 
-    char buffer[32 * 1024];
+    char buffer[128 * 1024];
     for (;;) {
         ssize_t got = ::read(in.get(), buffer, sizeof buffer);
         if (got < 0) {
@@ -64,12 +98,16 @@ CopyResult copy_file(const std::string& source, const struct stat& info,
             done += put;
         }
     }
+    // The umask was applied at creation; this makes the mode exact, also
+    // where a default ACL of the directory would have widened it.
+    if (::fchmod(out.get(), mode) != 0) return failed(Access::write);
     const timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::fchmod(out.get(), info.st_mode & 07777) != 0) return failed(Access::write);
     if (::futimens(out.get(), times) != 0) return failed(Access::write);
+
+    HeldSignals held;
+    if (replace && ::unlink(target.c_str()) != 0 && errno != ENOENT) return failed(Access::write);
+    if (int error = link_into_place(out.get(), target)) return {error, Access::write, false};
     if (out.close() != 0) return failed(Access::write);
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) return failed(Access::write);
-    temporary.keep();
     return {};
 }
 

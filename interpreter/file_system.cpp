@@ -1,6 +1,7 @@
 #include "interpreter/file_system.h"
 
 #include "interpreter/dos_name.h"
+#include "interpreter/logical_path.h"
 #include "interpreter/text.h"
 #include "interpreter/wildcard.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 
 namespace karvelon::interpreter {
@@ -59,6 +61,17 @@ std::string current_directory() {
     }
     buffer.resize(buffer.find('\0'));
     return buffer;
+}
+
+std::string starting_directory() {
+    const char* pwd = std::getenv("PWD");
+    struct stat named {};
+    struct stat here {};
+    if (pwd != nullptr && is_clean_absolute(pwd) && ::stat(pwd, &named) == 0 &&
+        ::stat(".", &here) == 0 && named.st_dev == here.st_dev && named.st_ino == here.st_ino) {
+        return normalise(pwd);
+    }
+    return current_directory();
 }
 
 std::string join_path(std::string_view directory, std::string_view name) {

@@ -10,6 +10,10 @@ namespace karvelon::interpreter {
 
 std::string current_directory();
 
+// The logical directory to start in: PWD when it is clean and absolute and
+// names the working directory itself, else the working directory's real path.
+std::string starting_directory();
+
 // The names in a directory, without "." and ".."; the error number or 0.
 int read_names(const std::string& directory, std::vector<std::string>& names);
 

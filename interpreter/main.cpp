@@ -11,6 +11,7 @@
 #include "interpreter/messages.h"
 #include "interpreter/output.h"
 #include "interpreter/report_channel.h"
+#include "interpreter/safe_name.h"
 #include "interpreter/session.h"
 
 #include <unistd.h>
@@ -30,7 +31,7 @@ int interactive(Session& session) {
     LineSplitter lines;
     char buffer[4096];
     for (;;) {
-        session.output().write(current_directory() + ">");
+        session.output().write(safe_name(session.directory()) + ">");
         session.output().flush();
         std::optional<std::string> line;
         while (!(line = lines.next_line())) {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     }
     Output output(STDOUT_FILENO, STDERR_FILENO);
     Session session(output);
+    session.set_directory(starting_directory());
     Invocation invocation = parse_invocation(command_tail);
     int status = 0;
     switch (invocation.mode) {
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
             break;
     }
     output.flush();
-    channel.send(current_directory(), session.faults().last());
+    channel.send(session.directory(), session.faults().last());
     if (session.terminating_signal() != 0) return 128 + session.terminating_signal();
     return status;
 }

@@ -53,6 +53,8 @@ std::string_view error_message(int error_number) {
             return "Gegevensfout";
         case EIO:
             return "Apparaatfout";
+        case EOPNOTSUPP:
+            return "Niet mogelijk op dit station";
         default:
             return "Systeemfout";
     }

@@ -20,6 +20,14 @@ inline constexpr std::string_view kCopyOntoItself =
     "Bestand kan niet op zichzelf worden gekopieerd";
 inline constexpr std::string_view kCopyManyOntoOne =
     "Meerdere bestanden kunnen niet naar een bestand";
+inline constexpr std::string_view kCopySameTarget = "Zelfde doelbestand als een eerder bestand";
+inline constexpr std::string_view kNotAFile = "Geen gewoon bestand, overgeslagen";
+inline constexpr std::string_view kNotOverwritten = "Niet overschreven";
+inline constexpr std::string_view kOverwriteSuffix = " overschrijven (Ja/Nee/Alles)?";
+inline constexpr std::string_view kDeleteAllQuestion =
+    "Alle bestanden in de map worden gewist! Weet u het zeker (J/N)?";
+inline constexpr std::string_view kNothingDeleted = "Niets gewist";
+inline constexpr std::string_view kInvalidName = "Ongeldige naam";
 inline constexpr std::string_view kCopiedSuffix = " bestand(en) gekopieerd";
 inline constexpr std::string_view kNoWildcards = "Jokertekens hier niet toegestaan";
 inline constexpr std::string_view kEchoOn = "ECHO staat aan";

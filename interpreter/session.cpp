@@ -3,6 +3,7 @@
 #include "interpreter/builtins.h"
 #include "interpreter/command_line.h"
 #include "interpreter/program_runner.h"
+#include "interpreter/safe_name.h"
 #include "interpreter/text.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void Session::report(std::string_view message, std::string_view name) {
     std::string text(message);
     if (!name.empty()) {
         text.append(" - ");
-        text.append(name);
+        text.append(safe_name(name));
     }
     output_.error(text);
 }

@@ -3,7 +3,9 @@
 #include "interpreter/device_fault.h"
 #include "interpreter/output.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace karvelon::interpreter {
 
@@ -17,6 +19,10 @@ class Session {
     int run_line(std::string_view line);
 
     Output& output() { return output_; }
+    // The logical current directory (see logical_path.h), which is reported
+    // to the tool; the process's own working directory is kept the same.
+    const std::string& directory() const { return directory_; }
+    void set_directory(std::string directory) { directory_ = std::move(directory); }
     FaultNote& faults() { return faults_; }
     const FaultNote& faults() const { return faults_; }
 
@@ -33,6 +39,7 @@ class Session {
   private:
     Output& output_;
     FaultNote faults_;
+    std::string directory_ = "/";
     bool exit_requested_ = false;
     int terminating_signal_ = 0;
 };

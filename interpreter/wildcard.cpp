@@ -49,6 +49,11 @@ bool match_part(std::string_view pattern, std::string_view text) {
     return only_optional(pattern.substr(p));
 }
 
+// A part of a pattern that matches any text: wildcards only, one "*" at least.
+bool matches_any_text(std::string_view part) {
+    return only_optional(part) && part.find('*') != std::string_view::npos;
+}
+
 }  // namespace
 
 bool has_wildcards(std::string_view pattern) {
@@ -56,11 +61,17 @@ bool has_wildcards(std::string_view pattern) {
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
-    if (!name.empty() && name[0] == '.' && (pattern.empty() || pattern[0] != '.')) return false;
+    if (!name.empty() && name[0] == '.' && has_wildcards(pattern)) return false;
     Parts wanted = split_extension(pattern);
     if (!wanted.has_extension) return match_part(pattern, name);
     Parts given = split_extension(name);
     return match_part(wanted.base, given.base) && match_part(wanted.extension, given.extension);
+}
+
+bool matches_every_name(std::string_view pattern) {
+    Parts wanted = split_extension(pattern);
+    if (!wanted.has_extension) return matches_any_text(pattern);
+    return matches_any_text(wanted.base) && matches_any_text(wanted.extension);
 }
 
 }  // namespace karvelon::interpreter

@@ -11,7 +11,12 @@ bool has_wildcards(std::string_view pattern);
 // matches every name and "*." a name without extension; a pattern without
 // one matches the whole name. "*" matches any run of characters within its
 // part, "?" one character, or none at the end of a part. A name that begins
-// with "." is matched only by a pattern that does too.
+// with "." is hidden, as DOS hides its hidden files: no pattern with a
+// wildcard matches it, only its own name does.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// Whether the pattern matches every name that is not hidden ("*", "*.*",
+// "?*.*"...), whatever is in the directory.
+bool matches_every_name(std::string_view pattern);
 
 }  // namespace karvelon::interpreter

@@ -92,9 +92,19 @@ struct ToolRun {
         ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, choice)) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
     }
-    void to_archive_question(std::string_view base) {
+    void to_archive_question(std::string_view base, bool asks_overwrite = false) {
         ASSERT_NO_FATAL_FAILURE(to_base_name_question("1"));
         ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, base)) << session.dump();
+        if (asks_overwrite) {
+            // The interpreter's question before a copy lands on an existing file.
+            constexpr std::string_view kEnd = "(Ja/Nee/Alles)?";
+            const int width = static_cast<int>(kEnd.size());
+            ASSERT_TRUE(session.wait_until([&] {
+                const Position at = session.cursor();
+                return at.column > width && session.text(at.row, at.column - width, width) == kEnd;
+            })) << session.dump();
+            answer(session, "n");
+        }
         ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "j")) << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kPartsNumberPrompt)) << session.dump();
         expect_archive_menu(session);
@@ -137,6 +147,9 @@ struct NameCase {
     std::string typed;
     std::string base;  // the first field of what was typed
     bool copied;       // whether the interpreter's copy of the set into B succeeds
+    // Whether B, cut short in the command line, names the copy of 7plus.exe
+    // when auto7.exe is copied, so that the interpreter asks to overwrite it.
+    bool asks_overwrite = false;
 };
 
 class BaseName : public testing::TestWithParam<NameCase> {};
@@ -146,7 +159,7 @@ TEST_P(BaseName, CommandLinesAreBuiltFromTheFirstField) {
     ASSERT_LE(c.typed.size(), 255u);
     Received fixture;
     ToolRun run(fixture.command());
-    ASSERT_NO_FATAL_FAILURE(run.to_archive_question(c.typed));
+    ASSERT_NO_FATAL_FAILURE(run.to_archive_question(c.typed, c.asks_overwrite));
     ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, "0")) << run.session.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
     std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied);
@@ -167,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"QuoteNotClosed", "\"TEST", "TEST", true},
         NameCase{"QuoteInside", "TE\"ST", "TE\"ST", false},
         NameCase{"CommaEndsTheField", "TEST,\"X\"", "TEST", true},
-        NameCase{"Wildcards", "T*?", "T*?", true},
-        NameCase{"WildcardMatchingTheSet", "T*", "T*", true},
+        // No name with a wildcard is made, so nothing is copied.
+        NameCase{"Wildcards", "T*?", "T*?", false},
+        NameCase{"WildcardMatchingTheSet", "T*", "T*", false},
         // One directory up is still inside the fixture.
         NameCase{"Up", "..\\UP", "..\\UP", false}, NameCase{"DotsInside", "A..B", "A..B", false},
         NameCase{"Slash", "SUB/DIR", "SUB/DIR", false},
@@ -180,11 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"EveryPrintableWithCommas255", every_printable(255, true, true), "A!\"#$%&'()*+",
                  false},
         NameCase{"EveryPrintableQuoted255", "\"" + kQuotedInner + "\"X", kQuotedInner, false},
-        NameCase{"Letters255", std::string(255, 'A'), std::string(255, 'A'), false},
+        NameCase{"Letters255", std::string(255, 'A'), std::string(255, 'A'), false, true},
         NameCase{"Spaces255", std::string(255, ' '), "", false},
         NameCase{"Stars255", std::string(255, '*'), std::string(255, '*'), false},
         NameCase{"QuestionMarks255", std::string(255, '?'), std::string(255, '?'), false},
-        NameCase{"Dots255", std::string(255, '.'), std::string(255, '.'), false},
+        NameCase{"Dots255", std::string(255, '.'), std::string(255, '.'), false, true},
         NameCase{"Quotes255", std::string(255, '"'), "", false},
         NameCase{"Commas255", std::string(255, ','), "", false}),
     [](const testing::TestParamInfo<NameCase>& param) { return param.param.name; });

@@ -35,9 +35,29 @@ struct ToolRun {
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
     }
     void decode(std::string_view choice, std::string_view base) {
+        decode_answering(choice, base, "", 0);
+    }
+    // The same, answering "n" to `count` questions that stand at the start
+    // of row 24 (where each command begins), such as the interpreter's
+    // before a copy lands on an existing file.
+    void decode_answering(std::string_view choice, std::string_view base, std::string_view question,
+                          int count) {
         to_extension_question();
         ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, choice)) << session.dump();
         ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, base)) << session.dump();
+        const std::string answered = std::string(question) + "n";
+        for (int asked = 0; asked < count; ++asked) {
+            // Told apart from the question before by the answers given so far.
+            ASSERT_TRUE(session.wait_until([&] {
+                int rows_answered = 0;
+                for (int row = 1; row <= 24; ++row) {
+                    if (session.row_text(row).starts_with(answered)) ++rows_answered;
+                }
+                return rows_answered == asked && session.text(24, 1, -1).starts_with(question) &&
+                       session.cursor() == Position{24, static_cast<int>(question.size()) + 1};
+            })) << session.dump();
+            answer(session, "n");
+        }
         ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
     }
     ExitStatus finish() {
@@ -235,13 +255,15 @@ TEST(Dialogue, ReceivedFilesStayWhenTheyCouldNotBeCopied) {
     // A file in the way: "md TEST" fails and the set cannot be copied into it.
     write_file(fixture.start() / "TEST", "in the way\n");
     ToolRun run(fixture.command());
-    run.decode("1", "TEST");
+    // Both programs would be copied onto it: the interpreter asks, twice.
+    run.decode_answering("1", "TEST", "TEST overschrijven (Ja/Nee/Alles)?", 2);
     ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
     const auto log = fixture.command_log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
     EXPECT_EQ(read_file(fixture.start() / "TEST.P01"), "part one\n");
     EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST"), "in the way\n");
 }
 
 struct ReportCase {

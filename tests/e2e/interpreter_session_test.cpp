@@ -368,7 +368,7 @@ TEST(InterpreterCopy, FailedCopyLeavesNoPartialTarget) {
         write_file(fixture.path() / "TARGET" / "old.bin", "old");
         write_file(fixture.path() / "big.bin", std::string(1 << 20, 'z'));
         ProcessResult result =
-            run_with_mount(fixture.path(), c.mount_script, "copy big.bin TARGET\\old.bin");
+            run_with_mount(fixture.path(), c.mount_script, "copy big.bin TARGET\\old.bin /y");
         if (result.output.find("MOUNTED") == std::string::npos) {
             GTEST_SKIP() << "no private mounts here: " << result.output;
         }

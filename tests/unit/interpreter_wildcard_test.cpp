@@ -42,15 +42,42 @@ TEST(Wildcard, MatchesAsDosDoesWithoutRegardToCase) {
         {"*b*", "abc", true},
         {"FILE", "file", true},
         {"FILE", "file2", false},
-        {"*", ".hidden", false},  // Linux's hidden names need a pattern that starts with "."
+        {"*", ".hidden", false},  // hidden names match no wildcard pattern
         {"*.*", ".hidden", false},
-        {".h*", ".hidden", true},
+        {".h*", ".hidden", false},
+        {".p*", ".profile", false},
+        {"?profile", ".profile", false},
+        {".hidden", ".HIDDEN", true},  // but named, they are found
+
         {"", "", true},
         {"", "a", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("pattern [" + c.pattern + "] name [" + c.name + "]");
         EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches);
+    }
+}
+
+TEST(Wildcard, PatternsThatMatchEveryName) {
+    struct Case {
+        std::string pattern;
+        bool every;
+    };
+    const Case cases[] = {
+        {"*", true},     {"*.*", true},   {"**", true},    {"?*", true},
+        {"*?.*?", true}, {"*.", false},   {"?", false},    {"???????????", false},
+        {"*.p*", false}, {"a*", false},   {".*", false},   {"", false},
+        {"*.?", false},  {"TEST", false}, {"*.*.*", false}, {"*a", false},
+    };
+    const char* names[] = {
+        "a", "README", "x.txt", "archive.tar.gz", "TEST.P01", "a.", "LONGNAME.EXTENSION"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pattern [" + c.pattern + "]");
+        EXPECT_EQ(matches_every_name(c.pattern), c.every);
+        // What it says holds for the names at hand.
+        if (c.every) {
+            for (const char* name : names) EXPECT_TRUE(wildcard_match(c.pattern, name)) << name;
+        }
     }
 }
 
