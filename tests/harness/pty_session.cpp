@@ -506,6 +506,12 @@ termios PtySession::terminal_modes() const {
     return modes;
 }
 
+pid_t PtySession::foreground_group() const {
+    const pid_t group = ::tcgetpgrp(master_.get());
+    if (group < 0) throw_errno("tcgetpgrp");
+    return group;
+}
+
 void PtySession::resize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);

@@ -153,6 +153,8 @@ class PtySession {
 
     // The modes of the terminal as the program sees them.
     termios terminal_modes() const;
+    // The terminal's foreground process group.
+    pid_t foreground_group() const;
     void resize(int rows, int columns);
 
     // Everything the program wrote, for measurements only.
