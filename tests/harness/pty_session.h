@@ -90,6 +90,10 @@ std::vector<std::string> terminal_environment();
 // One pty pair, one child at most, one emulated screen. Not copyable: it owns
 // the master side, the child and the libvterm instance.
 class PtySession {
+    struct VTermDeleter {
+        void operator()(VTerm* vt) const;
+    };
+
   public:
     PtySession(int rows, int columns);
     ~PtySession();
@@ -160,6 +164,19 @@ class PtySession {
     // Everything the program wrote, for measurements only.
     const std::string& output() const { return output_; }
 
+    // A second terminal of the same size that has shown everything the
+    // program wrote and then `more`: to find out what the terminal's state
+    // would make of further output without changing this screen.
+    class Replay {
+      public:
+        Replay(int rows, int columns, std::string_view bytes);
+        std::string glyph(int row, int column) const;  // "" for an empty cell
+
+      private:
+        std::unique_ptr<VTerm, VTermDeleter> vt_;
+    };
+    Replay replay(std::string_view more) const;
+
     // libvterm callbacks, reached through their user pointer.
     void on_cursor_moved(int row, int column, bool visible);
     void on_cursor_visibility(bool visible);
@@ -168,9 +185,6 @@ class PtySession {
     void on_terminal_reply(std::string_view bytes);
 
   private:
-    struct VTermDeleter {
-        void operator()(VTerm* vt) const;
-    };
     class Fd {
       public:
         explicit Fd(int fd = -1) : fd_(fd) {}
