@@ -83,6 +83,7 @@ TEST(Dialogue, MenusAndPromptsStandWhereTheScriptPutsThem) {
     // The common ending: a cleared screen in light grey on black.
     EXPECT_EQ(s.row_text(1).find_first_not_of(' '), std::string::npos);
     EXPECT_EQ(s.cell(12, 40).background, terminal_colour(0));
+    EXPECT_TRUE(whole_screen_scrolls(s)) << "a scroll region is left set";
 }
 
 struct RoadCase {

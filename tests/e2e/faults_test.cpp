@@ -212,6 +212,7 @@ class FaultRun {
         if (!terminal_gone) {
             EXPECT_EQ(describe_mode_difference(modes_before_, session.terminal_modes()), "");
             EXPECT_TRUE(session.cursor_visible()) << session.dump();
+            EXPECT_TRUE(whole_screen_scrolls(session)) << "a scroll region is left set";
         }
         const std::vector<pid_t> pids = fixture_.recorded_pids();
         EXPECT_FALSE(pids.empty());
