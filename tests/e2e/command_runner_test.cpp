@@ -2,6 +2,7 @@
 // what it is handed, where its output and the tool's next output land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -119,6 +120,98 @@ TEST(CommandRunner, OutputGoesToTheTerminalNotToStandardOutput) {
     ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value());
     EXPECT_EQ(read_file(fixture.root() / "stdout.txt"), "");
+}
+
+// A command that puts itself in a group of its own, takes the terminal and
+// ends: the terminal's foreground is the tool's again before its next
+// question, which is answered as ever.
+TEST(CommandRunner, TheForegroundGroupComesBackAfterACommandTookIt) {
+    ToolFixture fixture;
+    const fs::path taker = fixture.bin() / "taking-cmd";
+    write_script(taker, std::string("exec '") + KARVELON_FOREGROUND_JOB + "' --take '" +
+                            (fixture.bin() / "recording-cmd").string() + "' \"$@\"\n");
+    PtySession session(25, 80);
+    session.start(fixture.command(taker.string()));
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
+    EXPECT_EQ(session.foreground_group(), session.pid());
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    EXPECT_EQ(fixture.command_log(), (std::vector<std::string>{"/C dir/w", "/C cd.."}));
+}
+
+// A command that leaves its own colours set: the next command's output is
+// in the colours of the cell where it lands, as the one before it was.
+TEST(CommandRunner, EachCommandStartsInTheColoursOfItsLandingCell) {
+    ToolFixture fixture;
+    const fs::path painter = fixture.bin() / "painting-cmd";
+    const std::string seen = (fixture.root() / "zero-seen").string();
+    // Making the new directory prints ZERO and waits until the test has
+    // seen it, then leaves red on blue set; the copy after it prints SECOND
+    // at the same landing cell.
+    write_script(painter,
+                 "case \"$1\" in\n"
+                 "'/C md TEST') printf 'ZERO'\n"
+                 "  while [ ! -e '" +
+                     seen +
+                     "' ]; do sleep 0.01; done\n"
+                     "  printf '\\033[31;44mFIRST\\r\\n' ;;\n"
+                     "'/C copy TEST.p* TEST') printf 'SECOND\\r\\n' ;;\n"
+                     "esac\n"
+                     "exec '" +
+                     (fixture.bin() / "recording-cmd").string() + "' \"$@\"\n");
+    write_file(fixture.start() / "TEST.P01", "part one\n");
+    PtySession session(25, 80);
+    session.start(fixture.command(painter.string()));
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
+    ASSERT_TRUE(session.wait_until([&] { return find_row(session, "ZERO") != 0; }))
+        << session.dump();
+    const Position landing{find_row(session, "ZERO"), 1};
+    const Cell landed = session.cell(landing.row, landing.column);
+    write_file(seen, "");
+    // Looked at as soon as it shows: the final listing clears the screen.
+    ASSERT_TRUE(session.wait_until([&] {
+        return session.text(landing.row, landing.column, 9) == "SECONDRST";
+    })) << session.dump();
+    EXPECT_EQ(session.cell(landing.row, 9).foreground, terminal_colour(4))
+        << "the command's own red";
+    for (int column = 1; column <= 6; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(session.cell(landing.row, column).foreground, landed.foreground);
+        EXPECT_EQ(session.cell(landing.row, column).background, landed.background);
+    }
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    ASSERT_TRUE(session.wait_for_exit().has_value());
+}
+
+// Between a command's end and the next question the tool draws with the
+// cursor hidden: the only place it shows after the command's last output is
+// the end of the question.
+TEST(CommandRunner, TheCursorIsHiddenWhileTheToolDrawsAfterACommand) {
+    ToolFixture fixture;
+    const fs::path marking = fixture.bin() / "marking-cmd";
+    write_script(marking, "printf '\\033[2;70HMARK'\n");
+    PtySession session(25, 80);
+    session.start(fixture.command(marking.string()));
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
+    const auto& events = session.cursor_events();
+    const Position after_mark{2, 74};
+    const Position prompt_end{24, 1 + static_cast<int>(kExtensionPrompt.size())};
+    const auto mark = std::find_if(events.rbegin(), events.rend(),
+                                   [&](const auto& e) { return e.position == after_mark; });
+    ASSERT_NE(mark, events.rend()) << "the command's output was not seen";
+    for (auto e = mark.base(); e != events.end(); ++e) {
+        if (e->visible) {
+            EXPECT_EQ(e->position, prompt_end) << "the cursor showed on the way";
+        }
+    }
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
+    ASSERT_TRUE(session.wait_for_exit().has_value());
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The whole decode-and-unpack road as an operator walks it: the real tool in
 // a pseudo-terminal, the bundled interpreter behind a wrapper that records
 // each command line, and stand-ins for the outside programs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -98,6 +103,7 @@ TEST(Dialogue, MenusAndPromptsStandWhereTheScriptPutsThem) {
     // The common ending: a cleared screen in light grey on black.
     EXPECT_EQ(s.row_text(1).find_first_not_of(' '), std::string::npos);
     EXPECT_EQ(s.cell(12, 40).background, terminal_colour(0));
+    EXPECT_TRUE(whole_screen_scrolls(s)) << "a scroll region is left set";
 }
 
 struct RoadCase {
@@ -342,6 +348,9 @@ TEST(ErrorReport, InterpreterThatCannotBeStarted) {
         {"missing file", (fixture.root() / "missing").string(), 53},
         {"missing directory", (fixture.root() / "no-such-dir" / "cmd").string(), 76},
         {"no execute permission", (fixture.root() / "not-executable").string(), 75},
+        // COMSPEC names the file itself: no search along PATH, where the
+        // wrapper of that name stands.
+        {"bare name", "recording-cmd", 53},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,6 +389,35 @@ TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {
     EXPECT_TRUE(run.finish().exited_with(0));
     EXPECT_EQ(read_file(fixture.root() / "slow"), "started\n");
     EXPECT_EQ(fixture.command_log().back(), "/C cd..");
+}
+
+// Ctrl-C during one of the interpreter's own commands ends that command: a
+// copy that waits for a received file that never comes (a pipe that nobody
+// writes) is broken off, and the received files stay where they were.
+TEST(BreakKeys, CtrlCEndsTheInterpretersOwnCommand) {
+    Received fixture;
+    const fs::path pipe = fixture.start() / "TEST.P01";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ToolRun run(fixture.command());
+    run.to_extension_question();
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "1"));
+    ASSERT_TRUE(answer_prompt(run.session, 23, 11, kBasePrompt, "TEST"));
+    // The copy has the pipe open for reading once a writer can open it.
+    int writer = -1;
+    ASSERT_TRUE(run.session.wait_until([&] {
+        writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0;
+    })) << run.session.dump();
+    run.session.send("\x03");
+    const bool asked = answer_prompt(run.session, 24, 11, kUnpackPrompt, "n");
+    ::close(writer);
+    ASSERT_TRUE(asked) << "the copy went on\n" << run.session.dump();
+    EXPECT_TRUE(run.finish().exited_with(0));
+    const auto log = fixture.command_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
 }  // namespace

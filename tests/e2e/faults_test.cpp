@@ -212,6 +212,7 @@ class FaultRun {
         if (!terminal_gone) {
             EXPECT_EQ(describe_mode_difference(modes_before_, session.terminal_modes()), "");
             EXPECT_TRUE(session.cursor_visible()) << session.dump();
+            EXPECT_TRUE(whole_screen_scrolls(session)) << "a scroll region is left set";
         }
         const std::vector<pid_t> pids = fixture_.recorded_pids();
         EXPECT_FALSE(pids.empty());
@@ -461,6 +462,27 @@ INSTANTIATE_TEST_SUITE_P(
                     KilledCase{"Usr1ByTheCommand", "kill -USR1 $PPID\n", 0, nullptr},
                     KilledCase{"KillFromOutside", "exec sleep 30\n", SIGKILL, nullptr}),
     [](const testing::TestParamInfo<KilledCase>& param) { return param.param.name; });
+
+// The interpreter killed outright under the copy of the received set, before
+// it has copied anything: the copy failed, so the received set is not
+// deleted.
+TEST(InterpreterKilledUnderTheCopy, TheReceivedFilesStay) {
+    FaultFixture fixture;
+    const fs::path killing = fixture.bin() / "killed-cmd";
+    write_script(killing, "[ \"$1\" = '/C copy TEST.p* TEST' ] && kill -KILL $$\nexec '" +
+                              (fixture.bin() / "pid-cmd").string() + "' \"$@\"\n");
+    FaultRun run(fixture, fixture.command(killing.string()));
+    ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
+    ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
+    ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
+    const auto log = fixture.command_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
+    for (const char* name : {"TEST.P01", "TEST.P02"}) {
+        EXPECT_TRUE(fs::exists(fixture.start() / name)) << name << " is lost";
+    }
+    fixture.expect_received_files_kept(fixture.start());
+}
 
 std::vector<int> pty_masters() {
     std::vector<int> fds;

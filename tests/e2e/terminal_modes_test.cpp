@@ -104,6 +104,7 @@ TEST_P(QuickEndingTest, LeavesScreenCursorAndModesAsAShellNeedsThem) {
     EXPECT_EQ(session_.cursor(), (Position{kPromptRow + 1, 1}));
     EXPECT_TRUE(session_.cursor_visible());
     expect_modes_given_back();
+    EXPECT_TRUE(whole_screen_scrolls(session_)) << "a scroll region is left set";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuickEndingTest, ::testing::ValuesIn(kNoAnswers),

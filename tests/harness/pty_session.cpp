@@ -452,6 +452,30 @@ std::optional<ExitStatus> PtySession::wait_for_exit(std::chrono::milliseconds ti
     }
 }
 
+PtySession::Replay::Replay(int rows, int columns, std::string_view bytes)
+    : vt_(vterm_new(rows, columns)) {
+    if (!vt_) throw std::runtime_error("vterm_new failed");
+    vterm_set_utf8(vt_.get(), 1);
+    VTermScreen* screen = vterm_obtain_screen(vt_.get());
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+}
+
+std::string PtySession::Replay::glyph(int row, int column) const {
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(vterm_obtain_screen(vt_.get()), VTermPos{row - 1, column - 1}, &raw);
+    std::string result;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
+        if (raw.chars[i] != static_cast<uint32_t>(-1)) append_utf8(result, raw.chars[i]);
+    }
+    return result;
+}
+
+PtySession::Replay PtySession::replay(std::string_view more) const {
+    return Replay(rows_, columns_, output_ + std::string(more));
+}
+
 Cell PtySession::cell(int row, int column) const {
     if (row < 1 || row > rows_ || column < 1 || column > columns_) {
         throw std::out_of_range("cell outside the screen");
@@ -504,6 +528,12 @@ termios PtySession::terminal_modes() const {
     termios modes{};
     if (::tcgetattr(master_.get(), &modes) != 0) throw_errno("tcgetattr");
     return modes;
+}
+
+pid_t PtySession::foreground_group() const {
+    const pid_t group = ::tcgetpgrp(master_.get());
+    if (group < 0) throw_errno("tcgetpgrp");
+    return group;
 }
 
 void PtySession::resize(int rows, int columns) {

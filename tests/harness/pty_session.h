@@ -90,6 +90,10 @@ std::vector<std::string> terminal_environment();
 // One pty pair, one child at most, one emulated screen. Not copyable: it owns
 // the master side, the child and the libvterm instance.
 class PtySession {
+    struct VTermDeleter {
+        void operator()(VTerm* vt) const;
+    };
+
   public:
     PtySession(int rows, int columns);
     ~PtySession();
@@ -153,10 +157,25 @@ class PtySession {
 
     // The modes of the terminal as the program sees them.
     termios terminal_modes() const;
+    // The terminal's foreground process group.
+    pid_t foreground_group() const;
     void resize(int rows, int columns);
 
     // Everything the program wrote, for measurements only.
     const std::string& output() const { return output_; }
+
+    // A second terminal of the same size that has shown everything the
+    // program wrote and then `more`: to find out what the terminal's state
+    // would make of further output without changing this screen.
+    class Replay {
+      public:
+        Replay(int rows, int columns, std::string_view bytes);
+        std::string glyph(int row, int column) const;  // "" for an empty cell
+
+      private:
+        std::unique_ptr<VTerm, VTermDeleter> vt_;
+    };
+    Replay replay(std::string_view more) const;
 
     // libvterm callbacks, reached through their user pointer.
     void on_cursor_moved(int row, int column, bool visible);
@@ -166,9 +185,6 @@ class PtySession {
     void on_terminal_reply(std::string_view bytes);
 
   private:
-    struct VTermDeleter {
-        void operator()(VTerm* vt) const;
-    };
     class Fd {
       public:
         explicit Fd(int fd = -1) : fd_(fd) {}

@@ -182,6 +182,16 @@ bool answer_prompt(PtySession& session, std::string_view prompt, std::string_vie
     return true;
 }
 
+bool whole_screen_scrolls(const PtySession& session) {
+    const std::string bottom = std::to_string(session.rows());
+    const std::string above = std::to_string(session.rows() - 1);
+    // Within a region that ends above the bottom row, the line feed there
+    // moves nothing.
+    const PtySession::Replay replay =
+        session.replay("\x1b[" + above + ";1H@\x1b[" + bottom + ";1H\n");
+    return replay.glyph(session.rows() - 2, 1) == "@";
+}
+
 int find_row(const PtySession& session, std::string_view text) {
     for (int row = 1; row <= session.rows(); ++row) {
         if (session.row_text(row).find(text) != std::string::npos) return row;

@@ -91,6 +91,11 @@ bool answer_prompt(PtySession& session, int row, int column, std::string_view pr
 bool answer_prompt(PtySession& session, std::string_view prompt, std::string_view line,
                    std::chrono::milliseconds timeout = kDefaultTimeout);
 
+// Whether, after all the program wrote, a line feed on the bottom row
+// scrolls the whole screen, as a shell expects, rather than a region the
+// program left set. The session's screen stays as it is.
+bool whole_screen_scrolls(const PtySession& session);
+
 // The row on which `text` stands, 0 if none.
 int find_row(const PtySession& session, std::string_view text);
 
