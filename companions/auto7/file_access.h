@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,15 @@ struct ReadResult {
     int error = 0;  // errno when bytes is empty
 };
 
-// The contents of a regular file, up to a size no set can exceed.
-ReadResult read_file(const std::string& path);
+// The contents of a regular file of at most limit bytes (EFBIG beyond).
+ReadResult read_file(const std::string& path, std::size_t limit);
+
+// Hands a regular file to take in pieces of a fixed size, so that a file of
+// any size is read in bounded memory; take returns false to stop early.
+// total, when given, receives the file's size before the first piece.
+// Returns 0 or an errno.
+int read_in_pieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                   std::uint64_t* total = nullptr);
 
 // The names in a directory, "." and ".." left out.
 std::optional<std::vector<std::string>> list_directory(const std::string& path);
