@@ -9,6 +9,7 @@
 #include "companions/auto7/header_line.h"
 #include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
+#include "companions/auto7/new_file.h"
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"

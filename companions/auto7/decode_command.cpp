@@ -8,6 +8,7 @@
 #include "companions/auto7/file_name.h"
 #include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
+#include "companions/auto7/new_file.h"
 #include "companions/auto7/output_file.h"
 #include "companions/auto7/progress_line.h"
 #include "companions/auto7/set_decoder.h"

@@ -117,60 +117,13 @@ std::optional<std::vector<std::string>> list_directory(const std::string& path) 
     return names;
 }
 
-// Not mkstemp: its files are private (0600), and the decoded file should get
-// the mode any new file gets under the operator's umask.
-TempFile::TempFile() {
-    const std::string stem = ".auto7-" + std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = stem + std::to_string(attempt);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            fd_ = UniqueFd(fd);
-            name_ = std::move(name);
-            return;
-        }
-        if (errno != EEXIST) break;
-    }
-    error_ = errno;
-}
-
-TempFile::~TempFile() {
-    fd_.close();
-    if (!name_.empty()) unlink(name_.c_str());
-}
-
-bool TempFile::write_all(std::string_view bytes) {
+int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = errno;
-            return false;
-        }
+        if (n < 0) return errno;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
-}
-
-bool TempFile::set_time(std::time_t when) {
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    if (futimens(fd_.get(), times) == 0) return true;
-    error_ = errno;
-    return false;
-}
-
-bool TempFile::close() {
-    if (fd_.close()) return true;
-    error_ = errno;
-    return false;
-}
-
-int replace_file(const std::string& name, std::string_view bytes) {
-    TempFile temp;
-    if (!temp.ok()) return temp.error();
-    if (!temp.write_all(bytes) || !temp.close()) return temp.error();
-    if (std::rename(temp.name().c_str(), name.c_str()) != 0) return errno;
-    temp.release();
     return 0;
 }
 
