@@ -3,10 +3,13 @@
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/correction_apply.h"
 #include "companions/auto7/correction_file.h"
+#include "companions/auto7/data_line.h"
 #include "companions/auto7/error_report.h"
 #include "companions/auto7/file_access.h"
+#include "companions/auto7/header_line.h"
 #include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
+#include "companions/auto7/new_file.h"
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"
@@ -16,6 +19,13 @@ namespace karvelon::auto7 {
 using namespace sevenplus;
 
 namespace {
+
+// What the largest set can need, so that no file makes memory grow past it:
+// every line asked for again, each with its mark; every line listed as missing.
+constexpr std::size_t kMaxLines = std::size_t{kMaxParts} * kMaxLinesPerPart;
+constexpr std::size_t kMaxCorrectionFile = kMaxLines * 96 + 64 * 1024;
+constexpr std::size_t kMaxIndexFile = kMaxLines * 8 + 4096;
+constexpr std::size_t kMaxKeptData = kMaxLines * kBytesPerLine;
 
 // The index kept for base in the current directory, in whichever case.
 std::optional<std::string> find_index(const std::vector<std::string>& names,
@@ -42,7 +52,7 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
         context.err << text::part_missing(file) << '\n';
         return kUnusable;
     }
-    auto content = read_file(dir == "." ? *cor : dir + "/" + *cor);
+    auto content = read_file(dir == "." ? *cor : dir + "/" + *cor, kMaxCorrectionFile);
     if (!content.bytes) {
         context.err << text::cannot_read(*cor, content.error) << '\n';
         return kFailed;
@@ -78,8 +88,8 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
         return kUnusable;
     }
     const std::string data_name = with_extension(*index_name, ".7mf");
-    auto index_bytes = read_file(*index_name);
-    auto data_bytes = read_file(data_name);
+    auto index_bytes = read_file(*index_name, kMaxIndexFile);
+    auto data_bytes = read_file(data_name, kMaxKeptData);
     if (!index_bytes.bytes || !data_bytes.bytes) {
         int error = index_bytes.bytes ? data_bytes.error : index_bytes.error;
         context.err << text::cannot_read(index_bytes.bytes ? data_name : *index_name, error)
@@ -136,7 +146,7 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
             return kFailed;
         }
     }
-    context.err << text::still_missing(index->missing.size(), report_name) << '\n';
+    context.err << text::still_missing(report.missing, report_name) << '\n';
     return kIncomplete;
 }
 

@@ -51,59 +51,73 @@ bool read_start(std::string_view line, Correction& c) {
 }  // namespace
 
 CorrectionRead read_correction_file(std::string_view bytes) {
+    // Read a line at a time, with the CRC taken as the lines go, so that the
+    // memory used stays within the lines kept, whatever the file holds.
+    enum class Stage { start, mark, code, crc, done };
     CorrectionRead read;
-    auto lines = split_lines(bytes);
-    std::size_t i = 0;
-    while (i < lines.size() && !lines[i].starts_with(kStart)) ++i;
-    if (i == lines.size()) {
-        read.problem = CorrectionProblem::no_start;
-        return read;
-    }
     Correction& c = read.correction;
-    if (!read_start(lines[i], c)) {
-        read.problem = CorrectionProblem::bad_form;
-        return read;
-    }
-    // The repaired code lines live here, so that the views below stay valid.
-    std::vector<std::string> repaired;
-    repaired.reserve(lines.size());
-    std::vector<std::string_view> block{lines[i]};
+    Stage stage = Stage::start;
+    std::uint16_t crc = 0;
     unsigned part = 0;
-    bool ended = false;
-    for (++i; i < lines.size() && !ended; ++i) {
-        std::string_view line = lines[i];
-        block.push_back(line);
-        if (auto p = mark_number(line, 'P', 2)) {
-            part = *p;
-            ended = part == 0;
-            continue;
+    unsigned line_number = 0;
+    auto fail = [&](CorrectionProblem problem) {
+        read.problem = problem;
+        stage = Stage::done;
+    };
+    LineSplitter splitter([&](std::string_view line, bool cut) {
+        switch (stage) {
+            case Stage::start:
+                if (!line.starts_with(kStart)) return;
+                if (cut || !read_start(line, c)) return fail(CorrectionProblem::bad_form);
+                crc = text_block_crc_step(crc, line);
+                stage = Stage::mark;
+                return;
+            case Stage::mark: {
+                if (cut) return fail(CorrectionProblem::bad_form);
+                crc = text_block_crc_step(crc, line);
+                if (auto p = mark_number(line, 'P', 2)) {
+                    part = *p;
+                    if (part == 0) stage = Stage::crc;
+                    return;
+                }
+                auto n = mark_number(line, 'L', 3);
+                if (!n || part == 0 || c.lines.size() >= kMaxParts * kMaxLinesPerPart)
+                    return fail(CorrectionProblem::bad_form);
+                line_number = *n;
+                stage = Stage::code;
+                return;
+            }
+            case Stage::code: {
+                if (cut) return fail(CorrectionProblem::bad_form);
+                std::string code(trim_added_blanks(line));
+                if (!data_line_valid(code)) {
+                    if (auto fixed = repair_line(code, LineKind::data)) code = *fixed;
+                }
+                crc = text_block_crc_step(crc, code);
+                c.lines.push_back({part, line_number, std::move(code)});
+                stage = Stage::mark;
+                return;
+            }
+            case Stage::crc: {
+                auto words = split_words(line);
+                auto stored = words.size() == 2 && words[0] == "CRC" && words[1].size() == 4
+                                  ? parse_hex(words[1], 0xFFFF)
+                                  : std::nullopt;
+                if (!stored) return fail(CorrectionProblem::bad_form);
+                if (*stored != crc) return fail(CorrectionProblem::bad_crc);
+                stage = Stage::done;
+                return;
+            }
+            case Stage::done:
+                return;
         }
-        auto n = mark_number(line, 'L', 3);
-        if (!n || part == 0 || i + 1 == lines.size()) {
-            read.problem = CorrectionProblem::bad_form;
-            return read;
-        }
-        std::string code(trim_added_blanks(lines[++i]));
-        if (!data_line_valid(code)) {
-            if (auto fixed = repair_line(code, LineKind::data)) code = *fixed;
-        }
-        repaired.push_back(code);
-        block.push_back(repaired.back());
-        c.lines.push_back({part, *n, code});
-    }
-    if (!ended || i == lines.size()) {
+    });
+    splitter.feed(bytes);
+    splitter.finish();
+    if (stage == Stage::start)
+        read.problem = CorrectionProblem::no_start;
+    else if (stage != Stage::done)
         read.problem = CorrectionProblem::bad_form;
-        return read;
-    }
-    auto words = split_words(lines[i]);
-    auto crc = words.size() == 2 && words[0] == "CRC" && words[1].size() == 4
-                   ? parse_hex(words[1], 0xFFFF)
-                   : std::nullopt;
-    if (!crc) {
-        read.problem = CorrectionProblem::bad_form;
-    } else if (*crc != text_block_crc(block)) {
-        read.problem = CorrectionProblem::bad_crc;
-    }
     return read;
 }
 

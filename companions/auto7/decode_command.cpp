@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "companions/auto7/command_context.h"
@@ -6,9 +8,12 @@
 #include "companions/auto7/file_name.h"
 #include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
+#include "companions/auto7/new_file.h"
 #include "companions/auto7/output_file.h"
+#include "companions/auto7/progress_line.h"
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/set_names.h"
+#include "companions/auto7/text_lines.h"
 #include "companions/auto7/words.h"
 
 namespace karvelon::auto7 {
@@ -16,6 +21,9 @@ namespace karvelon::auto7 {
 using namespace sevenplus;
 
 namespace {
+
+// Sets of this size and more take long enough for a line that shows progress.
+constexpr std::uint32_t kProgressFrom = 256 * 1024;
 
 std::string join(const std::string& dir, const std::string& name) {
     return dir == "." ? name : dir + "/" + name;
@@ -55,7 +63,7 @@ int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool
             return kFailed;
         }
     }
-    context.err << text::not_decoded(decoder.missing().size(), report_name) << '\n';
+    context.err << text::not_decoded(decoder.missing(), report_name) << '\n';
     return kIncomplete;
 }
 
@@ -87,6 +95,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         to_lower_ascii(first->substr(first->size() - 3)) != first->substr(first->size() - 3);
 
     SetDecoder decoder;
+    std::optional<ProgressLine> progress;
     for (unsigned k = 1; k == 1 || k <= decoder.header()->parts; ++k) {
         std::string file = *first;
         if (k > 1) {
@@ -95,29 +104,53 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
             if (!found) {
                 std::string shown =
                     base + own_extension(part_extension(k, decoder.header()->parts), upper);
+                if (progress) progress->clear();
                 context.err << (ambiguous ? text::ambiguous_name(shown) : text::part_missing(shown))
                             << '\n';
                 return kUnusable;
             }
             file = *found;
         }
-        auto content = read_file(join(dir, file));
-        if (!content.bytes) {
-            context.err << text::cannot_read(file, content.error) << '\n';
+        decoder.begin_part(k);
+        LineSplitter splitter([&](std::string_view line, bool cut) {
+            if (decoder.wants_lines()) decoder.add_line(line, cut);
+        });
+        int error = read_in_pieces(join(dir, file), [&](std::string_view piece) {
+            splitter.feed(piece);
+            return decoder.wants_lines();
+        });
+        if (error != 0) {
+            if (progress) progress->clear();
+            context.err << text::cannot_read(file, error) << '\n';
             return kFailed;
         }
-        PartResult result = decoder.add_part(k, *content.bytes);
+        splitter.finish();
+        PartResult result = decoder.end_part();
         if (result.problem != PartProblem::none) {
+            if (progress) progress->clear();
             context.err << text::part_problem(file, result, k) << '\n';
             return kUnusable;
         }
-        for (const auto& m : result.missing) context.err << text::missing_line(file, m) << '\n';
-        if (result.footer == LineState::damaged) context.err << text::footer_damaged(file) << '\n';
-        if (result.footer == LineState::absent) context.err << text::footer_absent(file) << '\n';
-        if (result.long_name == LineState::damaged)
-            context.err << text::long_name_damaged() << '\n';
-        context.out << text::part_summary(file, k, decoder.header()->parts, result) << '\n';
+        // A large set at a terminal shows one line that it rewrites; the
+        // parts that have something to say are listed above it.
+        if (!progress) progress.emplace(STDOUT_FILENO, decoder.header()->size >= kProgressFrom);
+        const bool noteworthy = !result.missing.empty() || result.repaired > 0 ||
+                                result.footer != LineState::good ||
+                                result.long_name == LineState::damaged;
+        if (!progress->active() || noteworthy) {
+            progress->clear();
+            for (const auto& m : result.missing) context.err << text::missing_line(file, m) << '\n';
+            if (result.footer == LineState::damaged)
+                context.err << text::footer_damaged(file) << '\n';
+            if (result.footer == LineState::absent)
+                context.err << text::footer_absent(file) << '\n';
+            if (result.long_name == LineState::damaged)
+                context.err << text::long_name_damaged() << '\n';
+            context.out << text::part_summary(file, k, decoder.header()->parts, result) << '\n';
+        }
+        progress->show(text::progress(k, decoder.header()->parts));
     }
+    progress->clear();
 
     if (!decoder.complete()) return keep_for_correction(decoder, base, upper, context);
     const auto& footer = decoder.footer();

@@ -14,8 +14,7 @@ namespace karvelon::auto7 {
 
 namespace {
 
-// 255 parts of 512 lines fit in well under this; anything larger is no part.
-constexpr off_t kMaxFileSize = off_t{64} * 1024 * 1024;
+constexpr std::size_t kPieceSize = 64 * 1024;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -48,13 +47,52 @@ bool UniqueFd::close() {
     return rc == 0;
 }
 
-ReadResult read_file(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return {std::nullopt, errno};
+namespace {
+
+// A regular file opened for reading; a FIFO or device is never opened for
+// reading, as that could wait for ever.
+UniqueFd open_regular(const std::string& path, struct stat& st, int& error) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        error = errno;
+        return fd;
+    }
+    if (fstat(fd.get(), &st) != 0) {
+        error = errno;
+        return UniqueFd();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return UniqueFd();
+    }
+    return fd;
+}
+
+}  // namespace
+
+int read_in_pieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                   std::uint64_t* total) {
     struct stat st {};
-    if (fstat(fd.get(), &st) != 0) return {std::nullopt, errno};
-    if (!S_ISREG(st.st_mode)) return {std::nullopt, EISDIR};
-    if (st.st_size > kMaxFileSize) return {std::nullopt, EFBIG};
+    int error = 0;
+    UniqueFd fd = open_regular(path, st, error);
+    if (fd.get() < 0) return error;
+    if (total) *total = static_cast<std::uint64_t>(st.st_size);
+    std::string piece(kPieceSize, '\0');
+    for (;;) {
+        ssize_t n = ::read(fd.get(), piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!take(std::string_view(piece.data(), static_cast<std::size_t>(n)))) return 0;
+    }
+}
+
+ReadResult read_file(const std::string& path, std::size_t limit) {
+    struct stat st {};
+    int error = 0;
+    UniqueFd fd = open_regular(path, st, error);
+    if (fd.get() < 0) return {std::nullopt, error};
+    if (static_cast<std::uint64_t>(st.st_size) > limit) return {std::nullopt, EFBIG};
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -79,60 +117,13 @@ std::optional<std::vector<std::string>> list_directory(const std::string& path) 
     return names;
 }
 
-// Not mkstemp: its files are private (0600), and the decoded file should get
-// the mode any new file gets under the operator's umask.
-TempFile::TempFile() {
-    const std::string stem = ".auto7-" + std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = stem + std::to_string(attempt);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            fd_ = UniqueFd(fd);
-            name_ = std::move(name);
-            return;
-        }
-        if (errno != EEXIST) break;
-    }
-    error_ = errno;
-}
-
-TempFile::~TempFile() {
-    fd_.close();
-    if (!name_.empty()) unlink(name_.c_str());
-}
-
-bool TempFile::write_all(std::string_view bytes) {
+int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = errno;
-            return false;
-        }
+        if (n < 0) return errno;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
-}
-
-bool TempFile::set_time(std::time_t when) {
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    if (futimens(fd_.get(), times) == 0) return true;
-    error_ = errno;
-    return false;
-}
-
-bool TempFile::close() {
-    if (fd_.close()) return true;
-    error_ = errno;
-    return false;
-}
-
-int replace_file(const std::string& name, std::string_view bytes) {
-    TempFile temp;
-    if (!temp.ok()) return temp.error();
-    if (!temp.write_all(bytes) || !temp.close()) return temp.error();
-    if (std::rename(temp.name().c_str(), name.c_str()) != 0) return errno;
-    temp.release();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,40 +32,21 @@ struct ReadResult {
     int error = 0;  // errno when bytes is empty
 };
 
-// The contents of a regular file, up to a size no set can exceed.
-ReadResult read_file(const std::string& path);
+// The contents of a regular file of at most limit bytes (EFBIG beyond).
+ReadResult read_file(const std::string& path, std::size_t limit);
+
+// Hands a regular file to take in pieces of a fixed size, so that a file of
+// any size is read in bounded memory; take returns false to stop early.
+// total, when given, receives the file's size before the first piece.
+// Returns 0 or an errno.
+int read_in_pieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                   std::uint64_t* total = nullptr);
 
 // The names in a directory, "." and ".." left out.
 std::optional<std::vector<std::string>> list_directory(const std::string& path);
 
-// A file created under a unique hidden name in the current directory, removed
-// again unless it was moved to its final name.
-class TempFile {
-  public:
-    TempFile();
-    ~TempFile();
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    bool ok() const { return fd_.get() >= 0; }
-    int error() const { return error_; }
-    bool write_all(std::string_view bytes);
-    // Both access and modification time.
-    bool set_time(std::time_t when);
-    bool close();
-    const std::string& name() const { return name_; }
-    // Once it is in place under its final name.
-    void release() { name_.clear(); }
-
-  private:
-    UniqueFd fd_;
-    std::string name_;
-    int error_ = 0;
-};
-
-// Writes bytes to name in the current directory in one step (through a
-// temporary file), replacing what was there. Returns 0 or an errno.
-int replace_file(const std::string& name, std::string_view bytes);
+// Writes all of bytes to fd. Returns 0 or an errno.
+int write_all(int fd, std::string_view bytes);
 
 bool exists(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "companions/auto7/file_name.h"
 
+#include "companions/auto7/shown_name.h"
 #include "companions/auto7/words.h"
 
 namespace karvelon::sevenplus {
@@ -9,9 +10,21 @@ std::string sanitise_file_name(std::string_view name) {
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
     std::string out;
     out.reserve(name.size());
-    for (char c : name) {
-        auto b = static_cast<unsigned char>(c);
-        out += (b < 0x20 || b == 0x7F) ? '_' : c;
+    for (std::size_t i = 0; i < name.size();) {
+        auto b = static_cast<unsigned char>(name[i]);
+        std::size_t length = utf8_length(name, i);
+        const bool c1_in_utf8 =
+            b == 0xC2 && length == 2 && static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (length > 0 && !c1_in_utf8) {
+            out.append(name.substr(i, length));
+            i += length;
+            continue;
+        }
+        // Controls of either kind, and the wildcards that no DOS name holds.
+        bool replace =
+            b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F) || c1_in_utf8 || b == '*' || b == '?';
+        out += replace ? '_' : static_cast<char>(b);
+        i += c1_in_utf8 ? 2 : 1;
     }
     std::size_t start = out.find_first_not_of(".- ");
     if (start == std::string::npos) return {};

@@ -8,8 +8,9 @@
 
 namespace karvelon::sevenplus {
 
-// Drops any directory part (after '/' or '\'), replaces control bytes by '_'
-// and removes leading '.', '-' and blanks. Empty when nothing usable is left.
+// Drops any directory part (after '/' or '\'), replaces control bytes (C1
+// controls too, lone or in UTF-8) and the wildcards '*' and '?' by '_', and
+// removes leading '.', '-' and blanks. Empty when nothing usable is left.
 std::string sanitise_file_name(std::string_view name);
 
 // The name the decoded file gets: the long name when there is one and it is

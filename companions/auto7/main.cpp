@@ -4,7 +4,11 @@
 // leaves the file there under its original name; with a correction file it
 // completes a decoding that lacked lines. Exit status 0 only when the file
 // was written whole with every line checked.
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "companions/auto7/command_context.h"
@@ -57,9 +61,7 @@ int run_with_name(const std::string& argument, auto7::Context& context) {
     return auto7::decode_set(dir, request.base, context);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     // Progress and complaints reach the screen in the order they were made.
     std::cout << std::unitbuf;
     auto7::Context context{std::cout, std::cerr, auto7::ask_at_terminal};
@@ -70,4 +72,25 @@ int main(int argc, char** argv) {
         return auto7::kFailed;
     }
     return run_with_name(argument, context);
+}
+
+// Memory is bounded by the largest set the format allows, but a limit set
+// below that must end in a message, not an abort.
+int run_guarded(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Written without allocating: there may be no memory for more.
+        const std::string_view message = auto7::text::out_of_memory();
+        std::fflush(stdout);
+        [[maybe_unused]] auto written = ::write(STDERR_FILENO, message.data(), message.size());
+        return auto7::kFailed;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run_guarded(argc, argv);
+    return status;
 }

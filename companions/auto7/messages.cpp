@@ -1,15 +1,43 @@
 #include "companions/auto7/messages.h"
 
-#include <cstring>
+#include <algorithm>
 
+#include "companions/auto7/shown_name.h"
 #include "companions/auto7/words.h"
+#include "interpreter/messages.h"
 
 namespace karvelon::auto7::text {
 
 namespace {
 
+// Every name shown comes from the set or the directory, so none is shown raw.
+std::string shown(std::string_view name) {
+    return sevenplus::shown_name(name);
+}
+
 std::string quoted(std::string_view name) {
-    return "'" + std::string(name) + "'";
+    return "'" + shown(name) + "'";
+}
+
+std::string reason(int error) {
+    return std::string(interpreter::messages::error_message(error));
+}
+
+// "deel 1, 2 en 5", from the parts of the missing lines.
+std::string parts_of(const std::vector<sevenplus::MissingLine>& missing) {
+    std::vector<unsigned> parts;
+    for (const auto& m : missing)
+        if (parts.empty() || parts.back() != m.part) parts.push_back(m.part);
+    std::sort(parts.begin(), parts.end());
+    parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+    constexpr std::size_t kListed = 6;
+    if (parts.size() > kListed) return std::to_string(parts.size()) + " delen";
+    std::string s = "deel ";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) s += i + 1 == parts.size() ? " en " : ", ";
+        s += std::to_string(parts[i]);
+    }
+    return s;
 }
 
 std::string lines(std::size_t n) {
@@ -32,7 +60,7 @@ std::string no_set_found() {
 
 std::string several_sets(const std::vector<std::string>& bases) {
     std::string list;
-    for (const auto& b : bases) list += (list.empty() ? "" : ", ") + b;
+    for (const auto& b : bases) list += (list.empty() ? "" : ", ") + shown(b);
     return "Meer dan een 7PLUS-set (" + list + "); geef de naam op.";
 }
 
@@ -41,11 +69,11 @@ std::string ambiguous_name(std::string_view wanted) {
 }
 
 std::string cannot_read(std::string_view file, int error) {
-    return quoted(file) + " niet te lezen: " + std::strerror(error);
+    return quoted(file) + " niet te lezen: " + reason(error) + ".";
 }
 
 std::string cannot_write(std::string_view file, int error) {
-    return quoted(file) + " niet te schrijven: " + std::strerror(error);
+    return quoted(file) + " niet te schrijven: " + reason(error) + ".";
 }
 
 std::string part_missing(std::string_view file) {
@@ -75,7 +103,7 @@ std::string part_problem(std::string_view file, const sevenplus::PartResult& res
 
 std::string part_summary(std::string_view file, unsigned part, unsigned parts,
                          const sevenplus::PartResult& result) {
-    std::string s = std::string(file) + ": deel " + std::to_string(part) + " van " +
+    std::string s = shown(file) + ": deel " + std::to_string(part) + " van " +
                     std::to_string(parts) + ", " + lines(result.good) + " goed";
     if (result.repaired > 0) s += ", " + std::to_string(result.repaired) + " hersteld";
     if (!result.missing.empty())
@@ -84,17 +112,17 @@ std::string part_summary(std::string_view file, unsigned part, unsigned parts,
 }
 
 std::string missing_line(std::string_view file, const sevenplus::MissingLine& line) {
-    std::string s = std::string(file) + ": regel " + sevenplus::hex(line.line, 3);
+    std::string s = shown(file) + ": regel " + sevenplus::hex(line.line, 3);
     if (line.text_line == 0) return s + " ontbreekt.";
     return s + " onherstelbaar (tekstregel " + std::to_string(line.text_line) + ").";
 }
 
 std::string footer_damaged(std::string_view file) {
-    return std::string(file) + ": slotregel beschadigd.";
+    return shown(file) + ": slotregel beschadigd.";
 }
 
 std::string footer_absent(std::string_view file) {
-    return std::string(file) + ": geen slotregel.";
+    return shown(file) + ": geen slotregel.";
 }
 
 std::string long_name_damaged() {
@@ -125,9 +153,10 @@ std::string decoded(std::string_view name, std::uint32_t size) {
     return "Klaar: " + quoted(name) + ", " + std::to_string(size) + " bytes.";
 }
 
-std::string not_decoded(std::size_t missing, std::string_view report) {
-    return "Niet gelukt: " + lines(missing) + lack(missing) +
-           ". Foutrapport: " + std::string(report) + ".";
+std::string not_decoded(const std::vector<sevenplus::MissingLine>& missing,
+                        std::string_view report) {
+    return "Niet gelukt: " + lines(missing.size()) + lack(missing.size()) + " (" +
+           parts_of(missing) + "). Stuur " + shown(report) + " naar de afzender.";
 }
 
 std::string no_correction(std::string_view file) {
@@ -159,13 +188,24 @@ std::string correction_other_version(std::string_view file) {
 }
 
 std::string correction_applied(std::string_view file, unsigned filled, unsigned unusable) {
-    std::string s = std::string(file) + ": " + lines(filled) + " ingevuld";
+    std::string s = shown(file) + ": " + lines(filled) + " ingevuld";
     if (unusable > 0) s += ", " + std::to_string(unusable) + " onbruikbaar";
     return s + ".";
 }
 
-std::string still_missing(std::size_t missing, std::string_view report) {
-    return "Nog " + lines(missing) + " nodig. Foutrapport: " + std::string(report) + ".";
+std::string still_missing(const std::vector<sevenplus::MissingLine>& missing,
+                          std::string_view report) {
+    return "Nog " + lines(missing.size()) + " nodig (" + parts_of(missing) + "). Stuur " +
+           shown(report) + " opnieuw naar de afzender.";
+}
+
+std::string progress(unsigned part, unsigned parts) {
+    return "Decoderen: deel " + std::to_string(part) + " van " + std::to_string(parts) + " (" +
+           std::to_string(part * 100 / parts) + "%)";
+}
+
+std::string_view out_of_memory() {
+    return "auto7: onvoldoende geheugen; sluit andere programma's en probeer het opnieuw.\n";
 }
 
 }  // namespace karvelon::auto7::text

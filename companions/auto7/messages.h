@@ -1,4 +1,5 @@
 // Every text auto7 shows, in Dutch, short enough for one line of the screen.
+// Names in them are shown with their control bytes made harmless.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,9 @@ std::string overwrite_question(std::string_view name);
 std::string not_overwritten_without_terminal(std::string_view name);
 std::string not_overwritten(std::string_view name);
 std::string decoded(std::string_view name, std::uint32_t size);
-std::string not_decoded(std::size_t missing, std::string_view report);
+// What failed (the lines missing, by part) and what to do.
+std::string not_decoded(const std::vector<sevenplus::MissingLine>& missing,
+                        std::string_view report);
 
 std::string no_correction(std::string_view file);
 std::string correction_unreadable(std::string_view file);
@@ -43,6 +46,11 @@ std::string kept_state_damaged(std::string_view file);
 std::string correction_for_other_file(std::string_view file, std::string_view name);
 std::string correction_other_version(std::string_view file);
 std::string correction_applied(std::string_view file, unsigned filled, unsigned unusable);
-std::string still_missing(std::size_t missing, std::string_view report);
+std::string still_missing(const std::vector<sevenplus::MissingLine>& missing,
+                          std::string_view report);
+
+std::string progress(unsigned part, unsigned parts);
+// With its line end: it is written as it stands, when no memory is left.
+std::string_view out_of_memory();
 
 }  // namespace karvelon::auto7::text

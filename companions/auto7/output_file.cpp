@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "companions/auto7/file_access.h"
+#include "companions/auto7/new_file.h"
 
 namespace karvelon::auto7 {
 
 namespace {
 
-PlaceResult replace_after_asking(TempFile& temp, const std::string& name,
-                                 const std::function<Answer()>& ask) {
+PlaceResult asked(const std::function<Answer()>& ask) {
     switch (ask()) {
         case Answer::no_terminal:
             return {PlaceResult::Kind::no_terminal};
@@ -21,32 +21,51 @@ PlaceResult replace_after_asking(TempFile& temp, const std::string& name,
         case Answer::yes:
             break;
     }
-    if (std::rename(temp.name().c_str(), name.c_str()) != 0)
-        return {PlaceResult::Kind::failed, errno};
-    temp.release();
     return {PlaceResult::Kind::written};
+}
+
+PlaceResult failed(int error) {
+    return {PlaceResult::Kind::failed, error};
+}
+
+bool write_whole(NewFile& file, std::string_view bytes, std::optional<std::time_t> when) {
+    return file.ok() && file.write_all(bytes) && (!when || file.set_time(*when));
 }
 
 }  // namespace
 
 PlaceResult place_output(const std::string& name, std::string_view bytes,
                          std::optional<std::time_t> when, const std::function<Answer()>& ask) {
-    TempFile temp;
-    if (!temp.ok() || !temp.write_all(bytes) || (when && !temp.set_time(*when)) || !temp.close())
-        return {PlaceResult::Kind::failed, temp.error()};
-    // A hard link puts the file in place only if the name is free, with no
-    // gap between looking and writing.
-    if (link(temp.name().c_str(), name.c_str()) == 0) return {PlaceResult::Kind::written};
-    int error = errno;
-    if (error == EEXIST) return replace_after_asking(temp, name, ask);
-    if (error != EPERM && error != EOPNOTSUPP && error != EMLINK)
-        return {PlaceResult::Kind::failed, error};
-    // File systems without hard links.
-    if (exists(name)) return replace_after_asking(temp, name, ask);
-    if (std::rename(temp.name().c_str(), name.c_str()) != 0)
-        return {PlaceResult::Kind::failed, errno};
-    temp.release();
-    return {PlaceResult::Kind::written};
+    {
+        // Unnamed while it is written and while the question stands, so that
+        // an interruption leaves nothing behind.
+        NewFile file;
+        if (!write_whole(file, bytes, when)) return failed(file.error());
+        if (file.unnamed()) {
+            int error = file.link_as(name);
+            if (error == 0) return {PlaceResult::Kind::written};
+            if (error == EEXIST) {
+                PlaceResult answer = asked(ask);
+                if (answer.kind != PlaceResult::Kind::written) return answer;
+                error = file.replace(name);
+                return error == 0 ? answer : failed(error);
+            }
+            if (error != NewFile::kCannotLink) return failed(error);
+        } else {
+            int error = file.link_as(name);
+            if (error != EEXIST) return error == 0 ? PlaceResult{} : failed(error);
+        }
+    }
+    // A file system without unnamed files, and the name is taken: the
+    // question first, then the file is written, with the signals held.
+    if (exists(name)) {
+        PlaceResult answer = asked(ask);
+        if (answer.kind != PlaceResult::Kind::written) return answer;
+    }
+    NewFile file(NewFile::Kind::named);
+    if (!write_whole(file, bytes, when)) return failed(file.error());
+    int error = file.replace(name);
+    return error == 0 ? PlaceResult{} : failed(error);
 }
 
 std::optional<std::time_t> local_time_of(const sevenplus::DosTime& time) {

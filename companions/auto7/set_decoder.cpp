@@ -56,100 +56,132 @@ void SetDecoder::store(unsigned part, unsigned line, const std::uint8_t* bytes) 
 }
 
 PartResult SetDecoder::add_part(unsigned k, std::string_view content) {
-    PartResult result;
-    const auto lines = split_lines(content);
-    std::size_t i = 0;
-    while (i < lines.size() && !looks_like_header(lines[i])) ++i;
-    if (i == lines.size()) {
-        result.problem = PartProblem::no_header;
-        return result;
+    begin_part(k);
+    LineSplitter splitter([this](std::string_view line, bool cut) {
+        if (wants_lines()) add_line(line, cut);
+    });
+    splitter.feed(content);
+    splitter.finish();
+    return end_part();
+}
+
+void SetDecoder::begin_part(unsigned k) {
+    k_ = k;
+    result_ = PartResult{};
+    stage_ = Stage::header;
+    part_header_.reset();
+    next_ = 0;
+    bad_.clear();
+    text_line_ = 0;
+}
+
+void SetDecoder::fail(PartProblem problem) {
+    result_.problem = problem;
+    stage_ = Stage::done;
+}
+
+void SetDecoder::add_line(std::string_view line, bool cut) {
+    ++text_line_;
+    switch (stage_) {
+        case Stage::header:
+            if (!cut && looks_like_header(line)) read_header(trim_added_blanks(line));
+            return;
+        case Stage::long_name:
+            stage_ = Stage::data;
+            // A lost long-name line must not swallow the first data line.
+            if (cut || !data_line_valid(trim_added_blanks(line))) {
+                if (cut)
+                    result_.long_name = LineState::damaged;
+                else
+                    read_long_name(trim_added_blanks(line), result_);
+                return;
+            }
+            result_.long_name = LineState::damaged;
+            read_data_line(line, cut);
+            return;
+        case Stage::data:
+            read_data_line(line, cut);
+            return;
+        case Stage::done:
+            return;
     }
-    const std::string_view header_text = trim_added_blanks(lines[i]);
-    if (header_lost_8th_bit(header_text)) {
-        result.problem = PartProblem::lost_8th_bit;
-        return result;
-    }
-    auto header = read_control_line(header_text, parse_header_line, result.repaired);
-    if (!header) {
-        result.problem = PartProblem::bad_header;
-        return result;
-    }
-    result.found_part = header->part;
-    if (header->part != k) {
-        result.problem = PartProblem::wrong_part;
-        return result;
-    }
-    if (k == 1) {
+}
+
+void SetDecoder::read_header(std::string_view header_text) {
+    if (header_lost_8th_bit(header_text)) return fail(PartProblem::lost_8th_bit);
+    auto header = read_control_line(header_text, parse_header_line, result_.repaired);
+    if (!header) return fail(PartProblem::bad_header);
+    result_.found_part = header->part;
+    if (header->part != k_) return fail(PartProblem::wrong_part);
+    if (k_ == 1) {
         header_ = header;
         data_.assign(header->size, '\0');
     } else if (!header_ || !header_->same_set(*header)) {
-        result.problem = PartProblem::other_set;
-        return result;
+        return fail(PartProblem::other_set);
     }
-    ++i;
+    part_header_ = header;
+    result_.lines = header->lines_in_part(k_);
+    stage_ = k_ == 1 && header->long_name_follows ? Stage::long_name : Stage::data;
+}
 
-    if (k == 1 && header->long_name_follows && i < lines.size()) {
-        std::string_view line = trim_added_blanks(lines[i]);
-        // A lost long-name line must not swallow the first data line.
-        if (!data_line_valid(line)) {
-            read_long_name(line, result);
-            ++i;
-        } else {
-            result.long_name = LineState::damaged;
+void SetDecoder::read_data_line(std::string_view raw, bool cut) {
+    const Header& header = *part_header_;
+    std::string_view line = trim_added_blanks(raw);
+    if (line.empty()) return;
+    // Once every line is in, the footer is looked for even when its first
+    // characters are damaged.
+    if (looks_like_footer(line) || next_ == result_.lines) {
+        unsigned repaired = 0;
+        auto footer = cut ? std::nullopt : read_control_line(line, parse_footer_line, repaired);
+        bool ours = footer && footer->label == footer_label(header.name, k_, header.parts);
+        if (ours) {
+            result_.repaired += repaired;
+            result_.footer = LineState::good;
+            if (!footer_) footer_ = footer;
+            stage_ = Stage::done;
+            return;
         }
+        if (looks_like_footer(line)) {
+            result_.footer = LineState::damaged;
+            stage_ = Stage::done;
+        }
+        return;
     }
-
-    result.lines = header->lines_in_part(k);
-    unsigned next = 0;
-    std::vector<std::size_t> bad;
-    for (; i < lines.size(); ++i) {
-        std::string_view line = trim_added_blanks(lines[i]);
-        if (line.empty()) continue;
-        // Once every line is in, the footer is looked for even when its
-        // first characters are damaged.
-        if (looks_like_footer(line) || next == result.lines) {
-            unsigned repaired = 0;
-            auto footer = read_control_line(line, parse_footer_line, repaired);
-            bool ours = footer && footer->label == footer_label(header->name, k, header->parts);
-            if (ours) {
-                result.repaired += repaired;
-                result.footer = LineState::good;
-                if (!footer_) footer_ = footer;
-                break;
-            }
-            if (looks_like_footer(line)) {
-                result.footer = LineState::damaged;
-                break;
-            }
-            continue;
-        }
-        std::optional<DataLine> decoded;
+    std::optional<DataLine> decoded;
+    if (!cut) {
         if (data_line_valid(line)) decoded = decode_data_line(line);
         if (!decoded) {
             auto fixed = repair_line(line, LineKind::data, [&](std::string_view candidate) {
                 auto d = decode_data_line(candidate);
-                return d && d->number >= next && d->number < result.lines;
+                return d && d->number >= next_ && d->number < result_.lines;
             });
             if (fixed) {
                 decoded = decode_data_line(*fixed);
-                ++result.repaired;
+                ++result_.repaired;
             }
         }
-        if (!decoded || decoded->number >= result.lines) {
-            bad.push_back(i + 1);
-            continue;
-        }
-        if (decoded->number < next) continue;  // a line sent twice
-        note_gap(k, next, decoded->number, bad, result);
-        bad.clear();
-        store(k, decoded->number, decoded->bytes.data());
-        next = decoded->number + 1;
-        ++result.good;
     }
-    note_gap(k, next, result.lines, bad, result);
-    missing_.insert(missing_.end(), result.missing.begin(), result.missing.end());
+    if (!decoded || decoded->number >= result_.lines) {
+        // Past a part's worth they can no longer be matched to a gap.
+        if (bad_.size() <= kMaxLinesPerPart) bad_.push_back(text_line_);
+        return;
+    }
+    if (decoded->number < next_) return;  // a line sent twice
+    note_gap(k_, next_, decoded->number, bad_, result_);
+    bad_.clear();
+    store(k_, decoded->number, decoded->bytes.data());
+    next_ = decoded->number + 1;
+    ++result_.good;
+}
+
+PartResult SetDecoder::end_part() {
+    if (stage_ == Stage::header) fail(PartProblem::no_header);
+    stage_ = Stage::done;
+    if (result_.problem != PartProblem::none) return result_;
+    note_gap(k_, next_, result_.lines, bad_, result_);
+    missing_.insert(missing_.end(), result_.missing.begin(), result_.missing.end());
     ++parts_done_;
-    return result;
+    return result_;
 }
 
 }  // namespace karvelon::sevenplus

@@ -49,6 +49,15 @@ class SetDecoder {
     // decoded, and no further part should be given.
     PartResult add_part(unsigned k, std::string_view content);
 
+    // The same a line at a time, so that no part needs to be held whole:
+    // begin_part, then each line of the file in order for as long as
+    // wants_lines() holds, then end_part. A cut line (see LineSplitter)
+    // counts as a damaged line.
+    void begin_part(unsigned k);
+    void add_line(std::string_view line, bool cut = false);
+    bool wants_lines() const { return stage_ != Stage::done; }
+    PartResult end_part();
+
     // From part 1's header; nullopt before it was read.
     const std::optional<Header>& header() const { return header_; }
     bool complete() const { return header_ && missing_.empty() && parts_done_ == header_->parts; }
@@ -61,8 +70,22 @@ class SetDecoder {
     const std::optional<Footer>& footer() const { return footer_; }
 
   private:
+    enum class Stage { header, long_name, data, done };
+
+    void read_header(std::string_view line);
+    void read_data_line(std::string_view line, bool cut);
     void read_long_name(std::string_view line, PartResult& result);
     void store(unsigned part, unsigned line, const std::uint8_t* bytes);
+    void fail(PartProblem problem);
+
+    // The part being read.
+    unsigned k_ = 0;
+    PartResult result_;
+    Stage stage_ = Stage::done;
+    std::optional<Header> part_header_;
+    unsigned next_ = 0;             // the line number expected next
+    std::vector<std::size_t> bad_;  // text lines past repair since the last good line
+    std::size_t text_line_ = 0;
 
     std::optional<Header> header_;
     unsigned parts_done_ = 0;

@@ -1,8 +1,18 @@
 #include "companions/auto7/text_lines.h"
 
+#include <algorithm>
+
 #include "companions/auto7/line_check.h"
 
 namespace karvelon::sevenplus {
+
+namespace {
+
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {
     std::vector<std::string_view> lines;
@@ -28,6 +38,61 @@ std::string_view trim_added_blanks(std::string_view line) {
     while (line.size() > kLineLength && (line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     return line;
+}
+
+void LineSplitter::append(std::string_view piece) {
+    has_pending_ = true;
+    std::size_t room = kMaxKeptLine - std::min(kMaxKeptLine, pending_.size());
+    pending_.append(piece.substr(0, room));
+    if (piece.size() > room &&
+        !std::all_of(piece.begin() + static_cast<std::ptrdiff_t>(room), piece.end(), blank))
+        cut_ = true;
+}
+
+void LineSplitter::feed(std::string_view bytes) {
+    std::size_t i = 0;
+    if (after_cr_ && !bytes.empty()) {
+        if (bytes.front() == '\n') i = 1;
+        after_cr_ = false;
+    }
+    while (i < bytes.size()) {
+        const char* begin = bytes.data() + i;
+        const char* end = std::find_if(begin, bytes.data() + bytes.size(),
+                                       [](char c) { return c == '\n' || c == '\r'; });
+        std::string_view piece(begin, static_cast<std::size_t>(end - begin));
+        if (end == bytes.data() + bytes.size()) {
+            append(piece);
+            return;
+        }
+        if (has_pending_) {
+            append(piece);
+            sink_(pending_, cut_);
+            pending_.clear();
+            has_pending_ = false;
+            cut_ = false;
+        } else if (piece.size() > kMaxKeptLine) {
+            bool cut = !std::all_of(piece.begin() + kMaxKeptLine, piece.end(), blank);
+            sink_(piece.substr(0, kMaxKeptLine), cut);
+        } else {
+            sink_(piece, false);
+        }
+        i = static_cast<std::size_t>(end - bytes.data()) + 1;
+        if (*end == '\r') {
+            if (i < bytes.size()) {
+                if (bytes[i] == '\n') ++i;
+            } else {
+                after_cr_ = true;
+            }
+        }
+    }
+}
+
+void LineSplitter::finish() {
+    if (has_pending_) sink_(pending_, cut_);
+    pending_.clear();
+    has_pending_ = false;
+    cut_ = false;
+    after_cr_ = false;
 }
 
 }  // namespace karvelon::sevenplus

@@ -342,8 +342,8 @@ TEST(Auto7Decode, DamagedSetGivesTheReportAndTheCorrectionCompletesIt) {
             run.output.find(base + ext(".p02") + ": regel 00A onherstelbaar (tekstregel 12).\n"),
             std::string::npos)
             << run.output;
-        EXPECT_NE(run.output.find("Niet gelukt: 2 regels ontbreken. Foutrapport: " + base +
-                                  ext(".err") + ".\n"),
+        EXPECT_NE(run.output.find("Niet gelukt: 2 regels ontbreken (deel 1 en 2). Stuur " + base +
+                                  ext(".err") + " naar de afzender.\n"),
                   std::string::npos)
             << run.output;
         EXPECT_FALSE(fs::exists(dir / "data.bin"));

@@ -1,0 +1,48 @@
+#include "companions/auto7/progress_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace karvelon::auto7 {
+
+namespace {
+
+// CR goes back to the start of the line; CSI K (EL) erases from the cursor to
+// the end of the line, so a shorter text leaves nothing of a longer one.
+constexpr std::string_view kStartOfLine = "\r";
+constexpr std::string_view kEraseToEnd = "\x1b[K";
+
+}  // namespace
+
+ProgressLine::ProgressLine(int fd, bool wanted) : fd_(fd), active_(wanted && isatty(fd) == 1) {}
+
+void ProgressLine::write_all(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void ProgressLine::show(std::string_view text) {
+    if (!active_) return;
+    std::string line;
+    line.reserve(text.size() + 8);
+    line += kStartOfLine;
+    line += text;
+    line += kEraseToEnd;
+    write_all(line);
+    shown_ = true;
+}
+
+void ProgressLine::clear() {
+    if (!shown_) return;
+    std::string line(kStartOfLine);
+    line += kEraseToEnd;
+    write_all(line);
+    shown_ = false;
+}
+
+}  // namespace karvelon::auto7
