@@ -106,6 +106,10 @@ Capture split_capture(std::string_view bytes) {
         keep(found, capture, std::move(f));
     }
     for (auto& f : found) capture.parts.push_back(std::move(f.part));
+    // By name, so that a part sent again does not stand out of its place.
+    std::sort(
+        capture.parts.begin(), capture.parts.end(),
+        [](const CapturedPart& a, const CapturedPart& b) { return a.file_name < b.file_name; });
     return capture;
 }
 

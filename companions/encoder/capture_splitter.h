@@ -29,7 +29,7 @@ struct SkippedPart {
 };
 
 struct Capture {
-    std::vector<CapturedPart> parts;  // in the order of the capture, each name once
+    std::vector<CapturedPart> parts;  // sorted by file name, each name once
     std::vector<SkippedPart> skipped;
 };
 

@@ -173,8 +173,8 @@ std::string capture_skipped(const sevenplus::SkippedPart& skipped) {
             return "Deel op " + where + " hoort bij een andere set met de naam " +
                    quoted(skipped.file_name) + "; overgeslagen.";
         case sevenplus::SkippedPart::Why::poorer_copy:
-            return "Tweede zending van " + quoted(skipped.file_name) + " (" + where +
-                   ") niet gebruikt: de andere is beter.";
+            return "Zending van " + quoted(skipped.file_name) + " op " + where +
+                   " niet gebruikt: een andere is beter.";
     }
     return {};
 }
