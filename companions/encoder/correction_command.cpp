@@ -97,7 +97,7 @@ int answer_report(const std::string& report_path, const std::string& original,
     auto input = read_input(original_path, sevenplus::kMaxEncodedSize, context.err, &too_large);
     if (too_large) {
         context.err << text::correction_problem(original_path,
-                                                sevenplus::CorrectionProblem::other_size,
+                                                sevenplus::CorrectionRefusal::other_size,
                                                 report.short_name, report.size)
                     << '\n';
         return kUnusable;
@@ -105,7 +105,7 @@ int answer_report(const std::string& report_path, const std::string& original,
     if (!input) return kFailed;
     auto made = sevenplus::make_correction(report, input->bytes, base_name(original_path),
                                            input->dos_time, options.time_form, options.line_end);
-    if (made.problem != sevenplus::CorrectionProblem::none) {
+    if (made.problem != sevenplus::CorrectionRefusal::none) {
         context.err << text::correction_problem(original_path, made.problem, report.short_name,
                                                 report.size)
                     << '\n';

@@ -17,11 +17,11 @@ CorrectionMade make_correction(const ErrorReport& report, std::string_view origi
     CorrectionMade made;
     const std::string short_name = short_name_of(file_name);
     if (!equal_ignoring_case(short_name, report.short_name)) {
-        made.problem = CorrectionProblem::other_file;
+        made.problem = CorrectionRefusal::other_file;
         return made;
     }
     if (original.size() != report.size) {
-        made.problem = CorrectionProblem::other_size;
+        made.problem = CorrectionRefusal::other_size;
         return made;
     }
     const std::size_t lines = (original.size() + kBytesPerLine - 1) / kBytesPerLine;
@@ -29,7 +29,7 @@ CorrectionMade make_correction(const ErrorReport& report, std::string_view origi
     // A header never gives more lines a part than the file has.
     if (per_part == 0 || per_part > kMaxLinesPerPart || per_part > lines ||
         (lines + per_part - 1) / per_part > kMaxParts) {
-        made.problem = CorrectionProblem::bad_split;
+        made.problem = CorrectionRefusal::bad_split;
         return made;
     }
 
@@ -52,7 +52,7 @@ CorrectionMade make_correction(const ErrorReport& report, std::string_view origi
         ++made.lines;
     }
     if (made.lines == 0) {
-        made.problem = CorrectionProblem::no_lines;
+        made.problem = CorrectionRefusal::no_lines;
         return made;
     }
     block.push_back(" P00:");

@@ -11,7 +11,7 @@
 
 namespace karvelon::sevenplus {
 
-enum class CorrectionProblem {
+enum class CorrectionRefusal {
     none,
     other_file,  // the report names another 8.3 name
     other_size,  // the original has another size than the report says
@@ -20,7 +20,7 @@ enum class CorrectionProblem {
 };
 
 struct CorrectionMade {
-    CorrectionProblem problem = CorrectionProblem::none;
+    CorrectionRefusal problem = CorrectionRefusal::none;
     std::string file_name;  // base.cor, in lower case
     std::string text;
     unsigned lines = 0;    // lines written

@@ -130,21 +130,21 @@ std::string original_ambiguous(std::string_view short_name, const std::vector<st
            "); geef het bestand op.";
 }
 
-std::string correction_problem(std::string_view original, sevenplus::CorrectionProblem problem,
+std::string correction_problem(std::string_view original, sevenplus::CorrectionRefusal problem,
                                std::string_view short_name, std::uint32_t size) {
-    using sevenplus::CorrectionProblem;
+    using sevenplus::CorrectionRefusal;
     switch (problem) {
-        case CorrectionProblem::other_file:
+        case CorrectionRefusal::other_file:
             return quoted(original) + " is niet het bestand van het rapport (" +
                    quoted(short_name) + ").";
-        case CorrectionProblem::other_size:
+        case CorrectionRefusal::other_size:
             return quoted(original) + " heeft een andere lengte dan de " + std::to_string(size) +
                    " bytes van het rapport; ander of gewijzigd bestand.";
-        case CorrectionProblem::bad_split:
+        case CorrectionRefusal::bad_split:
             return "De deling in het rapport past niet bij " + quoted(original) + ".";
-        case CorrectionProblem::no_lines:
+        case CorrectionRefusal::no_lines:
             return "Het rapport vraagt geen regel die " + quoted(original) + " heeft.";
-        case CorrectionProblem::none:
+        case CorrectionRefusal::none:
             break;
     }
     return {};

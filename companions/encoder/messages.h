@@ -34,7 +34,7 @@ std::string report_unreadable(std::string_view file);
 std::string report_bad_crc(std::string_view file);
 std::string original_not_found(std::string_view short_name, std::string_view where);
 std::string original_ambiguous(std::string_view short_name, const std::vector<std::string>& names);
-std::string correction_problem(std::string_view original, sevenplus::CorrectionProblem problem,
+std::string correction_problem(std::string_view original, sevenplus::CorrectionRefusal problem,
                                std::string_view short_name, std::uint32_t size);
 std::string correction_written(std::string_view file, unsigned lines, unsigned unknown);
 
