@@ -56,7 +56,17 @@ EncodedSet encode_set(std::string_view bytes, std::string_view file_name, std::u
                                  static_cast<std::uint32_t>(bytes.size()), count, per_part}))
             .append(end);
         if (part == 1) text.append(long_name_line(file_name)).append(end);
-        for (std::size_t line = first; line < first + count; ++line)
+        // Straight from the file into the part, but for a short last line.
+        const std::size_t whole = std::min(first + count, bytes.size() / kBytesPerLine);
+        for (std::size_t line = first; line < whole; ++line) {
+            std::size_t at = text.size();
+            text.resize(at + kLineLength);
+            write_data_line(
+                reinterpret_cast<const std::uint8_t*>(bytes.data()) + line * kBytesPerLine,
+                static_cast<unsigned>(line - first), text.data() + at);
+            text.append(end);
+        }
+        for (std::size_t line = std::max(whole, first); line < first + count; ++line)
             text.append(file_data_line(bytes, line, per_part)).append(end);
         text.append(footer_line(set.short_name, part, parts, stamp)).append(end);
         if (!options.end_line.empty()) text.append(options.end_line).append(end);
