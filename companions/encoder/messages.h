@@ -33,10 +33,10 @@ std::string no_report(std::string_view file);
 std::string report_unreadable(std::string_view file);
 std::string report_bad_crc(std::string_view file);
 std::string original_not_found(std::string_view short_name, std::string_view where);
-std::string original_ambiguous(std::string_view short_name, const std::vector<std::string>& names);
+std::string original_ambiguous(std::string_view short_name, const std::vector<std::string>& list);
 std::string correction_problem(std::string_view original, sevenplus::CorrectionRefusal problem,
                                std::string_view short_name, std::uint32_t size);
-std::string correction_written(std::string_view file, unsigned lines, unsigned unknown);
+std::string correction_written(std::string_view file, unsigned count, unsigned unknown);
 
 std::string capture_part(const sevenplus::CapturedPart& part);
 std::string capture_skipped(const sevenplus::SkippedPart& skipped);

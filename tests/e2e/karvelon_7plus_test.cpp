@@ -273,9 +273,9 @@ TEST(SevenPlusRoundTrip, RandomFilesNamesAndSplits) {
 // parts of 512 lines. One byte more is refused with nothing written.
 TEST(SevenPlusRoundTrip, LargestSetAndOneByteMore) {
     Rng rng{std::mt19937_64(seed_from_environment())};
-    round_trip(rng, "groot bestand.bin", rng.bytes(255 * 512 * 62), {});
+    round_trip(rng, "groot bestand.bin", rng.bytes(std::size_t{255} * 512 * 62), {});
     TempDir dir;
-    write_file(dir.path() / "big.bin", std::string(255 * 512 * 62 + 1, 'x'));
+    write_file(dir.path() / "big.bin", std::string(std::size_t{255} * 512 * 62 + 1, 'x'));
     auto run = encode(dir.path(), {"big.bin"});
     EXPECT_TRUE(run.exited() && run.exit_code() == 2) << run.output;
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"big.bin"});

@@ -58,7 +58,7 @@ TEST(SevenPlusErrorReportReader, ReadsTheReportsOfTheFixtures) {
 // Whatever auto7 writes, the reader gives back: long lists over several rows,
 // many parts, with and without a long name.
 TEST(SevenPlusErrorReportReader, ReadsBackWhatTheDecoderWrites) {
-    std::mt19937 rng(1223);
+    std::mt19937 rng(1223);  // NOLINT(cert-msc51-cpp): fixed, so that a failure repeats
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         ErrorReport report{"DATA.BIN",
@@ -141,8 +141,8 @@ TEST(SevenPlusCorrectionWriter, AppliedByTheDecoderInBothTimeForms) {
         KeptIndex index{"data.bin", "data.bin", 0x28746000, 0xA2, 30000, {3, 0xA2 + 0xA}};
         ASSERT_EQ(match_correction(index, read.correction), CorrectionMismatch::none);
         std::string data = original;
-        std::fill_n(data.begin() + 3 * 62, 62, '\0');
-        std::fill_n(data.begin() + (0xA2 + 0xA) * 62, 62, '\0');
+        std::fill_n(data.begin() + std::ptrdiff_t{3} * 62, 62, '\0');
+        std::fill_n(data.begin() + std::ptrdiff_t{0xA2 + 0xA} * 62, 62, '\0');
         auto result = apply_correction(index, data, read.correction);
         EXPECT_EQ(result.filled, 2u);
         EXPECT_TRUE(index.missing.empty());
