@@ -95,8 +95,9 @@ struct FixtureCase {
     std::vector<std::string> options;
 };
 
-// The files that the outside coder's 64-bit build wrote carry the long
-// time form; hello-ts32 shows the plain one, which is the default here.
+// The fixtures made by a 64-bit encoder carry the long time form. hello-ts32
+// has the plain one, the default here, and the fixtures' decoder took both
+// (MANIFEST.md); auto7 takes both in the round trips below.
 const FixtureCase kFixtureCases[] = {
     {"Hello", "hello", "hello.txt", {"-tijd64"}},
     {"HelloPlainTime", "hello-ts32", "hello.txt", {}},
@@ -526,15 +527,15 @@ std::string with_crlf(const std::string& text) {
 
 TEST(SevenPlusCapture, SessionSplitIntoPartsThatDecode) {
     const std::string mail_header =
-        "From: DG1BBQ @ DB0VER\nTo: ALL @ WW\nSubject: data.bin 2/3\n\n";
+        "From: PA0ABC @ PI8XYZ\nTo: ALL @ WW\nSubject: data.bin 2/3\n\n";
     // Two sets, parts out of order, one sent twice (damaged the first time),
     // mail text between them and the terminal's CR LF line ends in places.
-    const std::string capture = "DB0VER> r 1234\n" + read_file(kFixtures / "hello-bbs/hello.7pl") +
+    const std::string capture = "PI8XYZ> r 1234\n" + read_file(kFixtures / "hello-bbs/hello.7pl") +
                                 mail_header + read_file(kFixtures / "damaged/data.p02") +
-                                "DB0VER> r 1235\n" +
+                                "PI8XYZ> r 1235\n" +
                                 with_crlf(read_file(kFixtures / "data/data.p01")) + mail_header +
-                                read_file(kFixtures / "data/data.p02") + "\n\n73 de dg1bbq\n" +
-                                read_file(kFixtures / "data/data.p03") + "DB0VER> q\n";
+                                read_file(kFixtures / "data/data.p02") + "\n\n73 de pa0abc\n" +
+                                read_file(kFixtures / "data/data.p03") + "PI8XYZ> q\n";
     TempDir dir;
     fs::create_directories(dir.path() / "parts");
     write_file(dir.path() / "sessie.log", capture);
@@ -567,7 +568,7 @@ TEST(SevenPlusCapture, SaysWhichPartsTheSessionLacks) {
     EXPECT_NE(run.output.find("DATA.BIN: delen 1, 3 ontbreken in de opname."), std::string::npos)
         << run.output;
 
-    write_file(dir.path() / "leeg.log", "DB0VER> q\n");
+    write_file(dir.path() / "leeg.log", "PI8XYZ> q\n");
     auto none = encode(dir.path(), {"-x", "leeg.log"});
     EXPECT_TRUE(none.exited() && none.exit_code() == 2) << none.output;
     EXPECT_EQ(names_in(dir.path()),

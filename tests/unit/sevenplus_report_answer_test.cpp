@@ -41,7 +41,7 @@ TEST(SevenPlusErrorReportReader, ReadsTheReportsOfTheFixtures) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         // As it arrives by mail: a header before, a signature after, CR LF.
-        std::string mail = "From: DB0VER\r\n\r\n" + read_fixture(c.file) + "73\r\n";
+        std::string mail = "From: PI8XYZ\r\n\r\n" + read_fixture(c.file) + "73\r\n";
         for (const std::string& bytes : {read_fixture(c.file), mail}) {
             ReportRead read = read_error_report(bytes);
             ASSERT_EQ(read.problem, ReportProblem::none);
@@ -98,7 +98,7 @@ TEST(SevenPlusErrorReportReader, DamagedOrCutReportsAreRefused) {
         std::string bytes;
         ReportProblem problem;
     } cases[] = {
-        {"no report at all", "From: DB0VER\nHallo\n", ReportProblem::no_start},
+        {"no report at all", "From: PI8XYZ\nHallo\n", ReportProblem::no_start},
         {"a line number changed", changed("003 FFF", "004 FFF"), ReportProblem::bad_crc},
         {"the size changed", changed("30000", "30001"), ReportProblem::bad_crc},
         {"cut before the CRC", good.substr(0, good.find("CRC")), ReportProblem::bad_form},
