@@ -1,5 +1,7 @@
 #include "companions/auto7/data_line.h"
 
+#include <algorithm>
+
 #include "companions/auto7/alphabet.h"
 #include "companions/auto7/crc7p.h"
 #include "companions/auto7/line_check.h"
@@ -11,6 +13,18 @@ namespace {
 constexpr std::size_t kHalfBytes = 31;
 constexpr std::size_t kGroups = 8;
 constexpr std::uint64_t kGroupLimit = 1ull << 31;
+constexpr unsigned kPairs = kRadix * kRadix;
+
+// Two digits at a time, lowest first: a group of 31 bits is two such pairs,
+// which halves the divisions of the encoder's inner loop.
+const std::array<std::array<char, 2>, kPairs>& digit_pairs() {
+    static const auto table = [] {
+        std::array<std::array<char, 2>, kPairs> t{};
+        for (unsigned v = 0; v < kPairs; ++v) t[v] = {code_char(v % kRadix), code_char(v / kRadix)};
+        return t;
+    }();
+    return table;
+}
 
 }  // namespace
 
@@ -46,36 +60,40 @@ std::optional<DataLine> decode_data_line(std::string_view line) {
 
 std::string encode_data_line(const std::array<std::uint8_t, kBytesPerLine>& bytes,
                              unsigned number) {
-    std::string line;
-    line.reserve(kLineLength);
+    std::string line(kLineLength, '\0');
+    write_data_line(bytes.data(), number, line.data());
+    return line;
+}
+
+void write_data_line(const std::uint8_t* bytes, unsigned number, char* out) {
+    const auto& pairs = digit_pairs();
+    char* digit = out;
     for (std::size_t half = 0; half < 2; ++half) {
         std::uint64_t acc = 0;
         int bits = 0;
-        std::size_t i = half * kHalfBytes;
+        const std::uint8_t* in = bytes + half * kHalfBytes;
         for (std::size_t g = 0; g < kGroups; ++g) {
             while (bits < 31) {
-                acc = (acc << 8) | bytes[i++];
+                acc = (acc << 8) | *in++;
                 bits += 8;
             }
             bits -= 31;
             auto v = static_cast<unsigned>((acc >> bits) & (kGroupLimit - 1));
             acc &= (1ull << bits) - 1;
-            for (int k = 0; k < 4; ++k) {
-                line += code_char(v % kRadix);
-                v /= kRadix;
-            }
+            const auto& low = pairs[v % kPairs];
+            const auto& high = pairs[v / kPairs];
+            digit = std::copy(high.begin(), high.end(), std::copy(low.begin(), low.end(), digit));
         }
     }
-    unsigned tag = (number << 14) | (crc7p(line) & 0x3FFF);
+    const std::string_view line(out, kLineLength);
+    unsigned tag = (number << 14) | (crc7p(line.substr(0, kDataChars)) & 0x3FFF);
     for (int k = 0; k < 3; ++k) {
-        line += code_char(tag % kRadix);
+        *digit++ = code_char(tag % kRadix);
         tag /= kRadix;
     }
-    line.resize(kLineLength);
     std::uint16_t check2 = line_check2(line);
-    line[67] = code_char(check2 % kRadix);
-    line[68] = code_char(check2 / kRadix);
-    return line;
+    out[67] = code_char(check2 % kRadix);
+    out[68] = code_char(check2 / kRadix);
 }
 
 }  // namespace karvelon::sevenplus

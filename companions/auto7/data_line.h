@@ -24,4 +24,8 @@ std::optional<DataLine> decode_data_line(std::string_view line);
 // The 69-character line for 62 bytes and a line number below 512.
 std::string encode_data_line(const std::array<std::uint8_t, kBytesPerLine>& bytes, unsigned number);
 
+// The same line written to out[0..68], for an encoder that writes a whole
+// part into one buffer.
+void write_data_line(const std::uint8_t* bytes, unsigned number, char* out);
+
 }  // namespace karvelon::sevenplus

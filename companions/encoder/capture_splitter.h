@@ -1,0 +1,41 @@
+// Finds the parts of 7PLUS sets in a saved terminal session or mailbox file:
+// each part from its header line to its footer line, whatever stands
+// between the parts (mail headers, prompts, other messages).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvelon::sevenplus {
+
+struct CapturedPart {
+    std::string file_name;  // base.pNN or base.7pl, in lower case
+    std::string short_name;
+    unsigned part = 0;
+    unsigned parts = 0;
+    std::size_t first_line = 0;  // 1-based lines of the capture it came from
+    std::size_t last_line = 0;
+    unsigned good_lines = 0;  // data lines whose checks hold
+    bool has_footer = false;
+    std::string text;  // header to footer, LF line ends
+};
+
+struct SkippedPart {
+    enum class Why { unreadable_header, other_set_same_name, poorer_copy } why;
+    std::size_t first_line = 0;
+    std::string file_name;  // empty for an unreadable header
+};
+
+struct Capture {
+    std::vector<CapturedPart> parts;  // sorted by file name, each name once
+    std::vector<SkippedPart> skipped;
+};
+
+// A part sent twice is kept in the copy with more good lines (the first of
+// equals). A header that does not read even after a one-character repair
+// leaves its part out, as nothing says where it belongs.
+Capture split_capture(std::string_view bytes);
+
+}  // namespace karvelon::sevenplus

@@ -1,0 +1,54 @@
+#include "companions/encoder/control_lines.h"
+
+#include <cstdio>
+
+#include "companions/auto7/footer_line.h"
+#include "companions/auto7/line_check.h"
+
+namespace karvelon::sevenplus {
+
+namespace {
+
+// Columns 62-65 of a control line; 0xDB where no long-name line is announced.
+constexpr std::string_view kLongNameMarks = "\xB0\xB1\xB2*";
+constexpr std::string_view kFooterMarks = "\xB0\xB1\xB2\xDB";
+constexpr std::size_t kTextColumns = 62;
+
+std::string sealed(std::string text, std::string_view marks, char fill) {
+    text.resize(kTextColumns, fill);
+    text += marks;
+    seal_control_line(text);
+    return text;
+}
+
+}  // namespace
+
+std::string header_line(const HeaderFields& f) {
+    char text[kTextColumns + 1];
+    std::snprintf(text, sizeof text, " go_7+. %03u of %03u %-12.12s %07u %04X %03X (7PLUS v2.2) ",
+                  f.part, f.parts, std::string(f.short_name).c_str(), static_cast<unsigned>(f.size),
+                  f.lines_in_part * static_cast<unsigned>(kDataChars), f.lines_per_part);
+    return sealed(text, kLongNameMarks, ' ');
+}
+
+std::string long_name_of(std::string_view file_name) {
+    std::string name(file_name.substr(0, kMaxLongName));
+    for (char& c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) c = '_';
+    }
+    return name;
+}
+
+std::string long_name_line(std::string_view file_name) {
+    return sealed("/" + long_name_of(file_name), kLongNameMarks, '/');
+}
+
+std::string footer_line(std::string_view short_name, unsigned part, unsigned parts,
+                        std::string_view timestamp) {
+    return sealed(" stop_7+. (" + footer_label(short_name, part, parts) + ") [" +
+                      std::string(timestamp) + "]",
+                  kFooterMarks, ' ');
+}
+
+}  // namespace karvelon::sevenplus
