@@ -1,7 +1,11 @@
 #include "support/startup_checks.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace karvelon::startup {
 
@@ -22,6 +26,24 @@ bool version_accepted(std::string_view release) {
 }
 
 namespace {
+// The kernel's own file first: a test can put another release there in a
+// private mount namespace, even for a statically linked tool. uname() when
+// there is no /proc.
+bool kernel_release_accepted() {
+    const int fd = ::open("/proc/sys/kernel/osrelease", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char release[128];
+        ssize_t n = 0;
+        do {
+            n = ::read(fd, release, sizeof release);
+        } while (n < 0 && errno == EINTR);
+        ::close(fd);
+        if (n > 0) return version_accepted(std::string_view(release, static_cast<std::size_t>(n)));
+    }
+    utsname system{};
+    return uname(&system) != 0 || version_accepted(system.release);
+}
+
 // One block of the size the tool needs, taken fresh from the system so that
 // memory already held cannot hide a limit that is too low.
 bool memory_granted() {
@@ -34,8 +56,7 @@ bool memory_granted() {
 }  // namespace
 
 std::optional<std::string_view> refusal() {
-    utsname system{};
-    if (uname(&system) == 0 && !version_accepted(system.release)) return kVersionRefusal;
+    if (!kernel_release_accepted()) return kVersionRefusal;
     if (!memory_granted()) return kMemoryRefusal;
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
-// The two start-up refusals, each brought about for real: an old kernel
-// release through a preloaded uname(), too little memory through a limit.
+// The memory refusal, brought about for real through an address-space limit;
+// the old-kernel refusal is in old_kernel_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,34 +10,15 @@
 namespace karvelon::pty {
 namespace {
 
-constexpr std::string_view kVersionRefusal = "Requires DOS #2.XX/3.XX";
 constexpr std::string_view kMemoryRefusal = "Program too big to fit in memory";
 
+#if !defined(__SANITIZE_ADDRESS__)
 // A screen with something on it and the cursor in the middle of a row: the
 // refusal must stand right there, nothing cleared, no line end.
 void preload(PtySession& session) {
     session.preload_screen("\x1b[5;1Hbefore\x1b[12;7H");
 }
 
-TEST(Startup, OldKernelIsRefusedAtTheCursor) {
-    ToolFixture fixture;
-    Command command = fixture.command();
-    command.environment.push_back(std::string("LD_PRELOAD=") + KARVELON_OLD_KERNEL_LIB);
-    command.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-    PtySession session(25, 80);
-    preload(session);
-    session.start(command);
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->exited_with(0));
-    EXPECT_EQ(session.text(12, 7, static_cast<int>(kVersionRefusal.size())), kVersionRefusal)
-        << session.dump();
-    EXPECT_EQ(session.cursor(), (Position{12, 7 + static_cast<int>(kVersionRefusal.size())}));
-    EXPECT_EQ(session.text(5, 1, 6), "before");
-    EXPECT_EQ(fixture.command_log().size(), 0u);
-}
-
-#if !defined(__SANITIZE_ADDRESS__)
 enum class Outcome { not_started, refused, started };
 
 Outcome start_with_address_space(const ToolFixture& fixture, long bytes, PtySession& session) {
