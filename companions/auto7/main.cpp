@@ -11,6 +11,7 @@
 #include "companions/auto7/file_access.h"
 #include "companions/auto7/messages.h"
 #include "companions/auto7/set_names.h"
+#include "companions/common/failure_pause.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ int run_with_name(const std::string& argument, auto7::Context& context) {
     return auto7::decode_set(dir, request.base, context);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     // Progress and complaints reach the screen in the order they were made.
     std::cout << std::unitbuf;
     auto7::Context context{std::cout, std::cerr, auto7::ask_at_terminal};
@@ -70,4 +69,13 @@ int main(int argc, char** argv) {
         return auto7::kFailed;
     }
     return run_with_name(argument, context);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // A no to the overwrite question is the operator's own answer: no pause.
+    if (status != 0 && status != auto7::kNotWritten) companions::pause_after_failure();
+    return status;
 }
