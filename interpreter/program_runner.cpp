@@ -1,9 +1,11 @@
 #include "interpreter/program_runner.h"
 
 #include "companions/common/child_process.h"
+#include "interpreter/batch_file.h"
 #include "interpreter/command_line.h"
 #include "interpreter/messages.h"
 #include "interpreter/program_search.h"
+#include "interpreter/self_extractor.h"
 
 #include <string>
 #include <vector>
@@ -17,22 +19,36 @@ constexpr int kNotStartedStatus = 126;
 
 }  // namespace
 
-int run_program(Session& session, std::string_view line) {
-    std::vector<std::string> words = split_at_blanks(line);
-    std::optional<std::string> program = find_program(words[0]);
-    if (!program) {
-        session.report(messages::kBadCommand, words[0]);
-        return kNotFoundStatus;
-    }
+int start_program(Session& session, const std::string& path, const std::vector<std::string>& argv,
+                  std::string_view shown) {
     session.output().flush();
-    companions::ChildOutcome outcome = companions::run_child(*program, words);
+    companions::ChildOutcome outcome = companions::run_child(path, argv);
     if (outcome.start_error != 0) {
         session.faults().note(outcome.start_error, Access::read);
-        session.report(messages::error_message(outcome.start_error), words[0]);
+        session.report(messages::error_message(outcome.start_error), shown);
         return kNotStartedStatus;
     }
     if (outcome.passed_on != 0) session.set_terminating_signal(outcome.passed_on);
     return outcome.status;
+}
+
+int run_program(Session& session, std::string_view line) {
+    std::vector<std::string> words = split_at_blanks(line);
+    std::optional<ProgramFile> program = find_program(words[0]);
+    if (!program) {
+        session.report(messages::kBadCommand, words[0]);
+        return kNotFoundStatus;
+    }
+    switch (program->kind) {
+        case ProgramKind::batch_file:
+            return run_batch_file(session, program->path, words);
+        case ProgramKind::dos_program:
+            return run_dos_program(session, *program, words);
+        case ProgramKind::linux_program:
+        case ProgramKind::none:
+            break;
+    }
+    return start_program(session, program->path, words, words[0]);
 }
 
 }  // namespace karvelon::interpreter
