@@ -25,7 +25,7 @@ inline constexpr std::string_view kNoWildcards = "Jokertekens hier niet toegesta
 inline constexpr std::string_view kEchoOn = "ECHO staat aan";
 // DOS programs and batch files.
 inline constexpr std::string_view kDosProgram =
-    "DOS-programma: kan hier niet draaien en bevat geen archief om uit te pakken";
+    "DOS-programma zonder archief: kan hier niet draaien";
 inline constexpr std::string_view kArgumentsIgnored =
     "Zelfuitpakkend archief: wat achter de naam staat wordt genegeerd";
 inline constexpr std::string_view kUnpackerMissing =

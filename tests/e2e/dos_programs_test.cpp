@@ -1,10 +1,7 @@
 // DOS programs and batch files in the bundled interpreter: how a typed name
-// finds them, self-extracting archives unpacked through the companions, DOS
-// programs that cannot run here, and batch files run line by line. The
-// archives are made at test time: a DOS program built here byte by byte with
-// a ZIP (offsets fixed by zip -A) or an ARJ archive (made by Debian's zip and
-// arj) or a stored LZH archive (built here; Debian ships no LZH maker)
-// behind it.
+// finds them, self-extracting archives (made at test time) unpacked through
+// the companions, DOS programs that cannot run here, and batch files run line
+// by line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +13,7 @@
 
 #include "tests/harness/dos_archives.h"
 #include "tests/harness/run_process.h"
+#include "tests/harness/self_extracting.h"
 
 namespace karvelon::process {
 namespace {
@@ -69,30 +67,15 @@ class DosPrograms : public ::testing::Test {
         fs::create_directories(work());
         fs::create_directories(made());
         fs::create_directories(bin());
-        const fs::path source = root_.path() / "source";
-        fs::create_directories(source);
-        write_file(source / "a.txt", kFirst);
-        write_file(source / "b.bin", kSecond);
-
-        const std::string stub = dos_stub(kStubSize);
-        write_file(made() / "stub", stub);
-        ProcessResult zip =
-            run_process(options({"/usr/bin/zip", "-q", "../made/plain.zip", "a.txt", "b.bin"},
-                                current_environment(), source));
-        ASSERT_EQ(zip.exit_code(), 0) << zip.output;
-        write_file(made() / "zip.exe", stub + read_file(made() / "plain.zip"));
-        ProcessResult fixed =
-            run_process(options({"/usr/bin/zip", "-A", "zip.exe"}, current_environment(), made()));
-        ASSERT_EQ(fixed.exit_code(), 0) << fixed.output;
-
-        ProcessResult arj =
-            run_process(options({"/usr/bin/arj", "a", "../made/plain.arj", "a.txt", "b.bin"},
-                                current_environment(), source));
-        ASSERT_EQ(arj.exit_code(), 0) << arj.output;
-        write_file(made() / "arj.exe", stub + read_file(made() / "plain.arj"));
-
-        write_file(made() / "lzh.exe",
-                   stub + lzh_member("a.txt", kFirst) + lzh_member("b.bin", kSecond) + '\0');
+        const std::vector<std::pair<std::string, std::string>> members = {
+            {"a.txt", std::string(kFirst)}, {"b.bin", std::string(kSecond)}};
+        for (auto [format, name] : {std::pair{testing_support::ArchiveFormat::zip, "zip.exe"},
+                                    std::pair{testing_support::ArchiveFormat::arj, "arj.exe"},
+                                    std::pair{testing_support::ArchiveFormat::lzh, "lzh.exe"}}) {
+            ASSERT_EQ(
+                testing_support::make_self_extracting(format, members, made() / name, kStubSize),
+                "");
+        }
     }
 
     fs::path work() const { return root_.path() / "work"; }
@@ -203,9 +186,8 @@ TEST_F(DosPrograms, ADosProgramWithoutArchiveIsNotRun) {
         ProcessResult result = run("prog arg");
         ASSERT_FALSE(result.timed_out) << result.output;
         EXPECT_EQ(result.exit_code(), 126);
-        EXPECT_EQ(result.output,
-                  "DOS-programma: kan hier niet draaien en bevat geen archief om uit te pakken - " +
-                      std::string(c.name) + "\n");
+        EXPECT_EQ(result.output, "DOS-programma zonder archief: kan hier niet draaien - " +
+                                     std::string(c.name) + "\n");
         EXPECT_FALSE(fs::exists(work() / "ran"));
         EXPECT_EQ(result.record("cwd"), work().string());
     }
@@ -259,7 +241,7 @@ TEST_F(DosPrograms, NamesAreTriedInDosOrder) {
          "linux\n"},
         {"com before exe before bat",
          {{"X.BAT", "@echo batch\r\n", kPlain}, {"X.COM", "@echo com\r\n", kPlain}},
-         "DOS-programma: kan hier niet draaien en bevat geen archief om uit te pakken - X.COM\n"},
+         "DOS-programma zonder archief: kan hier niet draaien - X.COM\n"},
         {"bat found along PATH", {{later / "X.BAT", "@echo batch %0\r\n", kPlain}}, "batch x\n"},
         {"current directory before PATH",
          {{"x.bat", "@echo hier\r\n", kPlain}, {later / "x", linux_x, kExecutable}},

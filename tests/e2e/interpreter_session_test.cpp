@@ -159,8 +159,8 @@ TEST(InterpreterInteractive, ReadsLinesUntilExitOrEndOfInput) {
 class InterpreterPrograms : public ::testing::Test {
   protected:
     void SetUp() override {
-        write_file(fixture_.path() / "auto7",
-                   "#!/bin/sh\nprintf 'hier:%s:%s\\n' \"$1\" \"$2\"\n", kExecutable);
+        write_file(fixture_.path() / "auto7", "#!/bin/sh\nprintf 'hier:%s:%s\\n' \"$1\" \"$2\"\n",
+                   kExecutable);
         write_file(elsewhere_.path() / "auto7", "#!/bin/sh\necho pad\n", kExecutable);
         write_file(elsewhere_.path() / "fails", "#!/bin/sh\nexit 3\n", kExecutable);
     }
