@@ -31,6 +31,15 @@ inline constexpr std::string_view kInvalidName = "Ongeldige naam";
 inline constexpr std::string_view kCopiedSuffix = " bestand(en) gekopieerd";
 inline constexpr std::string_view kNoWildcards = "Jokertekens hier niet toegestaan";
 inline constexpr std::string_view kEchoOn = "ECHO staat aan";
+// DOS programs and batch files.
+inline constexpr std::string_view kDosProgram =
+    "DOS-programma zonder archief: kan hier niet draaien";
+inline constexpr std::string_view kArgumentsIgnored =
+    "Zelfuitpakkend archief: wat achter de naam staat wordt genegeerd";
+inline constexpr std::string_view kUnpackerMissing =
+    "Uitpakprogramma niet gevonden; installeer karvelon opnieuw";
+inline constexpr std::string_view kBatchTooDeep = "Te veel batchbestanden in elkaar";
+inline constexpr std::string_view kEchoOff = "ECHO staat uit";
 inline constexpr std::string_view kUsage = "Gebruik: karvelon-cmd [/C opdracht]";
 
 // The message for a failed file operation's Linux error.

@@ -4,67 +4,93 @@
 #include "interpreter/file_system.h"
 #include "interpreter/text.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace karvelon::interpreter {
 
 namespace {
 
-bool is_executable_file(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+constexpr int kAnyCaseRank = 2;
+
+// The directories of PATH in order; an empty entry is the current directory.
+std::vector<std::string> path_directories() {
+    const char* path_variable = std::getenv("PATH");
+    std::string_view search = path_variable != nullptr ? path_variable : "";
+    std::vector<std::string> directories;
+    while (true) {
+        std::size_t colon = search.find(':');
+        std::string_view directory = search.substr(0, colon);
+        directories.emplace_back(directory.empty() ? "." : directory);
+        if (colon == std::string_view::npos) break;
+        search.remove_prefix(colon + 1);
+    }
+    return directories;
 }
 
-// The best-fitting executable entry of a directory for the typed name.
-std::optional<std::string> best_in(const std::string& directory, std::string_view typed) {
+// The best-fitting program of a directory for the typed name: lowest rank
+// first, and among equal ranks the first name in byte order, so that the
+// choice does not depend on the directory's order. With linux_only, only a
+// Linux program of the name itself (in any case) counts.
+std::optional<ProgramFile> best_in(const std::string& directory, std::string_view typed,
+                                   bool linux_only) {
+    const std::string where = directory.empty() ? "." : directory;
     std::vector<std::string> names;
-    if (read_names(directory.empty() ? "." : directory, names) != 0) return std::nullopt;
-    std::optional<std::string> best;
-    int best_rank = 0;
-    for (const std::string& name : names) {
+    // A directory that may be searched but not listed still has the name
+    // as typed and in lower case.
+    if (read_names(where, names) != 0) names = {std::string(typed), to_lower(typed)};
+    std::vector<std::pair<int, std::string>> ranked;
+    for (std::string& name : names) {
         int rank = program_rank(typed, name);
-        if (rank == 0 || (best_rank != 0 && rank >= best_rank)) continue;
-        std::string path = join_path(directory.empty() ? "." : directory, name);
-        if (!is_executable_file(path)) continue;
-        best = std::move(path);
-        best_rank = rank;
+        if (rank == 0 || (linux_only && rank > kAnyCaseRank)) continue;
+        ranked.emplace_back(rank, std::move(name));
     }
-    return best;
+    std::ranges::sort(ranked);
+    for (const auto& [rank, name] : ranked) {
+        ProgramFile file = inspect_program_file(join_path(where, name), name);
+        if (file.kind == ProgramKind::none) continue;
+        if (linux_only && file.kind != ProgramKind::linux_program) continue;
+        return file;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> find_program(std::string_view typed) {
+std::optional<ProgramFile> find_program(std::string_view typed) {
     if (typed.find('/') != std::string_view::npos) {
         std::string path(typed);
-        if (is_executable_file(path)) return path;
-        return std::nullopt;
+        std::string_view name = typed.substr(typed.rfind('/') + 1);
+        ProgramFile file = inspect_program_file(path, name);
+        if (file.kind == ProgramKind::none) return std::nullopt;
+        return file;
     }
     std::size_t separator = typed.rfind('\\');
     if (separator != std::string_view::npos) {
         Located directory = locate(typed.substr(0, separator + 1));
         if (directory.error != 0 || !directory.exists) return std::nullopt;
-        return best_in(directory.path, typed.substr(separator + 1));
+        return best_in(directory.path, typed.substr(separator + 1), false);
     }
-    if (auto here = best_in("", typed)) return here;
-    const char* path_variable = std::getenv("PATH");
-    std::string_view search = path_variable != nullptr ? path_variable : "";
-    std::string lower = to_lower(typed);
-    while (true) {
-        std::size_t colon = search.find(':');
-        std::string_view directory = search.substr(0, colon);
-        if (directory.empty()) directory = ".";
-        for (std::string_view name : {typed, std::string_view(lower)}) {
-            std::string candidate = join_path(directory, name);
-            if (is_executable_file(candidate)) return candidate;
+    std::optional<ProgramFile> dos_program;
+    std::vector<std::string> directories = path_directories();
+    directories.insert(directories.begin(), std::string());
+    for (const std::string& directory : directories) {
+        std::optional<ProgramFile> found = best_in(directory, typed, dos_program.has_value());
+        if (!found) continue;
+        if (dos_program || !found->dos_without_archive()) return found;
+        dos_program = std::move(found);
+    }
+    return dos_program;
+}
+
+std::optional<std::string> find_path_program(std::string_view name) {
+    for (const std::string& directory : path_directories()) {
+        std::string candidate = join_path(directory, name);
+        if (inspect_program_file(candidate, name).kind == ProgramKind::linux_program) {
+            return candidate;
         }
-        if (colon == std::string_view::npos) break;
-        search.remove_prefix(colon + 1);
     }
     return std::nullopt;
 }

@@ -33,6 +33,20 @@ class Session {
     void set_terminating_signal(int signal_number) { terminating_signal_ = signal_number; }
     int terminating_signal() const { return terminating_signal_; }
 
+    // How many batch files are running one inside the other; a BatchLevel
+    // counts one for as long as it lives.
+    int batch_depth() const { return batch_depth_; }
+    class BatchLevel {
+      public:
+        explicit BatchLevel(Session& session) : session_(session) { ++session_.batch_depth_; }
+        BatchLevel(const BatchLevel&) = delete;
+        BatchLevel& operator=(const BatchLevel&) = delete;
+        ~BatchLevel() { --session_.batch_depth_; }
+
+      private:
+        Session& session_;
+    };
+
     // "Message - name", the way a command reports a failure on one file.
     void report(std::string_view message, std::string_view name);
 
@@ -42,6 +56,7 @@ class Session {
     std::string directory_ = "/";
     bool exit_requested_ = false;
     int terminating_signal_ = 0;
+    int batch_depth_ = 0;
 };
 
 }  // namespace karvelon::interpreter

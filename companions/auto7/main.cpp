@@ -15,6 +15,7 @@
 #include "companions/auto7/file_access.h"
 #include "companions/auto7/messages.h"
 #include "companions/auto7/set_names.h"
+#include "companions/common/failure_pause.h"
 
 namespace {
 
@@ -92,5 +93,7 @@ int run_guarded(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int status = run_guarded(argc, argv);
+    // A no to the overwrite question is the operator's own answer: no pause.
+    if (status != 0 && status != auto7::kNotWritten) companions::pause_after_failure();
     return status;
 }

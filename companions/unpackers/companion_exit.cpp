@@ -1,12 +1,13 @@
 #include "companions/unpackers/companion_exit.h"
 
+#include "companions/common/failure_pause.h"
+
 #include <cstdlib>
-#include <iostream>
 
 namespace karvelon::unpackers {
 
 void fail(std::string_view message, int status) {
-    std::cerr << message << '\n' << std::flush;
+    companions::report_failure(message);
     std::exit(status);
 }
 

@@ -11,7 +11,8 @@ inline constexpr int kWrongUsage = 2;
 inline constexpr int kCannotStart = 126;
 inline constexpr int kNotInstalled = 127;
 
-// Writes the message and a line end to standard error and ends the process.
+// Writes the message and a line end to standard error, waits for Enter when
+// standard input is a terminal, and ends the process.
 [[noreturn]] void fail(std::string_view message, int status);
 
 }  // namespace karvelon::unpackers

@@ -4,11 +4,44 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "companions/common/child_process.h"
+#include "companions/common/failure_pause.h"
 #include "companions/unpackers/companion_exit.h"
+#include "interpreter/messages.h"
 
 namespace karvelon::unpackers {
+
+namespace {
+
+// Another copy of this very companion further along PATH (arj finding arj):
+// it reports its own failures, so this one gives it the process instead.
+bool is_copy_of_self(const std::string& candidate, const Self& self) {
+    std::error_code error;
+    if (self.file.empty() ||
+        std::filesystem::file_size(candidate, error) !=
+            std::filesystem::file_size(self.file, error) ||
+        error) {
+        return false;
+    }
+    std::ifstream a(candidate, std::ios::binary);
+    std::ifstream b(self.file, std::ios::binary);
+    return a && b &&
+           std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
 
 void hand_over(const RealProgram& program, const Self& self,
                const std::vector<std::string>& arguments) {
@@ -24,14 +57,27 @@ void hand_over(const RealProgram& program, const Self& self,
 
     std::vector<std::string> words{std::string(program.name)};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::execv(found->c_str(), argv.data());
-    const int error = errno;
-    fail(std::string(program.name) + " start niet (" + *found + "): " + std::strerror(error),
-         kCannotStart);
+    if (program.same_name && is_copy_of_self(*found, self)) {
+        std::vector<char*> argv = pointers_to(words);
+        ::execv(found->c_str(), argv.data());
+        const int error = errno;
+        fail(std::string(program.name) + " start niet (" + *found +
+                 "): " + std::string(interpreter::messages::error_message(error)),
+             kCannotStart);
+    }
+    const companions::ChildOutcome outcome = companions::run_child(*found, words);
+    if (outcome.start_error != 0) {
+        fail(std::string(program.name) + " start niet (" + *found +
+                 "): " + std::string(interpreter::messages::error_message(outcome.start_error)),
+             kCannotStart);
+    }
+    // An interrupt or a termination was the operator's own doing: no pause.
+    if (outcome.status != 0 && !outcome.signalled && outcome.passed_on == 0) {
+        companions::report_failure(std::string(self.file.filename().string()) + ": " +
+                                   std::string(program.name) + " is mislukt (afsluitstatus " +
+                                   std::to_string(outcome.status) + "); zie de melding hierboven");
+    }
+    std::exit(outcome.status);
 }
 
 }  // namespace karvelon::unpackers

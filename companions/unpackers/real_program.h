@@ -15,10 +15,11 @@ struct RealProgram {
     bool same_name;            // the companion has the same name as the program
 };
 
-// Replaces this process by the program with `arguments` (after argv[0]), so
-// that it has the terminal to itself (it asks before overwriting a file) and
-// its exit status is the one the caller sees. Ends with kNotInstalled when
-// the program is not on PATH, kCannotStart when it will not start.
+// Runs the program with `arguments` (after argv[0]) as a foreground command,
+// so that it has the terminal (it asks before overwriting a file), and ends
+// with its exit status. When it fails, one line says so below its own
+// messages and, at a terminal, Enter is waited for. Ends with kNotInstalled
+// when the program is not on PATH, kCannotStart when it will not start.
 [[noreturn]] void hand_over(const RealProgram& program, const Self& self,
                             const std::vector<std::string>& arguments);
 

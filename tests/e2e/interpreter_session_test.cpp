@@ -160,8 +160,8 @@ TEST(InterpreterInteractive, ReadsLinesUntilExitOrEndOfInput) {
 class InterpreterPrograms : public ::testing::Test {
   protected:
     void SetUp() override {
-        write_file(fixture_.path() / "auto7.exe",
-                   "#!/bin/sh\nprintf 'hier:%s:%s\\n' \"$1\" \"$2\"\n", kExecutable);
+        write_file(fixture_.path() / "auto7", "#!/bin/sh\nprintf 'hier:%s:%s\\n' \"$1\" \"$2\"\n",
+                   kExecutable);
         write_file(elsewhere_.path() / "auto7", "#!/bin/sh\necho pad\n", kExecutable);
         write_file(elsewhere_.path() / "fails", "#!/bin/sh\nexit 3\n", kExecutable);
     }
@@ -183,7 +183,6 @@ TEST_F(InterpreterPrograms, CurrentDirectoryComesBeforePath) {
     const Case cases[] = {
         {"auto7 a  b", "hier:a:b\n"},  // split at blanks, runs of them as one
         {"AUTO7", "hier::\n"},
-        {"auto7.exe x", "hier:x:\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -193,7 +192,7 @@ TEST_F(InterpreterPrograms, CurrentDirectoryComesBeforePath) {
         EXPECT_EQ(result.output, c.output);
     }
     // A file that cannot be run does not count; the search goes on along PATH.
-    fs::permissions(fixture_.path() / "auto7.exe", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(fixture_.path() / "auto7", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(run("auto7").output, "pad\n");
 }
 

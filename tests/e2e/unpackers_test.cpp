@@ -449,19 +449,23 @@ TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
         Kind kind;
         std::vector<Step> steps;
         std::string_view left;
+        // arj counts a file it skipped as an error, so the companion says
+        // so and waits for Enter; unzip and lhasa end well.
+        const char* failure;
     };
     const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "y\r"}}, kFirst},
-        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "n\r"}}, "oud\n"},
-        {"arj", {"e", "DATA"}, Kind::kArj, {{"Overwrite?", "y\r"}}, kFirst},
+        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "y\r"}}, kFirst, nullptr},
+        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "n\r"}}, "oud\n", nullptr},
+        {"arj", {"e", "DATA"}, Kind::kArj, {{"Overwrite?", "y\r"}}, kFirst, nullptr},
         // arj then offers another name for the new file.
         {"arj",
          {"e", "DATA"},
          Kind::kArj,
          {{"Overwrite?", "n\r"}, {"OK to extract to a new filename?", "n\r"}},
-         "oud\n"},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "y\r"}}, kFirst},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "n\r"}}, "oud\n"},
+         "oud\n",
+         "arj: arj is mislukt (afsluitstatus 2); zie de melding hierboven"},
+        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "y\r"}}, kFirst, nullptr},
+        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "n\r"}}, "oud\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " answered " + c.steps[0].answer);
@@ -483,6 +487,16 @@ TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
             ASSERT_TRUE(session.wait_until([&] { return screen_shows(session, step.question); }))
                 << session.output();
             session.send(step.answer);
+        }
+        if (c.failure != nullptr) {
+            ASSERT_TRUE(session.wait_until([&] {
+                const int row = session.cursor().row;
+                return row > 1 && session.row_text(row - 1).starts_with(c.failure) &&
+                       session.row_text(row).starts_with("Druk op Enter om verder te gaan") &&
+                       session.cursor().column == 32;
+            })) << session.dump();
+            EXPECT_TRUE(session.running());
+            session.send("\r");
         }
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session.output();

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-namespace karvelon::interpreter {
+namespace karvelon::companions {
 
 // posix_spawnattr_t as an object. Every call's result is an error number;
 // the first one is kept, and later calls do nothing once one has failed.
@@ -36,4 +36,4 @@ class SpawnAttributes {
     bool initialised_;
 };
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::companions

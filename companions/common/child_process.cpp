@@ -1,0 +1,124 @@
+#include "companions/common/child_process.h"
+
+#include "companions/common/spawn_attributes.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+
+extern char** environ;
+
+namespace karvelon::companions {
+
+namespace {
+
+// While a program runs: interrupt and quit are the program's alone, and
+// SIGCHLD, SIGTERM and SIGHUP are held, to be taken one at a time with
+// sigwaitinfo, so that no handler and no race is needed to pass a
+// termination on. Everything is back as it was when this goes.
+class ProgramSignals {
+  public:
+    ProgramSignals() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, &old_interrupt_);
+        ::sigaction(SIGQUIT, &ignore, &old_quit_);
+        sigemptyset(&held_);
+        sigaddset(&held_, SIGCHLD);
+        sigaddset(&held_, SIGTERM);
+        sigaddset(&held_, SIGHUP);
+        ::sigprocmask(SIG_BLOCK, &held_, &old_mask_);
+    }
+    ProgramSignals(const ProgramSignals&) = delete;
+    ProgramSignals& operator=(const ProgramSignals&) = delete;
+    ~ProgramSignals() {
+        ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+        ::sigaction(SIGQUIT, &old_quit_, nullptr);
+        ::sigaction(SIGINT, &old_interrupt_, nullptr);
+    }
+    const sigset_t& held() const { return held_; }
+
+  private:
+    struct sigaction old_interrupt_ {};
+    struct sigaction old_quit_ {};
+    sigset_t held_{};
+    sigset_t old_mask_{};
+};
+
+// A program starts as if from a fresh login: default handling of every
+// signal that matters for a foreground program, and none blocked.
+void prepare(SpawnAttributes& attributes) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal_number :
+         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        sigaddset(&defaults, signal_number);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    attributes.set_default_signals(defaults);
+    attributes.set_signal_mask(none);
+    attributes.set_flags(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+void take_status(int wait_status, ChildOutcome& outcome) {
+    if (WIFEXITED(wait_status)) {
+        outcome.status = WEXITSTATUS(wait_status);
+    } else if (WIFSIGNALED(wait_status)) {
+        outcome.status = 128 + WTERMSIG(wait_status);
+        outcome.signalled = true;
+    } else {
+        outcome.status = 1;
+    }
+}
+
+// Waits for the program, passing SIGTERM and SIGHUP on to it.
+void wait_for(pid_t pid, const sigset_t& held, ChildOutcome& outcome) {
+    for (;;) {
+        int wait_status = 0;
+        pid_t done = ::waitpid(pid, &wait_status, WNOHANG);
+        if (done == pid) {
+            take_status(wait_status, outcome);
+            return;
+        }
+        if (done < 0 && errno != EINTR) {
+            outcome.status = 1;
+            return;
+        }
+        siginfo_t info{};
+        int signal_number = ::sigwaitinfo(&held, &info);
+        if (signal_number == SIGTERM || signal_number == SIGHUP) {
+            ::kill(pid, signal_number);
+            outcome.passed_on = signal_number;
+        }
+    }
+}
+
+}  // namespace
+
+ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv) {
+    ChildOutcome outcome;
+    std::vector<std::string> words = argv;
+    std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+
+    ProgramSignals signals;
+    SpawnAttributes attributes;
+    prepare(attributes);
+    if (attributes.error() != 0) {
+        outcome.start_error = attributes.error();
+        return outcome;
+    }
+    pid_t pid = 0;
+    outcome.start_error =
+        ::posix_spawn(&pid, path.c_str(), nullptr, attributes.get(), pointers.data(), environ);
+    if (outcome.start_error == 0) wait_for(pid, signals.held(), outcome);
+    return outcome;
+}
+
+}  // namespace karvelon::companions

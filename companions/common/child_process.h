@@ -1,0 +1,22 @@
+// A program started and waited for the way a foreground command is: it has
+// the terminal and the keyboard's interrupt and quit to itself, and a
+// termination sent to its starter is passed on to it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace karvelon::companions {
+
+struct ChildOutcome {
+    int start_error = 0;  // an error number when it could not be started
+    int status = 0;       // its exit status, or 128 plus the signal that ended it
+    bool signalled = false;
+    int passed_on = 0;  // SIGTERM or SIGHUP, when one was passed on to it
+};
+
+// Starts the program at path with argv (argv[0] included) and the current
+// environment, and waits for its end.
+ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv);
+
+}  // namespace karvelon::companions

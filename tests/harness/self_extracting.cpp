@@ -1,0 +1,70 @@
+#include "tests/harness/self_extracting.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/harness/dos_archives.h"
+#include "tests/harness/run_process.h"
+#include "tests/harness/temporary_directory.h"
+
+namespace karvelon::testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_all(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs a Debian archiver in directory; empty on success, else its output.
+std::string archiver(std::vector<std::string> argv, const fs::path& directory) {
+    process::ProcessOptions options;
+    options.argv = std::move(argv);
+    options.environment = process::current_environment();
+    options.working_directory = directory;
+    process::ProcessResult result = process::run_process(options);
+    if (result.exited() && result.exit_code() == 0) return {};
+    return options.argv[0] + " failed: " + result.output;
+}
+
+}  // namespace
+
+std::string make_self_extracting(ArchiveFormat format,
+                                 const std::vector<std::pair<std::string, std::string>>& members,
+                                 const fs::path& target, std::size_t stub_size) {
+    const std::string stub = dos_archives::dos_stub(stub_size);
+    if (format == ArchiveFormat::lzh) {
+        std::string archive;
+        for (const auto& [name, bytes] : members) archive += dos_archives::lzh_member(name, bytes);
+        write_all(target, stub + archive + '\0');
+        return {};
+    }
+    TemporaryDirectory scratch;
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : members) {
+        write_all(scratch.path() / name, bytes);
+        names.push_back(name);
+    }
+    const fs::path plain = scratch.path() / (format == ArchiveFormat::zip ? "p.zip" : "p.arj");
+    std::vector<std::string> argv = format == ArchiveFormat::zip
+                                        ? std::vector<std::string>{"/usr/bin/zip", "-q", "-X"}
+                                        : std::vector<std::string>{"/usr/bin/arj", "a"};
+    argv.push_back(plain.string());
+    argv.insert(argv.end(), names.begin(), names.end());
+    if (std::string failed = archiver(argv, scratch.path()); !failed.empty()) return failed;
+    write_all(target, stub + read_all(plain));
+    if (format == ArchiveFormat::zip) {
+        return archiver({"/usr/bin/zip", "-q", "-A", target.string()}, scratch.path());
+    }
+    return {};
+}
+
+}  // namespace karvelon::testing_support
