@@ -392,32 +392,28 @@ TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {
 }
 
 // Ctrl-C during one of the interpreter's own commands ends that command: a
-// copy that waits for a received file that never comes (a pipe that nobody
-// writes) is broken off, and the received files stay where they were.
+// copy that waits at its overwrite question is broken off, and the next
+// command asks its own question.
 TEST(BreakKeys, CtrlCEndsTheInterpretersOwnCommand) {
     Received fixture;
-    const fs::path pipe = fixture.start() / "TEST.P01";
-    fs::remove(pipe);
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    write_file(fixture.start() / "TEST", "in the way\n");
     ToolRun run(fixture.command());
     run.to_extension_question();
-    ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "1"));
-    ASSERT_TRUE(answer_prompt(run.session, 23, 11, kBasePrompt, "TEST"));
-    // The copy has the pipe open for reading once a writer can open it.
-    int writer = -1;
-    ASSERT_TRUE(run.session.wait_until([&] {
-        writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        return writer >= 0;
-    })) << run.session.dump();
-    run.session.send("\x03");
-    const bool asked = answer_prompt(run.session, 24, 11, kUnpackPrompt, "n");
-    ::close(writer);
-    ASSERT_TRUE(asked) << "the copy went on\n" << run.session.dump();
+    auto& s = run.session;
+    ASSERT_TRUE(answer_prompt(s, 24, 1, kExtensionPrompt, "1"));
+    ASSERT_TRUE(answer_prompt(s, 23, 11, kBasePrompt, "TEST"));
+    constexpr std::string_view kQuestion = "TEST overschrijven (Ja/Nee/Alles)?";
+    // "copy 7plus.exe TEST" asks; Ctrl-C instead of an answer.
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, kQuestion)) << s.dump();
+    s.send("\x03");
+    // Only an ended copy lets "copy auto7.exe TEST" ask in its turn.
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, kQuestion)) << "the copy went on\n" << s.dump();
+    answer(s, "n");
+    ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "n")) << s.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
-    const auto log = fixture.command_log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
+    EXPECT_EQ(read_file(fixture.start() / "TEST"), "in the way\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P01"), "part one\n");
     EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
-    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
 }  // namespace
