@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -36,10 +37,7 @@ void lay_out(const fs::path& root, const std::vector<Entry>& entries) {
     }
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::read_file;
 
 ProcessResult run_line(const fs::path& directory, const std::string& line) {
     ProcessOptions options;
