@@ -188,7 +188,12 @@ TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
     ASSERT_TRUE(answer_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? ", ""))
         << s.dump();
     // The interpreter's own session: leave it with its own command.
-    ASSERT_TRUE(s.wait_until([&] { return fixture.command_log().size() == 17; }));
+    // Its prompt, the directory's name and ">", ends right before the cursor.
+    ASSERT_TRUE(s.wait_until([&] {
+        const Position at = s.cursor();
+        return at.column > 5 && s.text(at.row, at.column - 5, 5) == "TEST>";
+    })) << s.dump();
+    ASSERT_EQ(fixture.command_log().size(), 17u);
     EXPECT_EQ(fixture.command_log().back(), "(none)");
     s.send("exit\r");
     EXPECT_TRUE(run.finish().exited_with(0));
