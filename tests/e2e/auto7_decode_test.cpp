@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/temporary_directory.h"
 
 namespace {
@@ -28,10 +29,7 @@ const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 // 2000-03-20 12:00:00, the time every fixture carries, read as UTC.
 constexpr std::time_t kFixtureTime = 953553600;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using karvelon::testing_support::read_file;
 
 void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
 
@@ -18,10 +19,7 @@ using karvelon::pty::PtySession;
 const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using karvelon::testing_support::read_file;
 
 using TempDir = karvelon::testing_support::TemporaryDirectory;
 

@@ -208,7 +208,12 @@ TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
     ASSERT_TRUE(answer_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? ", ""))
         << s.dump();
     // The interpreter's own session: leave it with its own command.
-    ASSERT_TRUE(s.wait_until([&] { return fixture.command_log().size() == 17; }));
+    // Its prompt, the directory's name and ">", ends right before the cursor.
+    ASSERT_TRUE(s.wait_until([&] {
+        const Position at = s.cursor();
+        return at.column > 5 && s.text(at.row, at.column - 5, 5) == "TEST>";
+    })) << s.dump();
+    ASSERT_EQ(fixture.command_log().size(), 17u);
     EXPECT_EQ(fixture.command_log().back(), "(none)");
     s.send("exit\r");
     EXPECT_TRUE(run.finish().exited_with(0));
@@ -389,6 +394,35 @@ TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {
     EXPECT_TRUE(run.finish().exited_with(0));
     EXPECT_EQ(read_file(fixture.root() / "slow"), "started\n");
     EXPECT_EQ(fixture.command_log().back(), "/C cd..");
+}
+
+// After an answer the tool goes on with the cursor hidden: it shows while
+// the answer is echoed, where the listing (a command that writes nothing
+// here) is handed the screen, and at the end of the next question; nowhere
+// on the way.
+TEST(Dialogue, TheCursorIsHiddenFromTheAnswerToTheNextQuestion) {
+    Received fixture;
+    ToolRun run(fixture.command("/bin/true"));
+    run.to_extension_question();
+    auto& s = run.session;
+    const std::size_t from = s.cursor_events().size();
+    ASSERT_TRUE(answer_prompt(s, 24, 1, kExtensionPrompt, "1")) << s.dump();
+    ASSERT_TRUE(wait_for_prompt(s, 23, 11, kBasePrompt)) << s.dump();
+    const Position shown_at[] = {
+        {24, 1 + static_cast<int>(kExtensionPrompt.size()) + 1},  // the echo
+        {1, 1},                                                   // the listing's cleared screen
+        {23, 11 + static_cast<int>(kBasePrompt.size())},          // the next question
+    };
+    const auto& events = s.cursor_events();
+    for (std::size_t i = from; i < events.size(); ++i) {
+        if (!events[i].visible) continue;
+        EXPECT_NE(std::find(std::begin(shown_at), std::end(shown_at), events[i].position),
+                  std::end(shown_at))
+            << "the cursor showed on the way at " << events[i].position;
+    }
+    ASSERT_TRUE(answer_prompt(s, 23, 11, kBasePrompt, "TEST")) << s.dump();
+    ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "n")) << s.dump();
+    EXPECT_TRUE(run.finish().exited_with(0));
 }
 
 // Ctrl-C during one of the interpreter's own commands ends that command: a

@@ -47,13 +47,6 @@ std::vector<ReceivedFile> small_file_set() {
     return {{"TEST.P01", "part one\n"}, {"TEST.P02", "part two\n"}, {"TEST.7PL", "single\n"}};
 }
 
-std::vector<std::string> lines_of(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // A process that has ended but was never waited for (its parent gone, a
 // container's first process that does not reap) is gone too.
 bool alive(pid_t pid) {

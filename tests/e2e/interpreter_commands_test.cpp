@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -36,10 +37,7 @@ void lay_out(const fs::path& root, const std::vector<Entry>& entries) {
     }
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::read_file;
 
 ProcessResult run_line(const fs::path& directory, const std::string& line) {
     ProcessOptions options;
@@ -396,6 +394,33 @@ TEST(InterpreterCommands, ArgumentsAreJoinedIntoOneCommandTail) {
     ASSERT_TRUE(result.exited());
     EXPECT_NE(result.exit_code(), 0);
     EXPECT_NE(result.output.find("Gebruik: karvelon-cmd"), std::string::npos) << result.output;
+}
+
+// The root has no "." and "..", in either form of the listing; any other
+// directory lists both first.
+TEST(InterpreterCommands, DotEntriesAreListedOutsideTheRootOnly) {
+    struct Listing {
+        const char* line;
+        std::string dot;
+        std::string dot_dot;
+    };
+    const Listing listings[] = {
+        {"dir/w", "[.]", "[..]"},
+        {"dir", "<DIR>          .\n", "<DIR>          ..\n"},
+    };
+    TemporaryDirectory directory;
+    for (const Listing& listing : listings) {
+        SCOPED_TRACE(listing.line);
+        const ProcessResult root = run_line("/", listing.line);
+        ASSERT_TRUE(root.exited()) << root.output;
+        EXPECT_NE(root.output.find("Map van /\n"), std::string::npos) << root.output;
+        EXPECT_EQ(root.output.find(listing.dot), std::string::npos) << root.output;
+        EXPECT_EQ(root.output.find(listing.dot_dot), std::string::npos) << root.output;
+        const ProcessResult below = run_line(directory.path(), listing.line);
+        ASSERT_TRUE(below.exited()) << below.output;
+        EXPECT_NE(below.output.find(listing.dot), std::string::npos) << below.output;
+        EXPECT_NE(below.output.find(listing.dot_dot), std::string::npos) << below.output;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
 
@@ -35,10 +36,7 @@ void write_file(const fs::path& path, const std::string& content,
 
 const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::read_file;
 
 ProcessOptions line_options(const fs::path& directory, const std::string& line) {
     ProcessOptions options;

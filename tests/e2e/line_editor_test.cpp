@@ -3,8 +3,10 @@
 // cursor, and which keys do nothing at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/harness/pty_session.h"
@@ -225,6 +227,40 @@ TEST_F(LineEditorTest, AKeyTypedBeforeThePromptBecomesTheFirstCharacter) {
     }
     type_and_expect("l", "kl");
     finish_with_no();
+}
+
+// A Left arrow whose bytes reach the tool a few milliseconds apart, as over
+// a slow line, is still the arrow: it erases one character, not the answer.
+// The pause is the input's own timing; an attempt whose pause the system
+// stretched towards the tool's own wait for a lone Esc proves nothing and is
+// made again.
+TEST(LoneEsc, AnArrowInTwoPiecesIsStillTheArrow) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kGap = std::chrono::milliseconds(3);
+    constexpr auto kTooLate = std::chrono::milliseconds(25);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        PtySession session(25, 80);
+        session.start(tool_in_terminal());
+        ASSERT_TRUE(wait_for_prompt(session, kPromptRow, 1, kPrompt)) << session.dump();
+        session.send("abc");
+        ASSERT_TRUE(session.wait_until([&] {
+            return session.cursor_moved_since_keys() && answer_shows(session, "abc");
+        })) << session.dump();
+        const auto before = Clock::now();
+        session.send("\033");
+        std::this_thread::sleep_for(kGap);
+        session.send("[D");
+        if (Clock::now() - before > kTooLate) continue;
+        EXPECT_TRUE(session.wait_until([&] {
+            return session.cursor_moved_since_keys() && answer_shows(session, "ab");
+        })) << session.dump();
+        session.send("\r");  // "ab" is a no
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << session.dump();
+        EXPECT_TRUE(status->exited_with(0)) << *status;
+        return;
+    }
+    GTEST_SKIP() << "the system never sent the two pieces close enough together";
 }
 
 }  // namespace

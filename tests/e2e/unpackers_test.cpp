@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 
 extern char** environ;
@@ -156,12 +157,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
     return outcome;
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using karvelon::testing_support::read_file;
 
 void write_file(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path());

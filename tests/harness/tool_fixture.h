@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
 
@@ -20,8 +21,9 @@ inline constexpr const char* kCompanionDir = KARVELON_BUILD_DIR "/libexec/karvel
 // Under its old name here too, for the tests that use it.
 using testing_support::TemporaryDirectory;
 
-void write_file(const std::filesystem::path& path, std::string_view content);
-std::string read_file(const std::filesystem::path& path);
+using testing_support::lines_of;
+using testing_support::read_file;
+using testing_support::write_file;
 // A /bin/sh script, made executable.
 void write_script(const std::filesystem::path& path, std::string_view body);
 
