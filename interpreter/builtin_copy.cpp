@@ -118,6 +118,7 @@ int builtin_copy(Session& session, std::string_view tail) {
     // The names this command has written, folded: a second source whose name
     // differs in case only would land on the first one's copy.
     std::unordered_set<std::string> written;
+    DirectoryIndex target_directory(target.path);
     int copied = 0;
     int status = 0;
     for (const Match& source : sources) {
@@ -127,7 +128,7 @@ int builtin_copy(Session& session, std::string_view tail) {
             continue;
         }
         Located destination =
-            into_directory ? locate_in(target.path, last_component(source.path)) : target;
+            into_directory ? target_directory.locate(last_component(source.path)) : target;
         if (destination.error != 0) {
             session.faults().note(destination.error, Access::read);
             session.report(messages::error_message(destination.error), source.shown);

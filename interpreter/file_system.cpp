@@ -131,6 +131,37 @@ Located locate_in(const std::string& directory, std::string_view name) {
     return located;
 }
 
+Located DirectoryIndex::locate(std::string_view name) {
+    Located located;
+    located.path = join_path(directory_, name);
+    if (::lstat(located.path.c_str(), &located.info) == 0) {
+        located.exists = status_of(located.path, located.info) == 0;
+        return located;
+    }
+    if (errno != ENOENT) {
+        located.error = errno;
+        return located;
+    }
+    if (!read_) {
+        read_ = true;
+        std::vector<std::string> names;
+        error_ = read_names(directory_, names);
+        for (std::string& entry : names) {
+            auto [at, added] = folded_.try_emplace(to_upper(entry), entry);
+            if (!added && entry < at->second) at->second = std::move(entry);
+        }
+    }
+    if (error_ != 0) {
+        located.error = error_;
+        return located;
+    }
+    auto found = folded_.find(to_upper(name));
+    if (found == folded_.end()) return located;
+    located.path = join_path(directory_, found->second);
+    located.exists = status_of(located.path, located.info) == 0;
+    return located;
+}
+
 Expansion expand(std::string_view typed) {
     Expansion expansion;
     std::string_view prefix = typed_directory_prefix(typed);

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace karvelon::interpreter {
@@ -30,6 +32,23 @@ Located locate(std::string_view typed);
 
 // The same for one name inside a directory already found.
 Located locate_in(const std::string& directory, std::string_view name);
+
+// Names inside one directory found again and again (the target of a copy of
+// many files): an exact name costs one lstat; the directory is read at most
+// once, and only when a name is not there exactly, so that the whole copy
+// stays linear in the number of files.
+class DirectoryIndex {
+  public:
+    explicit DirectoryIndex(std::string directory) : directory_(std::move(directory)) {}
+    Located locate(std::string_view name);
+
+  private:
+    std::string directory_;
+    bool read_ = false;
+    int error_ = 0;
+    // Folded name -> the entry it means, chosen as pick_entry chooses.
+    std::unordered_map<std::string, std::string> folded_;
+};
 
 // The entries that a typed name or pattern means, in listing order; a name
 // without wildcards means itself if it exists.

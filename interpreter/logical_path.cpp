@@ -17,9 +17,9 @@ bool is_clean_absolute(std::string_view path) {
 
 std::string normalise(std::string_view path) {
     std::string clean;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '/' && !clean.empty() && clean.back() == '/') continue;
-        clean.push_back(path[i]);
+    for (char c : path) {
+        if (c == '/' && !clean.empty() && clean.back() == '/') continue;
+        clean.push_back(c);
     }
     if (clean.size() > 1 && clean.back() == '/') clean.pop_back();
     return clean.empty() ? "/" : clean;

@@ -87,7 +87,9 @@ Tree snapshot(const fs::path& root) {
 
 std::string describe(const Tree& tree) {
     std::string text;
-    for (const auto& [path, what] : tree) text += "  " + path + " = " + what + "\n";
+    for (const auto& [path, what] : tree) {
+        text.append("  ").append(path).append(" = ").append(what).append("\n");
+    }
     return text;
 }
 

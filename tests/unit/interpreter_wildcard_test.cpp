@@ -64,9 +64,9 @@ TEST(Wildcard, PatternsThatMatchEveryName) {
         bool every;
     };
     const Case cases[] = {
-        {"*", true},     {"*.*", true},   {"**", true},    {"?*", true},
-        {"*?.*?", true}, {"*.", false},   {"?", false},    {"???????????", false},
-        {"*.p*", false}, {"a*", false},   {".*", false},   {"", false},
+        {"*", true},     {"*.*", true},   {"**", true},     {"?*", true},
+        {"*?.*?", true}, {"*.", false},   {"?", false},     {"???????????", false},
+        {"*.p*", false}, {"a*", false},   {".*", false},    {"", false},
         {"*.?", false},  {"TEST", false}, {"*.*.*", false}, {"*a", false},
     };
     const char* names[] = {

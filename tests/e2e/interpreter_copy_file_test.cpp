@@ -1,0 +1,193 @@
+// What a copy is while it is made and once it is there: no name of its own
+// until it is whole, so that a signal of any kind, SIGKILL included, leaves
+// no part of it; and the source's permission bits without the set-ID and
+// sticky bits, under the umask.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/harness/run_process.h"
+
+namespace karvelon::process {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+ProcessOptions line_options(const fs::path& directory, const std::string& line) {
+    ProcessOptions options;
+    options.argv = {kInterpreter.string(), "/C " + line};
+    options.environment = current_environment();
+    options.working_directory = directory;
+    return options;
+}
+
+// Whether pid holds a file that is open but has no name, in directory: the
+// copy in the making, as /proc shows an unnamed file.
+bool has_unnamed_file_in(pid_t pid, const fs::path& directory) {
+    std::error_code error;
+    const fs::path fds = fs::path("/proc") / std::to_string(pid) / "fd";
+    for (const auto& entry : fs::directory_iterator(fds, error)) {
+        std::string target = fs::read_symlink(entry.path(), error).string();
+        if (error) continue;
+        if (target.starts_with(directory.string() + "/#") && target.ends_with(" (deleted)")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether pid has ended (and waits to be collected).
+bool has_ended(pid_t pid) {
+    std::ifstream stat(fs::path("/proc") / std::to_string(pid) / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+}
+
+struct SignalCase {
+    const char* name;
+    int signal_number;
+    bool target_there;  // an old target, to be replaced with /y
+};
+
+class InterruptedCopy : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(InterruptedCopy, LeavesNothingBehind) {
+    const SignalCase& c = GetParam();
+    TemporaryDirectory fixture;
+    const fs::path target = fixture.path() / "D";
+    fs::create_directories(target);
+    // Large enough that a copy takes a while, even on a fast disk.
+    const std::string content(std::size_t{48} << 20, 'k');
+    std::ofstream(fixture.path() / "big.bin", std::ios::binary) << content;
+    std::vector<std::string> before;
+    if (c.target_there) {
+        std::ofstream(target / "big.bin") << "old";
+        before = {"big.bin"};
+    }
+    const std::string line = c.target_there ? "copy big.bin D /y" : "copy big.bin D";
+
+    // A copy may end before the signal lands; then it is whole, and the
+    // next attempt tries again. One attempt at least must land in the middle.
+    bool interrupted = false;
+    for (int attempt = 0; attempt < 10 && !interrupted; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RunningProcess running(line_options(fixture.path(), line));
+        bool seen = false;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!seen && !has_ended(running.pid()) && std::chrono::steady_clock::now() < deadline) {
+            seen = has_unnamed_file_in(running.pid(), target);
+        }
+        std::vector<std::string> during = names_in(target);
+        ASSERT_EQ(::kill(running.pid(), c.signal_number), 0);
+        ProcessResult result = running.finish();
+        if (!seen) continue;
+        // While it was being made, the copy had no name.
+        EXPECT_EQ(during, before);
+        if (result.signalled() && result.signal() == c.signal_number) {
+            std::vector<std::string> after = names_in(target);
+            if (after == before && (!c.target_there || read_file(target / "big.bin") == "old")) {
+                interrupted = true;
+                continue;
+            }
+        }
+        // Otherwise the copy was done before the signal came: all of it.
+        ASSERT_EQ(names_in(target), std::vector<std::string>{"big.bin"}) << result.output;
+        ASSERT_EQ(read_file(target / "big.bin").size(), content.size());
+        std::ofstream(target / "big.bin") << "old";
+        if (!c.target_there) fs::remove(target / "big.bin");
+    }
+    EXPECT_TRUE(interrupted) << "no signal landed while the copy was made";
+    // Nothing anywhere in the fixture but what was there.
+    std::vector<std::string> everything;
+    for (const auto& entry : fs::recursive_directory_iterator(fixture.path())) {
+        everything.push_back(entry.path().lexically_relative(fixture.path()).string());
+    }
+    std::sort(everything.begin(), everything.end());
+    std::vector<std::string> wanted = {"D", "big.bin"};
+    if (c.target_there) wanted.insert(wanted.begin() + 1, "D/big.bin");
+    EXPECT_EQ(everything, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptedCopy,
+    testing::Values(SignalCase{"Interrupt", SIGINT, false}, SignalCase{"Terminate", SIGTERM, false},
+                    SignalCase{"HangUp", SIGHUP, false}, SignalCase{"Kill", SIGKILL, false},
+                    SignalCase{"KillWhileReplacing", SIGKILL, true},
+                    SignalCase{"TerminateWhileReplacing", SIGTERM, true}),
+    [](const testing::TestParamInfo<SignalCase>& param) { return param.param.name; });
+
+// Sets the umask for the programs that a test starts, and restores it.
+class Umask {
+  public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+  private:
+    mode_t old_;
+};
+
+TEST(CopyModes, SourceBitsWithoutSetIdOrStickyUnderTheUmask) {
+    struct Case {
+        mode_t source;
+        mode_t umask;
+        mode_t copy;
+    };
+    const Case cases[] = {
+        {04755, 022, 0755}, {02750, 022, 0750}, {06777, 0, 0777},  {01777, 027, 0750},
+        {0600, 022, 0600},  {0444, 022, 0444},  {0777, 077, 0700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << "source " << c.source << " umask " << c.umask);
+        TemporaryDirectory fixture;
+        const fs::path source = fixture.path() / "prog";
+        std::ofstream(source) << "x";
+        ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
+        struct stat made {};
+        ASSERT_EQ(::stat(source.c_str(), &made), 0);
+        ASSERT_EQ(made.st_mode & 07777, c.source) << "the fixture could not set the bits";
+        fs::create_directories(fixture.path() / "B");
+        ProcessResult result;
+        {
+            Umask mask(c.umask);
+            result = run_process(line_options(fixture.path(), "copy prog B"));
+        }
+        ASSERT_TRUE(result.exited()) << result.output;
+        ASSERT_EQ(result.exit_code(), 0) << result.output;
+        struct stat copied {};
+        ASSERT_EQ(::stat((fixture.path() / "B" / "prog").c_str(), &copied), 0);
+        EXPECT_EQ(copied.st_mode & 07777, c.copy) << std::oct << (copied.st_mode & 07777);
+    }
+}
+
+}  // namespace
+}  // namespace karvelon::process
