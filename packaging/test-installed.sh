@@ -54,6 +54,15 @@ for program in karvelon karvelon-cmd companions/pkunzip companions/arj companion
     [ -x "/usr/libexec/karvelon/$program" ] || fail "/usr/libexec/karvelon/$program is missing"
 done
 
+# auto7 is on PATH too, to apply a correction by hand, with its page.
+found_auto7=$(env -i PATH=/usr/local/bin:/usr/bin:/bin sh -c 'command -v auto7') ||
+    fail "auto7 is not on PATH"
+[ "$found_auto7" = /usr/bin/auto7 ] || fail "auto7 on PATH is $found_auto7, not /usr/bin/auto7"
+[ "$(readlink -f /usr/bin/auto7)" = /usr/libexec/karvelon/companions/auto7 ] ||
+    fail "/usr/bin/auto7 is not the companion"
+man -w auto7 >/dev/null || fail "no manual page for auto7"
+[ -z "$(MANWIDTH=80 man --warnings auto7 2>&1 >/dev/null)" ] || fail "manual page auto7 has warnings"
+
 for page in karvelon karvelon-cmd; do
     where=$(man -w "$page") || fail "no manual page for $page"
     [ "$where" = "/usr/share/man/man1/$page.1.gz" ] || fail "manual page $page is at $where"

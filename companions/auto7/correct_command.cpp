@@ -23,7 +23,7 @@ namespace {
 // What the largest set can need, so that no file makes memory grow past it:
 // every line asked for again, each with its mark; every line listed as missing.
 constexpr std::size_t kMaxLines = std::size_t{kMaxParts} * kMaxLinesPerPart;
-constexpr std::size_t kMaxCorrectionFile = kMaxLines * 96 + 64 * 1024;
+constexpr std::size_t kMaxCorrectionFile = kMaxLines * 96 + std::size_t{64} * 1024;
 constexpr std::size_t kMaxIndexFile = kMaxLines * 8 + 4096;
 constexpr std::size_t kMaxKeptData = kMaxLines * kBytesPerLine;
 

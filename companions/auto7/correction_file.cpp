@@ -81,7 +81,7 @@ CorrectionRead read_correction_file(std::string_view bytes) {
                     return;
                 }
                 auto n = mark_number(line, 'L', 3);
-                if (!n || part == 0 || c.lines.size() >= kMaxParts * kMaxLinesPerPart)
+                if (!n || part == 0 || c.lines.size() >= std::size_t{kMaxParts} * kMaxLinesPerPart)
                     return fail(CorrectionProblem::bad_form);
                 line_number = *n;
                 stage = Stage::code;

@@ -14,7 +14,7 @@ namespace karvelon::auto7 {
 
 namespace {
 
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }

@@ -27,23 +27,29 @@ int run_without_name(auto7::Context& context) {
         context.err << auto7::text::cannot_read(".", errno) << '\n';
         return auto7::kFailed;
     }
-    auto sets = sevenplus::set_bases(*names);
-    if (sets.size() == 1) return auto7::decode_set(".", sets.front(), context);
-    if (sets.size() > 1) {
-        context.err << auto7::text::several_sets(sets) << '\n';
-        return auto7::kFailed;
-    }
-    // No parts, but a correction for a decoding kept here.
+    // A correction for a decoding kept here finishes that decoding, whether
+    // the parts it came from are still here or not.
     std::vector<std::string> corrections;
     for (const auto& base : sevenplus::correction_bases(*names)) {
         if (sevenplus::find_ignoring_case(*names, base + ".7ix")) corrections.push_back(base);
     }
     if (corrections.size() == 1) {
-        auto file = sevenplus::find_ignoring_case(*names, corrections.front() + ".cor");
+        const std::string wanted = corrections.front() + ".cor";
+        auto file = sevenplus::find_ignoring_case(*names, wanted);
+        if (!file) {
+            // Two names that differ only in case.
+            context.err << auto7::text::ambiguous_name(wanted) << '\n';
+            return auto7::kUnusable;
+        }
         return auto7::correct_set(".", *file, context);
     }
-    context.err << (corrections.empty() ? auto7::text::no_set_found()
-                                        : auto7::text::several_sets(corrections))
+    if (corrections.size() > 1) {
+        context.err << auto7::text::several_sets(corrections) << '\n';
+        return auto7::kFailed;
+    }
+    auto sets = sevenplus::set_bases(*names);
+    if (sets.size() == 1) return auto7::decode_set(".", sets.front(), context);
+    context.err << (sets.empty() ? auto7::text::no_set_found() : auto7::text::several_sets(sets))
                 << '\n';
     return auto7::kFailed;
 }

@@ -72,8 +72,8 @@ class SetDecoder {
   private:
     enum class Stage { header, long_name, data, done };
 
-    void read_header(std::string_view line);
-    void read_data_line(std::string_view line, bool cut);
+    void read_header(std::string_view header_text);
+    void read_data_line(std::string_view raw, bool cut);
     void read_long_name(std::string_view line, PartResult& result);
     void store(unsigned part, unsigned line, const std::uint8_t* bytes);
     void fail(PartProblem problem);

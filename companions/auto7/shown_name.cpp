@@ -109,11 +109,10 @@ std::string shown_name(std::string_view name) {
                 shown.append(end - i - 2, '?');
                 i = end;
                 continue;
-            } else {
-                shown.append(name.substr(i, length));
-                i += length;
-                continue;
             }
+            shown.append(name.substr(i, length));
+            i += length;
+            continue;
         } else {
             shown.push_back(static_cast<char>(b));
             ++i;

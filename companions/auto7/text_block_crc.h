@@ -13,6 +13,6 @@ namespace karvelon::sevenplus {
 std::uint16_t text_block_crc(const std::vector<std::string_view>& lines);
 
 // The same CRC with one more line taken in, for a block read a line at a time.
-std::uint16_t text_block_crc_step(std::uint16_t crc, std::string_view line);
+std::uint16_t text_block_crc_step(std::uint16_t r, std::string_view line);
 
 }  // namespace karvelon::sevenplus

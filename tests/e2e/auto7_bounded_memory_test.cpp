@@ -25,7 +25,7 @@ using karvelon::testing_support::TemporaryDirectory;
 
 const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMiB = std::size_t{1024} * 1024;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -57,7 +57,7 @@ inline std::string control_line(std::string text, const std::string& marks) {
 inline std::string data_line(const std::array<std::uint8_t, 62>& bytes, unsigned number) {
     std::string line;
     for (int half = 0; half < 2; ++half) {
-        const std::uint8_t* h = bytes.data() + half * 31;
+        const std::uint8_t* h = bytes.data() + static_cast<std::ptrdiff_t>(half) * 31;
         for (int group = 0; group < 8; ++group) {
             std::uint32_t v = 0;
             for (int bit = group * 31; bit < group * 31 + 31; ++bit)
@@ -115,8 +115,9 @@ inline std::vector<std::string> write_set(const std::filesystem::path& dir,
         std::string part = control_line(head, "\xB0\xB1\xB2\xDB") + "\n";
         for (unsigned i = 0; i < count; ++i) {
             std::array<std::uint8_t, 62> bytes{};
-            for (std::size_t j = 0; j < 62 && (first + i) * 62 + j < contents.size(); ++j)
-                bytes[j] = static_cast<std::uint8_t>(contents[(first + i) * 62 + j]);
+            const std::size_t at = std::size_t{first + i} * 62;
+            for (std::size_t j = 0; j < 62 && at + j < contents.size(); ++j)
+                bytes[j] = static_cast<std::uint8_t>(contents[at + j]);
             part += data_line(bytes, i) + "\n";
         }
         const std::string label = parts == 1
