@@ -153,6 +153,14 @@ TEST(SevenPlusEncoder, CorrectionFileOfTheFixture) {
     EXPECT_EQ(read_file(dir.path() / "data.cor"), read_file(kFixtures / "correction/data.cor"));
 }
 
+TEST(SevenPlusEncoder, AFileNamedLikeAnOptionAfterDoubleDash) {
+    TempDir dir;
+    fs::copy_file(kFixtures / "originals/hello.txt", dir.path() / "-x.txt");
+    auto run = encode(dir.path(), {"--", "-x.txt"});
+    ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"-x.7pl", "-x.txt"}));
+}
+
 // ---- Round trip through the receiver's decoder ----
 
 struct Rng {
