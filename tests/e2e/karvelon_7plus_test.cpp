@@ -537,21 +537,26 @@ TEST(SevenPlusCapture, SessionSplitIntoPartsThatDecode) {
     const std::string mail_header =
         "From: PA0ABC @ PI8XYZ\nTo: ALL @ WW\nSubject: data.bin 2/3\n\n";
     // Two sets, parts out of order, one sent twice (damaged the first time),
-    // mail text between them and the terminal's CR LF line ends in places.
+    // an error report, mail text between them and the terminal's CR LF line
+    // ends in places.
     const std::string capture = "PI8XYZ> r 1234\n" + read_file(kFixtures / "hello-bbs/hello.7pl") +
                                 mail_header + read_file(kFixtures / "damaged/data.p02") +
                                 "PI8XYZ> r 1235\n" +
                                 with_crlf(read_file(kFixtures / "data/data.p01")) + mail_header +
                                 read_file(kFixtures / "data/data.p02") + "\n\n73 de pa0abc\n" +
-                                read_file(kFixtures / "data/data.p03") + "PI8XYZ> q\n";
+                                read_file(kFixtures / "data/data.p03") + mail_header +
+                                read_file(kFixtures / "damaged/produced/data.err") + "PI8XYZ> q\n";
     TempDir dir;
     fs::create_directories(dir.path() / "parts");
     write_file(dir.path() / "sessie.log", capture);
 
     auto run = encode(dir.path() / "parts", {"-x", "../sessie.log"});
     ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
-    EXPECT_EQ(names_in(dir.path() / "parts"),
-              (std::vector<std::string>{"data.p01", "data.p02", "data.p03", "hello.7pl"}));
+    EXPECT_EQ(
+        names_in(dir.path() / "parts"),
+        (std::vector<std::string>{"data.err", "data.p01", "data.p02", "data.p03", "hello.7pl"}));
+    EXPECT_TRUE(read_file(dir.path() / "parts/data.err") ==
+                read_file(kFixtures / "damaged/produced/data.err"));
     EXPECT_TRUE(read_file(dir.path() / "parts/hello.7pl") ==
                 read_file(kFixtures / "hello/hello.7pl"));
     for (const char* part : {"data.p01", "data.p02", "data.p03"})
