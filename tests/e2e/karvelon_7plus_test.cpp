@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/harness/pty_session.h"
@@ -183,9 +184,9 @@ std::uint64_t seed_from_environment() {
 // Sets carry at most 60 bytes of a name; the receiver gets those.
 constexpr std::size_t kLongNameLimit = 60;
 
-bool names_a_set_file(std::string name) {
+bool names_a_set_file(std::string_view name) {
     std::size_t dot = name.rfind('.');
-    std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+    std::string ext(dot == std::string::npos ? "" : name.substr(dot));
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return ext == ".7pl" || ext == ".err" || ext == ".cor" || ext == ".7ix" || ext == ".7mf" ||
            (ext.size() == 4 && ext[1] == 'p' && std::isxdigit(ext[2]) && std::isxdigit(ext[3]));
