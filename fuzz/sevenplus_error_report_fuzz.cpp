@@ -66,5 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(part.part >= 1 && part.part <= part.parts, "part number in range");
         check(part.text.size() <= input.size() + capture.parts.size() * 80, "part within capture");
     }
+    for (const auto& t : capture.texts)
+        check(t.file_name.find('/') == std::string::npos && t.file_name.front() != '.' &&
+                  (t.file_name.ends_with(".err") || t.file_name.ends_with(".cor")),
+              "report or correction under a plain name");
     return 0;
 }

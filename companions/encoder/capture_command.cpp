@@ -49,15 +49,17 @@ int split_capture_file(const std::string& path, Context& context) {
     auto capture = sevenplus::split_capture(input->bytes);
     for (const auto& skipped : capture.skipped)
         context.out << text::capture_skipped(skipped) << '\n';
-    if (capture.parts.empty()) {
+    if (capture.parts.empty() && capture.texts.empty()) {
         context.err << text::capture_empty(path) << '\n';
         return kUnusable;
     }
     std::vector<NewFile> files;
     for (const auto& part : capture.parts) files.push_back({part.file_name, part.text});
+    for (const auto& t : capture.texts) files.push_back({t.file_name, t.text});
     Placed placed = place_new_files(files, {input->identity}, context.ask, context.err);
     if (placed != Placed::written) return exit_status_of(placed);
     for (const auto& part : capture.parts) context.out << text::capture_part(part) << '\n';
+    for (const auto& t : capture.texts) context.out << text::capture_text(t) << '\n';
     report_gaps(capture.parts, context);
     return kDone;
 }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <optional>
 
+#include "companions/auto7/correction_file.h"
 #include "companions/auto7/footer_line.h"
 #include "companions/auto7/header_line.h"
 #include "companions/auto7/line_check.h"
 #include "companions/auto7/line_repair.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/text_lines.h"
+#include "companions/auto7/words.h"
+#include "companions/encoder/error_report_reader.h"
 #include "companions/encoder/short_name.h"
 
 namespace karvelon::sevenplus {
@@ -53,6 +56,46 @@ void keep(std::vector<Found>& found, Capture& capture, Found candidate) {
     if (better) *same_name = std::move(candidate);
 }
 
+bool starts_text(std::string_view line) {
+    return line.starts_with(" go_text.") || line.starts_with("go_text.");
+}
+
+bool ends_text(std::string_view line) {
+    return line.starts_with(" stop_text.") || line.starts_with("stop_text.");
+}
+
+// "data.err" for " go_text. DATA.ERR": only reports and corrections, under a
+// name that is made an 8.3 name again, as it comes from outside.
+std::optional<std::string> text_file_name(std::string_view line) {
+    auto words = split_words(line);
+    if (words.size() != 2) return std::nullopt;
+    std::string name = short_name_of(words[1]);
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return std::nullopt;
+    std::string ext = to_lower_ascii(name.substr(dot));
+    if (ext != ".err" && ext != ".cor") return std::nullopt;
+    return part_base_of(name) + ext;
+}
+
+bool text_intact(const std::string& file_name, std::string_view text) {
+    if (file_name.ends_with(".err")) return read_error_report(text).problem == ReportProblem::none;
+    return read_correction_file(text).problem == CorrectionProblem::none;
+}
+
+void keep_text(Capture& capture, CapturedText candidate) {
+    auto same =
+        std::find_if(capture.texts.begin(), capture.texts.end(),
+                     [&](const CapturedText& t) { return t.file_name == candidate.file_name; });
+    if (same == capture.texts.end()) {
+        capture.texts.push_back(std::move(candidate));
+        return;
+    }
+    bool later_wins = candidate.intact || !same->intact;
+    CapturedText& loser = later_wins ? *same : candidate;
+    capture.skipped.push_back({SkippedPart::Why::poorer_copy, loser.first_line, loser.file_name});
+    if (later_wins) *same = std::move(candidate);
+}
+
 }  // namespace
 
 Capture split_capture(std::string_view bytes) {
@@ -62,6 +105,22 @@ Capture split_capture(std::string_view bytes) {
     std::size_t i = 0;
     while (i < lines.size()) {
         std::string_view line = trim_added_blanks(lines[i]);
+        if (auto name = starts_text(line) ? text_file_name(line) : std::nullopt) {
+            CapturedText t{*name, i + 1, 0, false, std::string(line) + "\n"};
+            // To its end mark, or to the end of a capture that was cut.
+            for (++i; i < lines.size(); ++i) {
+                std::string_view l = trim_added_blanks(lines[i]);
+                t.text.append(l).append("\n");
+                if (ends_text(l)) {
+                    ++i;
+                    break;
+                }
+            }
+            t.last_line = i;
+            t.intact = text_intact(t.file_name, t.text);
+            keep_text(capture, std::move(t));
+            continue;
+        }
         if (!looks_like_header(line)) {
             ++i;
             continue;
@@ -75,7 +134,7 @@ Capture split_capture(std::string_view bytes) {
         // footer was lost.
         for (++i; i < lines.size(); ++i) {
             std::string_view l = trim_added_blanks(lines[i]);
-            if (looks_like_header(l)) break;
+            if (looks_like_header(l) || starts_text(l)) break;
             // Code lines are never empty; blank lines are the log's own.
             if (l.empty()) continue;
             text.append(l).append("\n");
@@ -110,6 +169,9 @@ Capture split_capture(std::string_view bytes) {
     std::sort(
         capture.parts.begin(), capture.parts.end(),
         [](const CapturedPart& a, const CapturedPart& b) { return a.file_name < b.file_name; });
+    std::sort(
+        capture.texts.begin(), capture.texts.end(),
+        [](const CapturedText& a, const CapturedText& b) { return a.file_name < b.file_name; });
     return capture;
 }
 

@@ -22,6 +22,16 @@ struct CapturedPart {
     std::string text;  // header to footer, LF line ends
 };
 
+// An error report or a correction file that came by mail in the session,
+// from " go_text. NAME.ERR" (or .COR) to " stop_text.".
+struct CapturedText {
+    std::string file_name;  // base.err or base.cor, in lower case
+    std::size_t first_line = 0;
+    std::size_t last_line = 0;
+    bool intact = false;  // its own CRC holds
+    std::string text;     // LF line ends
+};
+
 struct SkippedPart {
     enum class Why { unreadable_header, other_set_same_name, poorer_copy } why;
     std::size_t first_line = 0;
@@ -30,12 +40,14 @@ struct SkippedPart {
 
 struct Capture {
     std::vector<CapturedPart> parts;  // sorted by file name, each name once
+    std::vector<CapturedText> texts;  // sorted by file name, each name once
     std::vector<SkippedPart> skipped;
 };
 
 // A part sent twice is kept in the copy with more good lines (the first of
 // equals). A header that does not read even after a one-character repair
-// leaves its part out, as nothing says where it belongs.
+// leaves its part out, as nothing says where it belongs. Of a report or
+// correction sent twice the later intact one is kept.
 Capture split_capture(std::string_view bytes);
 
 }  // namespace karvelon::sevenplus

@@ -1,5 +1,6 @@
 #include "companions/encoder/control_lines.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "companions/auto7/footer_line.h"
@@ -32,7 +33,18 @@ std::string header_line(const HeaderFields& f) {
 }
 
 std::string long_name_of(std::string_view file_name) {
-    std::string name(file_name.substr(0, kMaxLongName));
+    std::size_t keep = std::min(file_name.size(), kMaxLongName);
+    // A cut inside a UTF-8 character would leave the receiver a name that no
+    // terminal shows: the whole character goes.
+    auto continues = [&](std::size_t i) {
+        return (static_cast<unsigned char>(file_name[i]) & 0xC0) == 0x80;
+    };
+    if (keep < file_name.size() && continues(keep)) {
+        std::size_t start = keep;
+        while (start > 0 && continues(start - 1)) --start;
+        if (start > 0 && static_cast<unsigned char>(file_name[start - 1]) >= 0xC0) keep = start - 1;
+    }
+    std::string name(file_name.substr(0, keep));
     for (char& c : name) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) c = '_';

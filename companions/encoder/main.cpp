@@ -41,8 +41,15 @@ std::optional<unsigned> number(std::string_view option, std::string_view value) 
 std::optional<Arguments> parse(int argc, char** argv) {
     Arguments a;
     bool split_given = false;
+    bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        // After "--" a name that begins with '-' is a file's.
+        if (options_ended || arg == "--") {
+            if (options_ended) a.files.emplace_back(arg);
+            options_ended = true;
+            continue;
+        }
         auto value = [&]() -> std::optional<std::string_view> {
             if (i + 1 == argc) {
                 std::cerr << encoder::text::option_needs_value(arg) << '\n';

@@ -164,6 +164,15 @@ std::string capture_part(const sevenplus::CapturedPart& part) {
     return s + ".";
 }
 
+std::string capture_text(const sevenplus::CapturedText& found) {
+    std::string s = quoted(found.file_name) +
+                    (found.file_name.ends_with(".err") ? ": foutrapport" : ": correctiebestand") +
+                    " (tekstregel " + std::to_string(found.first_line) + "-" +
+                    std::to_string(found.last_line) + ")";
+    if (!found.intact) s += ", beschadigd";
+    return s + ".";
+}
+
 std::string capture_skipped(const sevenplus::SkippedPart& skipped) {
     std::string where = "tekstregel " + std::to_string(skipped.first_line);
     switch (skipped.why) {

@@ -39,6 +39,7 @@ std::string correction_problem(std::string_view original, sevenplus::CorrectionR
 std::string correction_written(std::string_view file, unsigned count, unsigned unknown);
 
 std::string capture_part(const sevenplus::CapturedPart& part);
+std::string capture_text(const sevenplus::CapturedText& found);
 std::string capture_skipped(const sevenplus::SkippedPart& skipped);
 std::string capture_lacks(std::string_view short_name, const std::vector<unsigned>& parts);
 std::string capture_empty(std::string_view file);

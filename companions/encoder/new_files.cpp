@@ -22,8 +22,6 @@ using auto7::UniqueFd;
 class PendingFile {
   public:
     PendingFile() = default;
-    PendingFile(PendingFile&&) = default;
-    PendingFile& operator=(PendingFile&&) = delete;
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile() {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/harness/pty_session.h"
@@ -153,6 +154,14 @@ TEST(SevenPlusEncoder, CorrectionFileOfTheFixture) {
     EXPECT_EQ(read_file(dir.path() / "data.cor"), read_file(kFixtures / "correction/data.cor"));
 }
 
+TEST(SevenPlusEncoder, AFileNamedLikeAnOptionAfterDoubleDash) {
+    TempDir dir;
+    fs::copy_file(kFixtures / "originals/hello.txt", dir.path() / "-x.txt");
+    auto run = encode(dir.path(), {"--", "-x.txt"});
+    ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"-x.7pl", "-x.txt"}));
+}
+
 // ---- Round trip through the receiver's decoder ----
 
 struct Rng {
@@ -172,34 +181,37 @@ std::uint64_t seed_from_environment() {
     return given ? std::strtoull(given, nullptr, 10) : 20261223;
 }
 
-// A name the decoder keeps as it is: it starts and ends with a letter or
-// digit (the decoder drops leading dots and dashes and trailing blanks) and
-// is not itself the name of a part, report or correction file.
+// Sets carry at most 60 bytes of a name; the receiver gets those.
+constexpr std::size_t kLongNameLimit = 60;
+
+bool names_a_set_file(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    std::string ext(dot == std::string::npos ? "" : name.substr(dot));
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".7pl" || ext == ".err" || ext == ".cor" || ext == ".7ix" || ext == ".7mf" ||
+           (ext.size() == 4 && ext[1] == 'p' && std::isxdigit(ext[2]) && std::isxdigit(ext[3]));
+}
+
+// A name the decoder keeps as it is, once cut to what a set carries: it
+// starts and ends with a letter or digit (the decoder drops leading dots and
+// dashes and trailing blanks), and neither it nor its cut form is the name
+// of a part, report or correction file. Some are longer than a set carries.
 std::string random_name(Rng& rng) {
     static const std::string kEdge =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static const std::string kInner = kEdge + " ._-+,()=&#";
     for (;;) {
-        std::size_t length = 1 + rng.below(rng.below(4) == 0 ? 59 : 20);
+        std::size_t length = 1 + rng.below(rng.below(4) == 0 ? 75 : 20);
         std::string name;
         for (std::size_t i = 0; i < length; ++i) {
-            const std::string& from = (i == 0 || i + 1 == length) ? kEdge : kInner;
+            bool edge = i == 0 || i + 1 == length || i + 1 == kLongNameLimit;
+            const std::string& from = edge ? kEdge : kInner;
             name += from[rng.below(from.size())];
         }
-        std::string ext =
-            name.substr(name.rfind('.') == std::string::npos ? name.size() : name.rfind('.'));
-        for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        bool taken =
-            ext == ".7pl" || ext == ".err" || ext == ".cor" || ext == ".7ix" || ext == ".7mf" ||
-            (ext.size() == 4 && ext[1] == 'p' && std::isxdigit(ext[2]) && std::isxdigit(ext[3]));
-        if (!taken) return name;
+        if (!names_a_set_file(name) && !names_a_set_file(name.substr(0, kLongNameLimit)))
+            return name;
     }
 }
-
-struct TripCase {
-    std::size_t size;
-    std::vector<std::string> split;  // options
-};
 
 // Encodes bytes under name, decodes the set with auto7 and checks that the
 // original came back: bytes, name and modification time.
@@ -220,7 +232,7 @@ void round_trip(Rng& rng, const std::string& name, const std::string& bytes,
     ASSERT_TRUE(encoded.exited() && encoded.exit_code() == 0) << encoded.output;
     auto decoded = auto7(dir.path() / "set");
     ASSERT_TRUE(decoded.exited() && decoded.exit_code() == 0) << decoded.output;
-    const fs::path result = dir.path() / "set" / name;
+    const fs::path result = dir.path() / "set" / name.substr(0, kLongNameLimit);
     ASSERT_TRUE(fs::exists(result)) << decoded.output;
     EXPECT_TRUE(read_file(result) == bytes);
     EXPECT_EQ(mtime_of(result), when);
@@ -529,21 +541,26 @@ TEST(SevenPlusCapture, SessionSplitIntoPartsThatDecode) {
     const std::string mail_header =
         "From: PA0ABC @ PI8XYZ\nTo: ALL @ WW\nSubject: data.bin 2/3\n\n";
     // Two sets, parts out of order, one sent twice (damaged the first time),
-    // mail text between them and the terminal's CR LF line ends in places.
+    // an error report, mail text between them and the terminal's CR LF line
+    // ends in places.
     const std::string capture = "PI8XYZ> r 1234\n" + read_file(kFixtures / "hello-bbs/hello.7pl") +
                                 mail_header + read_file(kFixtures / "damaged/data.p02") +
                                 "PI8XYZ> r 1235\n" +
                                 with_crlf(read_file(kFixtures / "data/data.p01")) + mail_header +
                                 read_file(kFixtures / "data/data.p02") + "\n\n73 de pa0abc\n" +
-                                read_file(kFixtures / "data/data.p03") + "PI8XYZ> q\n";
+                                read_file(kFixtures / "data/data.p03") + mail_header +
+                                read_file(kFixtures / "damaged/produced/data.err") + "PI8XYZ> q\n";
     TempDir dir;
     fs::create_directories(dir.path() / "parts");
     write_file(dir.path() / "sessie.log", capture);
 
     auto run = encode(dir.path() / "parts", {"-x", "../sessie.log"});
     ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
-    EXPECT_EQ(names_in(dir.path() / "parts"),
-              (std::vector<std::string>{"data.p01", "data.p02", "data.p03", "hello.7pl"}));
+    EXPECT_EQ(
+        names_in(dir.path() / "parts"),
+        (std::vector<std::string>{"data.err", "data.p01", "data.p02", "data.p03", "hello.7pl"}));
+    EXPECT_TRUE(read_file(dir.path() / "parts/data.err") ==
+                read_file(kFixtures / "damaged/produced/data.err"));
     EXPECT_TRUE(read_file(dir.path() / "parts/hello.7pl") ==
                 read_file(kFixtures / "hello/hello.7pl"));
     for (const char* part : {"data.p01", "data.p02", "data.p03"})

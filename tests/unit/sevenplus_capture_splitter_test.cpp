@@ -120,5 +120,36 @@ TEST(SevenPlusCaptureSplitter, NamesFromHeadersHoldNoDirectory) {
     EXPECT_EQ(names(capture), (std::vector<std::string>{"___x.7pl", "_etc_x.7pl"}));
 }
 
+std::vector<std::string> text_names(const Capture& capture) {
+    std::vector<std::string> out;
+    for (const auto& t : capture.texts) out.push_back(t.file_name);
+    return out;
+}
+
+TEST(SevenPlusCaptureSplitter, ReportsAndCorrectionsThatCameByMail) {
+    const std::string report = read_fixture("damaged/produced/data.err");
+    const std::string correction = read_fixture("correction/data.cor");
+    std::string damaged = report;
+    damaged.replace(damaged.find("003 FFF"), 7, "004 FFF");
+    std::string other = " go_text. PROG.EXE\nMZ\n stop_text.\n";
+    std::string climbing = report;
+    climbing.replace(climbing.find("DATA.ERR"), 8, "../../ETC.ERR");
+    Capture capture = split_capture("Subject: 7PLUS\n" + report + "73\n" + damaged + correction +
+                                    other + climbing);
+    EXPECT_EQ(text_names(capture),
+              (std::vector<std::string>{"______et.err", "data.cor", "data.err"}));
+    ASSERT_EQ(capture.texts.size(), 3u);
+    EXPECT_TRUE(capture.texts[2].text == report);
+    EXPECT_TRUE(capture.texts[2].intact);
+    EXPECT_EQ(capture.texts[2].first_line, 2u);
+    EXPECT_TRUE(capture.texts[1].text == correction);
+    EXPECT_TRUE(capture.texts[1].intact);
+    // The damaged copy sent later does not replace the intact one.
+    ASSERT_EQ(capture.skipped.size(), 1u);
+    EXPECT_EQ(capture.skipped[0].why, SkippedPart::Why::poorer_copy);
+    EXPECT_EQ(capture.skipped[0].first_line, 13u);
+    EXPECT_TRUE(capture.parts.empty());
+}
+
 }  // namespace
 }  // namespace karvelon::sevenplus

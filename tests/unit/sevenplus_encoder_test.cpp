@@ -169,6 +169,10 @@ TEST(SevenPlusControlLines, ReadBackByTheDecodersParsers) {
     ASSERT_TRUE(control_line_valid(line));
     EXPECT_EQ(parse_long_name_line(line), std::string(60, 'n'));
     EXPECT_EQ(parse_long_name_line(long_name_line("a\rb\x7F.txt")), "a_b_.txt");
+    // "é" (C3 A9) across the 60th byte goes whole; one that fits stays.
+    EXPECT_EQ(long_name_of(std::string(59, 'n') + "\xC3\xA9.txt"), std::string(59, 'n'));
+    EXPECT_EQ(long_name_of(std::string(58, 'n') + "\xC3\xA9.txt"),
+              std::string(58, 'n') + "\xC3\xA9");
 
     std::string footer = footer_line("KARVELON.TXT", 1, 1, "28746000");
     ASSERT_TRUE(control_line_valid(footer));
