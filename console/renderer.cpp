@@ -1,81 +1,204 @@
 // Escape sequences sent, all ECMA-48 / VT100:
-//   CSI r;c H   cursor position            CSI 2 J     erase the whole screen
-//   CSI t;b r   scroll region (homes)      CSI r       scroll region reset
-//   CSI ? 25 h  show cursor                CSI ? 25 l  hide cursor
-//   CSI 0;..m   colours: 30-37/90-97 foreground, 40-47 background, 5 blink
+//   CSI r;c H   cursor position (r and c left out when 1)
+//   CSI n A/B   cursor up / down n rows     CSI n C/D   right / left n columns
+//   CR          to column 1                 LF          one row down
+//   CSI 2 J     erase the whole screen      CSI t;b r   scroll region (homes)
+//   CSI r       scroll region reset         CSI ? 25 h/l  show / hide cursor
+//   CSI ..m     colours: 0 reset, 5 blink, 25 steady, 30-37/90-97
+//               foreground, 40-47 background; CSI m resets alone
 //   LF          at the bottom of the scroll region scrolls it by one row
-// Erased and scrolled-in cells take the background of the current colours.
+// Erased and scrolled-in cells take the background of the current colours;
+// a blank shows its background only, so for a blank only that is set.
+// Not sent: REP and CHA, which VT100-class terminals lack.
 #include "console/renderer.h"
 
 #include "console/cp437.h"
+
+#include <algorithm>
 
 namespace karvelon::console {
 
 namespace {
 constexpr int kIbmToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void append_number(std::string& out, int n) {
-    out += std::to_string(n);
+int foreground_code(unsigned char attribute) {
+    const int fg = attribute & 0x0F;
+    return fg < 8 ? 30 + kIbmToAnsi[fg] : 90 + kIbmToAnsi[fg - 8];
+}
+int background_code(unsigned char attribute) {
+    return 40 + kIbmToAnsi[(attribute >> 4) & 0x07];
+}
+bool blinking(unsigned char attribute) {
+    return (attribute & 0x80) != 0;
+}
+
+// CSI n letter, with n left out when it is 1.
+std::string relative_move(int n, char letter) {
+    std::string s = "\x1b[";
+    if (n != 1) s += std::to_string(n);
+    s += letter;
+    return s;
+}
+
+void add_parameter(std::string& out, int value) {
+    if (out.size() > 2) out += ';';
+    out += std::to_string(value);
 }
 }  // namespace
 
 std::string sgr_for(unsigned char attribute) {
-    const int fg = attribute & 0x0F;
-    const int bg = (attribute >> 4) & 0x07;
     std::string s = "\x1b[0;";
-    if (attribute & 0x80) s += "5;";
-    append_number(s, fg < 8 ? 30 + kIbmToAnsi[fg] : 90 + kIbmToAnsi[fg - 8]);
+    if (blinking(attribute)) s += "5;";
+    s += std::to_string(foreground_code(attribute));
     s += ';';
-    append_number(s, 40 + kIbmToAnsi[bg]);
+    s += std::to_string(background_code(attribute));
     s += 'm';
     return s;
 }
 
 Renderer::Renderer(const CellModel& model, int rows, int columns)
-    : model_(model), rows_(rows), columns_(columns) {}
+    : model_(model),
+      rows_(rows),
+      columns_(columns),
+      shown_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), kNotBlank) {}
 
 bool Renderer::visible(int row, int column) const {
     return row <= rows_ && column <= columns_;
 }
 
+signed char& Renderer::shown(int row, int column) {
+    return shown_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column - 1)];
+}
+
+// Whether columns first..last of row are known to show blank in `background`.
+bool Renderer::shown_blank(int row, int first, int last, int background) const {
+    const std::size_t base = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_);
+    for (int column = first; column <= last; ++column) {
+        if (shown_[base + static_cast<std::size_t>(column - 1)] != background) return false;
+    }
+    return true;
+}
+
+void Renderer::forget_cells() {
+    std::fill(shown_.begin(), shown_.end(), kNotBlank);
+}
+
+// The last row that a line feed can reach without scrolling anything: the
+// bottom of the scroll region in force.
+int Renderer::lowest_row_without_scroll() const {
+    if (!region_set_) return rows_;
+    return CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_;
+}
+
+// The shortest of the ways from the known cursor to (row, column); the
+// absolute position when the cursor is not known. Blanks serve as a move
+// only over cells that show the same blank already.
 void Renderer::move_to(int row, int column) {
     if (known_row_ == row && known_column_ == column) return;
-    if (known_row_ == row && known_column_ && column == 1) {
-        out_ += '\r';
-    } else if (column == 1 && known_row_ == row - 1 && known_column_ &&
-               row - 1 < CellModel::kWindowRows && row - 1 < rows_) {
-        // Not at the bottom of the scroll region, so the line feed cannot scroll.
-        out_ += "\r\n";
-    } else {
-        out_ += "\x1b[";
-        append_number(out_, row);
-        if (column != 1) {
-            out_ += ';';
-            append_number(out_, column);
+    std::string best = "\x1b[";
+    if (row != 1 || column != 1) best += std::to_string(row);
+    if (column != 1) best += ';' + std::to_string(column);
+    best += 'H';
+    const bool known =
+        known_row_ && known_column_ && *known_row_ <= rows_ && *known_column_ <= columns_;
+    if (known) {
+        const int from_row = *known_row_;
+        const int from_column = *known_column_;
+        // Rightwards on the target row from column `from`.
+        auto forward = [&](int from) {
+            std::string way = relative_move(column - from, 'C');
+            const auto blanks = static_cast<std::size_t>(column - from);
+            if (blanks < way.size() && pen_.background &&
+                shown_blank(row, from, column - 1, *pen_.background)) {
+                way.assign(blanks, ' ');
+            }
+            return way;
+        };
+        // Along the target row, from column `from`.
+        auto across = [&](int from) {
+            if (from == column) return std::string();
+            if (column == 1) return std::string("\r");
+            if (column > from) return forward(from);
+            std::string way = relative_move(from - column, 'D');
+            const std::string back = "\r" + forward(1);
+            return back.size() < way.size() ? back : way;
+        };
+        auto consider = [&](const std::string& way) {
+            if (way.size() < best.size()) best = way;
+        };
+        const int lowest = lowest_row_without_scroll();
+        if (row == from_row) {
+            consider(across(from_column));
+        } else if (row < from_row) {
+            consider(relative_move(from_row - row, 'A') + across(from_column));
+        } else {
+            if (row <= lowest) {
+                const std::string feeds(static_cast<std::size_t>(row - from_row), '\n');
+                consider(feeds + across(from_column));
+                consider("\r" + feeds + across(1));
+            }
+            // Below the scroll region a move down stops at the screen's bottom only.
+            if (row <= lowest || from_row > lowest) {
+                consider(relative_move(row - from_row, 'B') + across(from_column));
+            }
         }
-        out_ += 'H';
     }
+    out_ += best;
     known_row_ = row;
     known_column_ = column;
 }
 
+void Renderer::use_colours(unsigned char attribute, bool blank) {
+    const int foreground = foreground_code(attribute);
+    const int background = background_code(attribute);
+    const bool blink = blinking(attribute);
+    // Changes only, from colours known and plain; or a reset and all that is needed.
+    std::string changes = "\x1b[";
+    if (!blank && pen_.blink != blink) add_parameter(changes, blink ? 5 : 25);
+    if (!blank && pen_.foreground != foreground) add_parameter(changes, foreground);
+    if (pen_.background != background) add_parameter(changes, background);
+    if (pen_.plain && changes.size() == 2) return;
+    std::string reset = "\x1b[0";
+    if (!blank && blink) reset += ";5";
+    if (!blank) reset += ';' + std::to_string(foreground);
+    reset += ';' + std::to_string(background);
+    if (pen_.plain && changes.size() < reset.size()) {
+        out_ += changes + 'm';
+    } else {
+        out_ += reset + 'm';
+        pen_ = Pen{
+            .foreground = std::nullopt, .background = std::nullopt, .blink = false, .plain = true};
+    }
+    pen_.background = background;
+    if (!blank) {
+        pen_.foreground = foreground;
+        pen_.blink = blink;
+    }
+}
+
 void Renderer::set_colours(unsigned char attribute) {
-    if (known_attribute_ == attribute) return;
-    out_ += sgr_for(attribute);
-    known_attribute_ = attribute;
+    use_colours(attribute, false);
 }
 
 void Renderer::reset_colours() {
-    out_ += "\x1b[0m";
-    known_attribute_.reset();
+    out_ += "\x1b[m";
+    pen_ =
+        Pen{.foreground = std::nullopt, .background = std::nullopt, .blink = false, .plain = true};
 }
 
 void Renderer::cell_written(int row, int column) {
     if (!visible(row, column)) return;
     const Cell& c = model_.cell(row, column);
+    const std::string_view glyph = cp437_utf8(c.character);
+    const bool blank = glyph == " ";
+    const int background = background_code(c.attribute);
+    // The terminal shows this already: nothing to send, the cursor stays.
+    if (blank && shown(row, column) == background) return;
+    use_colours(c.attribute, blank);
     move_to(row, column);
-    set_colours(c.attribute);
-    out_ += cp437_utf8(c.character);
+    out_ += glyph;
+    shown(row, column) = blank ? static_cast<signed char>(background) : kNotBlank;
     // Terminals wrap late: after the last column the cursor's place is not certain.
     if (column >= columns_) {
         known_row_.reset();
@@ -87,14 +210,27 @@ void Renderer::cell_written(int row, int column) {
 
 void Renderer::window_scrolled() {
     if (region_wanted_ && !region_set_) emit_scroll_region();
-    set_colours(model_.attribute());
-    move_to(CellModel::kWindowRows, 1);
+    use_colours(model_.attribute(), true);
+    const int bottom = CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_;
+    move_to(bottom, 1);
     out_ += '\n';
+    if (!region_set_) {
+        // Not in practice: without the region the line feed may not scroll.
+        forget_terminal_state();
+        return;
+    }
+    // The terminal's rows moved up with the model's, and one blank row came in.
+    const auto row_size = static_cast<std::ptrdiff_t>(columns_);
+    auto first = shown_.begin();
+    std::copy(first + row_size, first + bottom * row_size, first);
+    std::fill(first + (bottom - 1) * row_size, first + bottom * row_size,
+              static_cast<signed char>(*pen_.background));
 }
 
 void Renderer::screen_cleared() {
-    set_colours(model_.attribute());
+    use_colours(model_.attribute(), true);
     out_ += "\x1b[2J";
+    std::fill(shown_.begin(), shown_.end(), static_cast<signed char>(*pen_.background));
 }
 
 void Renderer::bell() {
@@ -130,7 +266,7 @@ void Renderer::set_scroll_region() {
 void Renderer::emit_scroll_region() {
     region_set_ = true;
     out_ += "\x1b[1;";
-    append_number(out_, CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_);
+    out_ += std::to_string(CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_);
     out_ += 'r';
     known_row_.reset();
     known_column_.reset();
@@ -147,7 +283,8 @@ void Renderer::reset_scroll_region() {
 void Renderer::forget_terminal_state() {
     known_row_.reset();
     known_column_.reset();
-    known_attribute_.reset();
+    pen_ = Pen{};
+    forget_cells();
 }
 
 std::string Renderer::take_output() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/cell_model.h"
 
@@ -9,8 +10,10 @@ namespace karvelon::console {
 
 // Turns the model's changes into terminal bytes, collected in one buffer so
 // that an operation reaches the terminal in one write. It remembers what the
-// terminal's cursor and colours are, and forgets both whenever someone else
-// (a command) may have moved them.
+// terminal's cursor and colours are, and which cells it is known to show
+// blank, and forgets all of it whenever someone else (a command) may have
+// changed them. Each move and colour change is sent in its shortest form, and
+// a blank is not sent where the terminal shows that blank already.
 class Renderer final : public ScreenEvents {
   public:
     // rows and columns: the terminal's size; what lies outside it is not drawn.
@@ -40,9 +43,27 @@ class Renderer final : public ScreenEvents {
     const std::string& pending() const { return out_; }
 
   private:
+    // What the terminal's colours are known to be; an empty part is unknown.
+    // `plain`: no other attribute (bold, underline, reverse...) can be on.
+    struct Pen {
+        std::optional<int> foreground;  // SGR code, 30-37 or 90-97
+        std::optional<int> background;  // SGR code, 40-47
+        std::optional<bool> blink;
+        bool plain = false;
+    };
+    // A cell of the terminal: blank in this background (an SGR code), or
+    // anything else, unknown included.
+    static constexpr signed char kNotBlank = -1;
+
     void move_to(int row, int column);
+    // The colours for a glyph, or only the background for a blank.
+    void use_colours(unsigned char attribute, bool blank);
     void emit_scroll_region();
     bool visible(int row, int column) const;
+    signed char& shown(int row, int column);
+    bool shown_blank(int row, int first, int last, int background) const;
+    int lowest_row_without_scroll() const;
+    void forget_cells();
 
     const CellModel& model_;
     int rows_;
@@ -50,7 +71,8 @@ class Renderer final : public ScreenEvents {
     std::string out_;
     std::optional<int> known_row_;
     std::optional<int> known_column_;
-    std::optional<unsigned char> known_attribute_;
+    Pen pen_;
+    std::vector<signed char> shown_;  // rows_ x columns_
     bool cursor_shown_ = false;
     // The text window as the scroll region is set only when a scroll needs
     // it: until then the terminal's own region is the same to the eye.
@@ -58,7 +80,8 @@ class Renderer final : public ScreenEvents {
     bool region_set_ = false;
 };
 
-// The SGR sequence for an attribute: IBM colour order is not ANSI's.
+// The SGR sequence for an attribute from unknown colours: IBM colour order is
+// not ANSI's.
 std::string sgr_for(unsigned char attribute);
 
 }  // namespace karvelon::console

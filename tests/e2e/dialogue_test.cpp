@@ -295,8 +295,10 @@ void expect_report(PtySession& s, int error, int counter, int row_expected = 0) 
     }
     EXPECT_EQ(s.text(row, 1, static_cast<int>(report.size())), report) << s.dump();
     for (int column = 1; column <= static_cast<int>(report.size()); ++column) {
-        EXPECT_EQ(s.cell(row, column).foreground, terminal_colour(7)) << column;
         EXPECT_EQ(s.cell(row, column).background, terminal_colour(0)) << column;
+        // A blank shows no foreground and no blink.
+        if (s.cell(row, column).blank()) continue;
+        EXPECT_EQ(s.cell(row, column).foreground, terminal_colour(7)) << column;
         EXPECT_FALSE(s.cell(row, column).blink);
     }
     EXPECT_EQ(s.cursor(), (Position{row, static_cast<int>(report.size()) + 1}));

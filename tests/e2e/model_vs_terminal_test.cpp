@@ -287,7 +287,8 @@ class Rig {
             const int want_foreground = terminal_colour(cell.attribute & 0x0F);
             const int want_background = terminal_colour((cell.attribute >> 4) & 0x07);
             const bool want_blink = (cell.attribute & 0x80) != 0;
-            const bool compare_pen = written_.written(row, column);
+            // A blank shows its background only, written or not.
+            const bool compare_pen = written_.written(row, column) && glyph != " ";
             auto note = [&](const std::string& what, const auto& shown, const auto& wanted) {
                 std::ostringstream out;
                 out << what << " " << shown << ", model " << wanted << "; ";
@@ -579,23 +580,34 @@ TEST_P(ModelVsTerminal, ComparisonSeesACellTheModelDoesNotHold) {
         const char* bytes;
     };
     const Case cases[] = {
-        {"another glyph", "\x1b[0;37;40m\x1b[3;5HX"},
-        {"another foreground", "\x1b[0;31;40m\x1b[3;5H "},
-        {"blinking", "\x1b[0;5;37;40m\x1b[3;5H "},
-        {"another background", "\x1b[0;37;44m\x1b[3;5H "},
+        {"another glyph", "\x1b[0;37;40m\x1b[3;5HY"},
+        {"a blank for the glyph", "\x1b[0;37;40m\x1b[3;5H "},
+        {"another foreground", "\x1b[0;31;40m\x1b[3;5HX"},
+        {"blinking", "\x1b[0;5;37;40m\x1b[3;5HX"},
+        {"another background", "\x1b[0;37;44m\x1b[3;5HX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig(shape);
         rig.apply({Operation::Kind::text, {}, {}, "    "});  // row 1 written in 7 on 0
         rig.apply({Operation::Kind::move, 3, 1, {}});
-        rig.apply({Operation::Kind::text, {}, {}, "     "});
+        rig.apply({Operation::Kind::text, {}, {}, "    X"});
         ASSERT_TRUE(rig.differences().empty());
         rig.feed(c.bytes);
         const auto found = rig.differences();
         ASSERT_EQ(found.size(), 1u);
         EXPECT_TRUE(found[0].starts_with("row 3 column 5:")) << found[0];
     }
+    // A blank's foreground and blink cannot be seen, so they are not compared;
+    // its background is.
+    Rig rig(shape);
+    rig.apply({Operation::Kind::text, {}, {}, "    "});
+    rig.feed("\x1b[0;5;31;40m\x1b[1;2H ");
+    EXPECT_TRUE(rig.differences().empty());
+    rig.feed("\x1b[0;37;44m\x1b[1;3H ");
+    const auto found = rig.differences();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].starts_with("row 1 column 3:")) << found[0];
 }
 
 // The bell byte sounds at the terminal and leaves every cell and the cursor

@@ -79,7 +79,9 @@ std::string opening_screen_differences(const PtySession& session) {
                 if (!cell.blank()) differs(row, column, cell, "should be blank");
                 continue;
             }
-            if (cell.code_point != drawn->glyphs[static_cast<size_t>(offset)]) {
+            // A space in the text looks the same as a cell never written to.
+            const char32_t wanted = drawn->glyphs[static_cast<size_t>(offset)];
+            if (wanted == U' ' ? !cell.blank() : cell.code_point != wanted) {
                 differs(row, column, cell, "wrong glyph");
             }
             // A space shows no foreground; only the glyphs are checked.
