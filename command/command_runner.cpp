@@ -1,23 +1,27 @@
 #include "command/command_runner.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/process_table.h"
 #include "console/console.h"
 #include "support/runtime_error.h"
 
@@ -31,6 +35,7 @@ class ReportPipe {
   public:
     ReportPipe() {
         if (pipe2(fds_, O_CLOEXEC) != 0) {
+            error_ = errno;
             fds_[0] = fds_[1] = -1;
             return;
         }
@@ -44,6 +49,8 @@ class ReportPipe {
     ReportPipe(const ReportPipe&) = delete;
     ReportPipe& operator=(const ReportPipe&) = delete;
 
+    // The error number with which the pipe could not be made, 0 when it was.
+    int error() const { return error_; }
     int write_fd() const { return fds_[1]; }
     void close_write() {
         if (fds_[1] >= 0) ::close(fds_[1]);
@@ -70,6 +77,7 @@ class ReportPipe {
 
   private:
     int fds_[2] = {-1, -1};
+    int error_ = 0;
 };
 
 class SpawnSetup {
@@ -136,61 +144,95 @@ void take_back_foreground(int tty_fd) {
     sigaction(SIGTTOU, &previous, nullptr);
 }
 
-int wait_for(pid_t child, const console::Console& console) {
-    bool forwarded = false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-        // Ending the tool ends the command first, so that nothing is left behind.
-        if (auto signal = console.end_signal(); signal && !forwarded) {
-            kill(child, *signal);
-            forwarded = true;
-        }
-    }
-    return status;
-}
-
-// The processes whose parent is this one, read from /proc.
-std::vector<pid_t> own_children() {
-    std::vector<pid_t> children;
-    const pid_t self = getpid();
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return children;
-    while (const dirent* entry = readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0') continue;
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // The name in parentheses may hold spaces; the parent follows the state.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        // ") S 1234 ...": skip the state letter, then the parent's pid.
-        if (close + 4 > line.size()) continue;
-        const char* field = line.c_str() + close + 4;
-        char* field_end = nullptr;
-        const long parent = std::strtol(field, &field_end, 10);
-        if (field_end != field && parent == self) children.push_back(static_cast<pid_t>(pid));
-    }
-    closedir(proc);
-    return children;
-}
-
 void reap_exited_children() {
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
 }
 
-// An interpreter killed by a signal leaves its program running; as the
-// subreaper the tool has it now, and nothing may outlive the command.
-void end_left_behind() {
-    for (int round = 0; round < 16; ++round) {
+// Everything that descends from the tool: the interpreter, its programs and,
+// since the tool is their subreaper, the orphans of any of them.
+std::vector<pid_t> everything_started() {
+    return descendants(getpid(), read_process_table());
+}
+
+void signal_everything_started(int signal) {
+    for (const pid_t pid : everything_started()) kill(pid, signal);
+}
+
+// Kills what is left until nothing is; what a killed process started comes to
+// the tool as an orphan and is found in the next round.
+void kill_everything_started() {
+    constexpr timespec kRoundPause{0, 5'000'000};
+    for (int round = 0; round < 400; ++round) {
         reap_exited_children();
-        const std::vector<pid_t> children = own_children();
-        if (children.empty()) return;
-        for (const pid_t child : children) kill(child, SIGKILL);
-        for (const pid_t child : children) waitpid(child, nullptr, 0);
+        const std::vector<pid_t> left = everything_started();
+        if (left.empty()) return;
+        for (const pid_t pid : left) kill(pid, SIGKILL);
+        reap_exited_children();
+        nanosleep(&kRoundPause, nullptr);
+    }
+}
+
+// A descriptor that becomes readable when the process has ended.
+class ProcessHandle {
+  public:
+    explicit ProcessHandle(pid_t pid) : fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+    ~ProcessHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ProcessHandle(const ProcessHandle&) = delete;
+    ProcessHandle& operator=(const ProcessHandle&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// How long the command may take to end after the tool has passed an ending
+// signal on, before it is killed.
+constexpr auto kGraceTime = std::chrono::seconds(2);
+
+// Waits for the interpreter. When the tool is to end meanwhile, the command
+// and everything it started end first, so that nothing runs on after the tool.
+int wait_for(pid_t child, const console::Console& console) {
+    using clock = std::chrono::steady_clock;
+    ProcessHandle handle(child);
+    std::optional<clock::time_point> deadline;
+    while (true) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return status;
+        if (done < 0 && errno != EINTR) return -1;
+        if (auto signal = console.end_signal(); signal && !deadline) {
+            // A hang-up is passed on as itself; every other ending as a request to end.
+            signal_everything_started(*signal == SIGHUP ? SIGHUP : SIGTERM);
+            deadline = clock::now() + kGraceTime;
+        }
+        if (deadline && clock::now() >= *deadline) {
+            kill_everything_started();
+            continue;
+        }
+        if (handle.fd() < 0) {
+            // No process descriptor (an old kernel, no descriptor left): a
+            // plain wait, which an arriving signal interrupts.
+            if (deadline) {
+                constexpr timespec kPause{0, 10'000'000};
+                nanosleep(&kPause, nullptr);
+            } else if (waitpid(child, &status, 0) == child) {
+                return status;
+            }
+            continue;
+        }
+        pollfd fds[2] = {{handle.fd(), POLLIN, 0}, {console.wake_fd(), POLLIN, 0}};
+        // Once the ending has begun only the command's end or the deadline counts.
+        const nfds_t count = deadline || console.wake_fd() < 0 ? 1 : 2;
+        int timeout = -1;
+        if (deadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - clock::now());
+            timeout = static_cast<int>(std::max<long>(left.count(), 0) + 1);
+        }
+        ::poll(fds, count, timeout);
     }
 }
 
@@ -236,8 +278,10 @@ void CommandRunner::run_command(std::string_view command_text) {
     report.close_write();
     int status = 0;
     if (start_error == 0) status = wait_for(child, console_);
-    if (start_error == 0 && WIFSIGNALED(status)) {
-        end_left_behind();
+    // An interpreter killed by a signal leaves its programs running, and an
+    // ending tool leaves nothing: as the subreaper the tool has them now.
+    if (start_error == 0 && (WIFSIGNALED(status) || console_.end_signal())) {
+        kill_everything_started();
     } else {
         reap_exited_children();
     }

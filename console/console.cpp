@@ -213,8 +213,8 @@ void Console::take_back() {
     s.terminal.enter_raw_mode();
     s.signals.set_raw_active(true);
     s.renderer.forget_terminal_state();
+    s.renderer.reset_modes();
     s.renderer.hide_cursor();
-    s.renderer.set_scroll_region();
     flush();
 }
 

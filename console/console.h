@@ -10,7 +10,8 @@ namespace karvelon::console {
 
 class CellModel;
 
-// A SIGTERM or SIGHUP arrived: the tool ends as it does normally.
+// An ending signal (SIGTERM, SIGHUP, SIGUSR1 and the others whose default
+// would end the process) arrived: the tool ends as it does normally.
 struct EndSignal {
     int signal;
 };

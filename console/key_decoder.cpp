@@ -47,11 +47,34 @@ DecodedKey decode_csi(std::span<const unsigned char> input, bool more_may_follow
     return taken(left_arrow ? KeyKind::erase : KeyKind::ignored, end + 1);
 }
 
-// ESC O final: F1-F4 and, in application cursor mode, the arrows, Home and End.
+// The keypad in application mode: ESC O and the final byte, and the
+// character that the key types in numeric mode.
+struct KeypadKey {
+    unsigned char final;
+    char character;
+};
+constexpr KeypadKey kKeypad[] = {
+    {'j', '*'},  // multiply
+    {'k', '+'},  // plus
+    {'l', ','},  // comma (the separator key of a VT220 keypad)
+    {'m', '-'},  // minus
+    {'n', '.'},  // decimal point
+    {'o', '/'},  // divide
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'X', '='},  // equals
+};
+
+// ESC O final: F1-F4, in application cursor mode the arrows, Home and End,
+// and in application keypad mode the keypad.
 DecodedKey decode_ss3(std::span<const unsigned char> input, bool more_may_follow) {
     if (input.size() == 2) return unfinished(2, more_may_follow);
-    if (!is_sequence_final(input[2])) return taken(KeyKind::ignored, 2);
-    return taken(input[2] == 'D' ? KeyKind::erase : KeyKind::ignored, 3);
+    const unsigned char final = input[2];
+    if (!is_sequence_final(final)) return taken(KeyKind::ignored, 2);
+    if (final == 'M') return taken(KeyKind::enter, 3);  // keypad Enter
+    for (const KeypadKey& key : kKeypad) {
+        if (key.final == final) return {Key{KeyKind::printable, key.character}, 3};
+    }
+    return taken(final == 'D' ? KeyKind::erase : KeyKind::ignored, 3);
 }
 
 DecodedKey decode_escape(std::span<const unsigned char> input, bool more_may_follow) {

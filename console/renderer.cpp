@@ -7,6 +7,10 @@
 //   CSI ..m     colours: 0 reset, 5 blink, 25 steady, 30-37/90-97
 //               foreground, 40-47 background; CSI m resets alone
 //   LF          at the bottom of the scroll region scrolls it by one row
+//   CSI ? 1049 l  the normal screen, not the alternate one
+//   CSI ? 6 l   origin mode off: rows count from the top of the screen
+//   CSI ? 7 h   autowrap on           CSI 4 l     insert mode off
+//   ESC ( B, SI  ASCII as the character set in use
 // Erased and scrolled-in cells take the background of the current colours;
 // a blank shows its background only, so for a blank only that is set.
 // Not sent: REP and CHA, which VT100-class terminals lack.
@@ -278,6 +282,14 @@ void Renderer::reset_scroll_region() {
     out_ += "\x1b[r";
     known_row_.reset();
     known_column_.reset();
+}
+
+void Renderer::reset_modes() {
+    // The alternate screen first: leaving it may restore a saved cursor with
+    // its origin mode, which the resets after it undo again.
+    out_ += "\x1b[?1049l\x1b[?6l\x1b[?7h\x1b[4l\x1b(B\x0f";
+    reset_scroll_region();
+    region_wanted_ = true;
 }
 
 void Renderer::forget_terminal_state() {

@@ -38,6 +38,9 @@ class Renderer final : public ScreenEvents {
     void reset_colours();
     // After a command: the terminal's cursor and colours are unknown.
     void forget_terminal_state();
+    // After a command: the modes that decide where output lands back as the
+    // drawing expects them, whatever the command left set.
+    void reset_modes();
 
     std::string take_output();
     const std::string& pending() const { return out_; }

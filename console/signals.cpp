@@ -65,6 +65,18 @@ void on_stop(int /*signal*/) {
     errno = saved;
 }
 
+// Every signal whose default would end the tool with the terminal left raw,
+// except the faults of the tool's own code: they end it as SIGTERM does. The
+// real-time signals are added to them at run time.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+template <typename Action>
+void for_each_ending_signal(Action action) {
+    for (const int signal : kEndingSignals) action(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+}
+
 void install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -79,18 +91,15 @@ SignalWatch::SignalWatch(int tty_fd, const termios& start_modes, const termios& 
     g_start_modes = start_modes;
     g_raw_modes = raw_modes;
     if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
-    install(SIGTERM, on_end);
-    install(SIGHUP, on_end);
+    for_each_ending_signal([](int signal) { install(signal, on_end); });
     install(SIGTSTP, on_stop);
     install(SIGINT, SIG_IGN);
     install(SIGQUIT, SIG_IGN);
-    install(SIGPIPE, SIG_IGN);
 }
 
 SignalWatch::~SignalWatch() {
     install(SIGTSTP, SIG_DFL);
-    install(SIGTERM, SIG_DFL);
-    install(SIGHUP, SIG_DFL);
+    for_each_ending_signal([](int signal) { install(signal, SIG_DFL); });
     if (g_pipe[0] >= 0) {
         ::close(g_pipe[0]);
         ::close(g_pipe[1]);

@@ -16,7 +16,8 @@ class SignalWatch {
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
 
-    // Readable when SIGTERM or SIGHUP has arrived.
+    // Readable when an ending signal (SIGTERM, SIGHUP and the others whose
+    // default would end the tool) has arrived.
     int wake_fd() const;
     // The ending signal that arrived, if any (it stays noted).
     std::optional<int> end_signal();

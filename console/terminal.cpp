@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <span>
 
 namespace karvelon::console {
 
@@ -21,9 +22,11 @@ std::optional<Terminal> Terminal::open() {
     return Terminal(fd, modes);
 }
 
-Terminal::Terminal(int fd, const termios& modes) : fd_(fd), start_modes_(modes) {}
+Terminal::Terminal(int fd, const termios& modes)
+    : fd_(fd), start_modes_(modes), type_ahead_(modes) {}
 
-Terminal::Terminal(Terminal&& other) noexcept : fd_(other.fd_), start_modes_(other.start_modes_) {
+Terminal::Terminal(Terminal&& other) noexcept
+    : fd_(other.fd_), start_modes_(other.start_modes_), type_ahead_(other.type_ahead_) {
     other.fd_ = -1;
 }
 
@@ -57,6 +60,11 @@ termios raw_modes_from(const termios& start) {
 void Terminal::enter_raw_mode() {
     const termios raw = raw_modes_from(start_modes_);
     tcsetattr(fd_, TCSANOW, &raw);
+    // Counted after the switch: in the normal mode a line not yet ended is
+    // not counted, and a key typed from now on arrives in raw mode.
+    int waiting = 0;
+    if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
+    type_ahead_.queued(static_cast<std::size_t>(waiting));
 }
 
 void Terminal::restore_modes() {
@@ -84,6 +92,7 @@ bool Terminal::read_some(std::string& into, int timeout_ms, int wake_fd) {
         char buffer[256];
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n > 0) {
+            type_ahead_.translate(std::span(buffer, static_cast<std::size_t>(n)));
             into.append(buffer, static_cast<std::size_t>(n));
             return true;
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/type_ahead.h"
+
 namespace karvelon::console {
 
 struct TerminalSize {
@@ -35,7 +37,8 @@ class Terminal {
     const termios& modes_at_start() const { return start_modes_; }
 
     // Keys one at a time, no echo, no line editing, no signals from keys, no
-    // output processing (the console sends CR LF itself).
+    // output processing (the console sends CR LF itself). Keys already
+    // waiting were typed in the normal mode and are read as typed.
     void enter_raw_mode();
     void restore_modes();
 
@@ -59,6 +62,7 @@ class Terminal {
 
     int fd_;
     termios start_modes_;
+    TypeAhead type_ahead_;
 };
 
 // The terminal was hung up or closed: the tool ends quietly.

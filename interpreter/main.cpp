@@ -11,18 +11,35 @@
 #include "interpreter/messages.h"
 #include "interpreter/output.h"
 #include "interpreter/report_channel.h"
+#include "interpreter/report_records.h"
 #include "interpreter/safe_name.h"
 #include "interpreter/session.h"
 
+#include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 using namespace karvelon::interpreter;
+
+// Started by the tool, which names the report channel: a tool killed outright
+// must not leave this interpreter and its programs running on, reading the
+// keys typed at the shell, so its death ends them as a hang-up would.
+void end_with_the_tool() {
+    const char* value = std::getenv("KARVELON_REPORT_FD");
+    if (value == nullptr) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+    // Dead already before that: the tool's end of the channel is closed.
+    const std::optional<int> fd = parse_report_fd(value);
+    pollfd channel{fd.value_or(-1), POLLOUT, 0};
+    if (fd && ::poll(&channel, 1, 0) == 1 && (channel.revents & POLLERR) != 0) ::raise(SIGHUP);
+}
 
 int interactive(Session& session) {
     // Ctrl-C at the prompt must not end the session; programs get it back.
@@ -55,6 +72,7 @@ int interactive(Session& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    end_with_the_tool();
     ReportChannel channel = ReportChannel::from_environment();
     // An ignored SIGCHLD, inherited from whoever started us, would make the
     // kernel reap programs before we can wait for them.

@@ -140,6 +140,38 @@ TEST(KeyDecoder, OtherKeysAreIgnoredWhole) {
     for (const Case& c : cases) expect_decodes(c);
 }
 
+// In application keypad mode the keypad sends ESC O and a letter; its keys
+// type what they type in numeric mode, and its Enter is Enter.
+TEST(KeyDecoder, KeypadInApplicationModeTypesItsCharacters) {
+    const Case cases[] = {
+        {"\x1bOM", true, enter, 3},
+        {"\x1bOp", true, typed('0'), 3},
+        {"\x1bOq", true, typed('1'), 3},
+        {"\x1bOr", true, typed('2'), 3},
+        {"\x1bOs", true, typed('3'), 3},
+        {"\x1bOt", true, typed('4'), 3},
+        {"\x1bOu", true, typed('5'), 3},
+        {"\x1bOv", true, typed('6'), 3},
+        {"\x1bOw", true, typed('7'), 3},
+        {"\x1bOx", true, typed('8'), 3},
+        {"\x1bOy", true, typed('9'), 3},
+        {"\x1bOn", true, typed('.'), 3},
+        {"\x1bOl", true, typed(','), 3},
+        {"\x1bOm", true, typed('-'), 3},
+        {"\x1bOk", true, typed('+'), 3},
+        {"\x1bOj", true, typed('*'), 3},
+        {"\x1bOo", true, typed('/'), 3},
+        {"\x1bOX", true, typed('='), 3},
+        {"\x1bOr\x1bOM", true, typed('2'), 3},
+        // Not keypad keys: the same letters after CSI, and SS3 capitals.
+        {"\x1b[M", true, ignored, 3},
+        {"\x1b[p", true, ignored, 3},
+        {"\x1bOQ", true, ignored, 3},
+        {"\x1bOz", true, ignored, 3},
+    };
+    for (const Case& c : cases) expect_decodes(c);
+}
+
 TEST(KeyDecoder, UnfinishedInputWaitsOrIsDecidedWhenNothingMoreCanCome) {
     const Case cases[] = {
         {"", true, std::nullopt, 0},

@@ -1,0 +1,77 @@
+#include "command/process_table.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <string>
+
+namespace karvelon::command {
+
+std::optional<StatFields> fields_from_stat(std::string_view stat_line) {
+    // "PID (NAME) STATE PARENT ...": the name may hold spaces and parentheses,
+    // so the last ")" ends it.
+    const std::size_t close = stat_line.rfind(')');
+    if (close == std::string_view::npos || close + 4 > stat_line.size()) return std::nullopt;
+    if (stat_line[close + 1] != ' ' || stat_line[close + 3] != ' ') return std::nullopt;
+    const std::string_view rest = stat_line.substr(close + 4);
+    pid_t parent = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parent);
+    if (error != std::errc() || end == rest.data()) return std::nullopt;
+    return StatFields{stat_line[close + 2], parent};
+}
+
+std::vector<pid_t> descendants(pid_t root, std::span<const ProcessEntry> table) {
+    std::vector<pid_t> found;
+    // Breadth first: each round adds the children of the previous round.
+    std::vector<pid_t> frontier = {root};
+    while (!frontier.empty()) {
+        std::vector<pid_t> next;
+        for (const ProcessEntry& entry : table) {
+            for (const pid_t parent : frontier) {
+                if (entry.parent == parent && entry.pid != root) next.push_back(entry.pid);
+            }
+        }
+        found.insert(found.end(), next.begin(), next.end());
+        frontier = std::move(next);
+        if (found.size() > table.size()) break;  // a loop in a table read while it changed
+    }
+    return found;
+}
+
+namespace {
+std::optional<std::string> read_small_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char buffer[512];
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, buffer, sizeof buffer);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n <= 0) return std::nullopt;
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+}  // namespace
+
+std::vector<ProcessEntry> read_process_table() {
+    std::vector<ProcessEntry> table;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return table;
+    while (const dirent* entry = readdir(proc)) {
+        const std::string_view name = entry->d_name;
+        pid_t pid = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (error != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
+        const auto line = read_small_file("/proc/" + std::string(name) + "/stat");
+        if (!line) continue;
+        const auto fields = fields_from_stat(*line);
+        if (fields && fields->state != 'Z') table.push_back({pid, fields->parent});
+    }
+    closedir(proc);
+    return table;
+}
+
+}  // namespace karvelon::command

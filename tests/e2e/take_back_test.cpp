@@ -1,0 +1,62 @@
+// A command may leave the terminal in modes that move output elsewhere: a
+// scroll region, origin mode, insert mode. After it the tool's menus still
+// stand on their rows, written over what the command printed there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/harness/tool_fixture.h"
+
+namespace karvelon::pty {
+namespace {
+
+struct LeftModeCase {
+    const char* name;
+    const char* left;  // what the command prints and leaves set
+};
+
+class LeftMode : public testing::TestWithParam<LeftModeCase> {};
+
+TEST_P(LeftMode, MenuStandsOnItsRows) {
+    ToolFixture fixture;
+    // Every listing fills rows 1 to 22 with digits and leaves the mode behind.
+    const std::string digits = "0123456789";
+    std::string line;
+    while (line.size() < 80) line += digits;
+    std::string fill;
+    for (int row = 1; row <= 22; ++row) fill += line + (row < 22 ? "\\r\\n" : "");
+    write_script(fixture.bin() / "leaving-cmd", "'" + (fixture.bin() / "recording-cmd").string() +
+                                                    "' \"$@\" >/dev/null\nprintf '\\033[H" + fill +
+                                                    GetParam().left + "'\n");
+    PtySession session(25, 80);
+    session.start(fixture.command((fixture.bin() / "leaving-cmd").string()));
+    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
+    answer(session, "j");
+    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
+    EXPECT_EQ(session.text(19, 11, 31), " Geef extensie van 7PL-file(s):") << session.dump();
+    EXPECT_EQ(session.text(21, 1, 30), "           1 = P01, P02 enz...");
+    EXPECT_EQ(session.text(22, 1, 18), "           2 = 7PL");
+    // Over the digits, not pushing them aside.
+    EXPECT_EQ(session.text(19, 1, 10), line.substr(0, 10));
+    EXPECT_EQ(session.text(19, 42, 39), line.substr(41, 39)) << session.dump();
+    answer(session, "1");
+    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
+    answer(session, "TEST");
+    ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
+    // The five commands after the name scroll nothing away: row 25 keeps clear.
+    EXPECT_EQ(session.row_text(25).find_first_not_of(' '), std::string::npos) << session.dump();
+    answer(session, "n");
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited_with(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LeftMode,
+    testing::Values(LeftModeCase{"ScrollRegion", "\\033[1;21r"},
+                    LeftModeCase{"OriginModeInARegion", "\\033[5;20r\\033[?6h"},
+                    LeftModeCase{"InsertMode", "\\033[4h"}),
+    [](const testing::TestParamInfo<LeftModeCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace karvelon::pty
