@@ -287,13 +287,15 @@ std::string Choices::replay() const {
 }
 
 DialogueResult walk_dialogue(PtySession& session, const Choices& c,
-                             std::chrono::milliseconds deadline) {
+                             std::chrono::milliseconds deadline,
+                             const std::function<void()>& after_base) {
     DialogueResult result;
     Driver driver(session, c, result, deadline);
     const auto walk = [&] {
         if (!driver.reply(21, 1, kDecodePrompt, c.decode) || !means_yes(c.decode)) return;
         if (!driver.reply(24, 1, kExtensionPrompt, c.extension) || !c.decodes()) return;
         if (!driver.reply(23, 11, kBasePrompt, c.base)) return;
+        if (after_base) after_base();
         if (!driver.reply(24, 11, kUnpackPrompt, c.unpack) || !c.unpacks()) return;
         const bool parts = c.variant() == Variant::Parts;
         if (!driver.reply(24, 1, parts ? kPartsNumberPrompt : kSingleNumberPrompt, c.archive) ||

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,9 +85,11 @@ struct DialogueResult {
 // Walks one whole dialogue with the answers given. Every answer is typed only
 // once its own question stands on the screen with the cursor right after it;
 // questions that commands ask meanwhile are answered as they show. Gives up,
-// never hangs, at the deadline.
+// never hangs, at the deadline. `after_base`, when given, runs as soon as the
+// base name has been typed, while the commands built from it run.
 DialogueResult walk_dialogue(PtySession& session, const Choices& choices,
-                             std::chrono::milliseconds deadline);
+                             std::chrono::milliseconds deadline,
+                             const std::function<void()>& after_base = {});
 
 // Everything a run did against the operator's files that it may not do, one
 // line each, from snapshots of the whole root taken before and after it;
