@@ -127,8 +127,11 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
     for (const std::string& question : result.questions) trace += "\n  " + question;
     trace += "\n" + result.screen;
 
-    for (const std::string& fault : lost_or_changed(tree, choices, before, after)) {
-        ADD_FAILURE() << fault;
+    const std::vector<std::string> faults = lost_or_changed(tree, choices, before, after);
+    if (!faults.empty()) {
+        std::string message = "files of the operator's lost or changed:";
+        for (const std::string& fault : faults) message += "\n  " + fault;
+        ADD_FAILURE() << message << "\n" << trace;
     }
     ASSERT_TRUE(result.ended) << "the tool did not end; waiting for " << result.missing_prompt
                               << "\n"
