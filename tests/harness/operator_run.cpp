@@ -366,7 +366,12 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
     }
     for (const auto& [path, entry] : after) {
         if (before.contains(path)) continue;
-        if (file_name(path).starts_with('.')) {
+        // A hidden file that is no whole copy of one that was there is a
+        // temporary left behind.
+        const bool copy = std::any_of(before.begin(), before.end(), [&](const auto& original) {
+            return entry.same_content(original.second);
+        });
+        if (entry.kind == TreeEntry::Kind::File && file_name(path).starts_with('.') && !copy) {
             faults.push_back("hidden " + path + " (" + describe(entry) + ") was left behind");
         } else if (!within(path, start) && !in_b(path)) {
             faults.push_back(path + " (" + describe(entry) +

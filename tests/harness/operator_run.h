@@ -100,7 +100,7 @@ DialogueResult walk_dialogue(PtySession& session, const Choices& choices,
 //   directory that the base name, taken literally, and the extension name)
 //   is still in the starting directory or in B with its content;
 // - nothing outside the starting directory and B was added, and no hidden
-//   temporary was left anywhere.
+//   file that is not a whole copy (a temporary) was left anywhere.
 std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices& choices,
                                          const testing_support::TreeSnapshot& before,
                                          const testing_support::TreeSnapshot& after);
