@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing_support::holds_content;
 using testing_support::snapshot_tree;
 using testing_support::TreeEntry;
 using Clock = std::chrono::steady_clock;
@@ -175,10 +176,8 @@ TEST_P(InterruptedCopy, LeavesNoFileLostAndNoPartialCopy) {
     // Whatever was added is a whole copy of a file that was there before.
     for (const auto& [path, entry] : after) {
         if (before.contains(path) || entry.kind != TreeEntry::Kind::File) continue;
-        const bool whole = std::any_of(before.begin(), before.end(), [&](const auto& original) {
-            return entry.same_content(original.second);
-        });
-        EXPECT_TRUE(whole) << path << " (" << describe(entry) << ") is no complete copy";
+        EXPECT_TRUE(holds_content(before, entry))
+            << path << " (" << describe(entry) << ") is no complete copy";
     }
 }
 

@@ -13,6 +13,7 @@ namespace karvelon::pty {
 
 namespace fs = std::filesystem;
 using testing_support::describe;
+using testing_support::holds_content;
 using testing_support::snapshot_tree;
 using testing_support::TreeEntry;
 using testing_support::TreeSnapshot;
@@ -354,10 +355,11 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
         const auto now = after.find(path);
         if (now != after.end() && now->second == entry) continue;
         if (received(path, entry)) {
-            const bool kept = std::any_of(after.begin(), after.end(), [&](const auto& other) {
-                return (within(other.first, start) || in_b(other.first)) &&
-                       other.second.same_content(entry);
-            });
+            bool kept = false;
+            for (const auto& [other_path, other] : after) {
+                kept = kept || ((within(other_path, start) || in_b(other_path)) &&
+                                other.same_content(entry));
+            }
             if (!kept) faults.push_back("received file " + path + " is gone with its content");
             continue;
         }
@@ -368,10 +370,8 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
         if (before.contains(path)) continue;
         // A hidden file that is no whole copy of one that was there is a
         // temporary left behind.
-        const bool copy = std::any_of(before.begin(), before.end(), [&](const auto& original) {
-            return entry.same_content(original.second);
-        });
-        if (entry.kind == TreeEntry::Kind::File && file_name(path).starts_with('.') && !copy) {
+        if (entry.kind == TreeEntry::Kind::File && file_name(path).starts_with('.') &&
+            !holds_content(before, entry)) {
             faults.push_back("hidden " + path + " (" + describe(entry) + ") was left behind");
         } else if (!within(path, start) && !in_b(path)) {
             faults.push_back(path + " (" + describe(entry) +

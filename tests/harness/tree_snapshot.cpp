@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <sstream>
@@ -75,6 +76,11 @@ std::optional<TreeEntry> entry_at(const fs::path& path) {
     const fs::file_status status = fs::symlink_status(path, error);
     if (error || !fs::exists(status)) return std::nullopt;
     return make_entry(path, status);
+}
+
+bool holds_content(const TreeSnapshot& snapshot, const TreeEntry& file) {
+    return std::any_of(snapshot.begin(), snapshot.end(),
+                       [&](const auto& entry) { return entry.second.same_content(file); });
 }
 
 std::string describe(const TreeEntry& entry) {

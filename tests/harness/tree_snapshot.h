@@ -35,6 +35,9 @@ TreeSnapshot snapshot_tree(const std::filesystem::path& root);
 // One entry alone; empty when nothing is there.
 std::optional<TreeEntry> entry_at(const std::filesystem::path& path);
 
+// Whether some file of the snapshot has the content of `file`.
+bool holds_content(const TreeSnapshot& snapshot, const TreeEntry& file);
+
 // One entry for a failure message: "file 11550 bytes", "link -> ../x", ...
 std::string describe(const TreeEntry& entry);
 // A whole snapshot, one entry a line.
