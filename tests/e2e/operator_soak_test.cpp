@@ -4,7 +4,8 @@
 // no file of the operator's may be lost. The suite runs a short, fixed-seed
 // version; KARVELON_SOAK_SEED, KARVELON_SOAK_COUNT and KARVELON_SOAK_FROM
 // run more (scripts/soak), KARVELON_SOAK_VERBOSE=1 lists every dialogue's
-// answers, and a failure names the seed and dialogue that
+// answers, KARVELON_SOAK_DEADLINE_MS sets the time a dialogue may take before
+// it counts as hung (30 s), and a failure names the seed and dialogue that
 // replay it.
 #include <gtest/gtest.h>
 
@@ -155,7 +156,9 @@ TEST(OperatorSoak, RandomDialoguesLoseNoFile) {
     std::cout << "soak seed " << seed << ", dialogues " << from << " to " << from + count - 1
               << std::endl;
     const bool verbose = setting("KARVELON_SOAK_VERBOSE", 0) != 0;
+    const std::chrono::milliseconds deadline(setting("KARVELON_SOAK_DEADLINE_MS", 30000));
     int failed = 0;
+    int hung = 0;
     for (int dialogue = from; dialogue < from + count; ++dialogue) {
         // Each dialogue draws from its own stream, so one can be replayed alone.
         Draw draw(seed * 1000003 + static_cast<std::uint64_t>(dialogue));
@@ -174,7 +177,7 @@ TEST(OperatorSoak, RandomDialoguesLoseNoFile) {
             const RootLitter litter(tree);
             PtySession session(25, 80);
             session.start(tree.launcher());
-            result = walk_dialogue(session, choices, 60s);
+            result = walk_dialogue(session, choices, deadline);
             faults = litter.changes();
         }
         for (const std::string& fault :
@@ -200,6 +203,8 @@ TEST(OperatorSoak, RandomDialoguesLoseNoFile) {
         message += "\nanswered on the way:";
         for (const std::string& question : result.questions) message += "\n  " + question;
         ADD_FAILURE() << message << "\n" << result.screen;
+        // Hanging dialogues would take the rest of the time; two tell enough.
+        if (!result.ended && ++hung == 2) break;
     }
     std::cout << "soak seed " << seed << ": " << failed << " of " << count
               << " dialogues lost or changed files" << std::endl;

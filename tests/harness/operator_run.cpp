@@ -139,8 +139,8 @@ class Driver {
     }
 
     void finish() {
-        if (!await([] { return false; })) {
-            if (!result_.ended) result_.missing_prompt = "the end of the tool";
+        if (!await([] { return false; }) && !result_.ended && result_.missing_prompt.empty()) {
+            result_.missing_prompt = "the end of the tool";
         }
         result_.screen = s_.dump();
         if (!result_.ended) {
