@@ -101,6 +101,12 @@ class OperatorSlip : public testing::TestWithParam<Slip> {};
 
 TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
     const Slip& slip = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (slip.launch == Launch::FileLimit) {
+        GTEST_SKIP() << "the sanitizers test memory through a pipe of their own, which the limit "
+                        "refuses; they then report every virtual call as invalid";
+    }
+#endif
     OperatorTree tree;
     for (const ReceivedFile& file : slip.received) {
         fs::copy_file(kFixtures / file.fixture, tree.start() / file.name);
