@@ -34,7 +34,7 @@ const std::vector<ReceivedFile> kHelloSingle = {{"hello/hello.7pl", "HELLO.7PL"}
 
 enum class Launch {
     Plain,
-    // Under an open-file limit of 7, set by a shell as `ulimit -n 7` does.
+    // Under an open-file limit of 7, as after `ulimit -n 7`.
     FileLimit,
     // With KARVELON_REPORT_FD=3 and a stray PWD inherited, and descriptor 3
     // open on a file that no record may reach.
@@ -81,9 +81,7 @@ Command launch_command(const OperatorTree& tree, Launch launch) {
         case Launch::Plain:
             break;
         case Launch::FileLimit:
-            // bash, not the system's sh: the latter cannot even read a script
-            // under so low a limit.
-            command.arguments = {"--nofile=7:7", "/bin/bash", kLauncherPath};
+            command.arguments = {"--nofile=7:7", kLauncherPath};
             command.program = "/usr/bin/prlimit";
             break;
         case Launch::StaleReportChannel:
