@@ -151,20 +151,30 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
     EXPECT_EQ(result.missing_prompt, "") << trace;
     if (slip.outcome == Outcome::Kept) return;
 
-    // The set went into B, was decoded there, and left the start.
+    // The set went into B, was decoded there, and left the start; the
+    // programs' copies went again.
     const fs::path b =
         fs::is_symlink(tree.start() / slip.base) ? tree.target() : tree.start() / slip.base;
+    std::string wrong;
     for (const ReceivedFile& file : slip.received) {
-        SCOPED_TRACE(file.name);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(tree.start() / file.name))) << trace;
-        EXPECT_TRUE(read_file(b / file.name) == read_file(kFixtures / file.fixture));
+        if (fs::exists(fs::symlink_status(tree.start() / file.name))) {
+            wrong += "\n  " + std::string(file.name) + " is still in the starting directory";
+        }
+        if (!fs::exists(b / file.name) ||
+            read_file(b / file.name) != read_file(kFixtures / file.fixture)) {
+            wrong += "\n  " + std::string(file.name) + " is not in B whole";
+        }
     }
-    EXPECT_TRUE(fs::exists(b / slip.decoded) &&
-                read_file(b / slip.decoded) == read_file(kFixtures / "originals" / slip.decoded))
-        << slip.decoded << " not decoded in " << b << "\n"
-        << trace;
-    EXPECT_FALSE(fs::exists(b / "7plus.exe"));
-    EXPECT_FALSE(fs::exists(b / "auto7.exe"));
+    if (!fs::exists(b / slip.decoded) ||
+        read_file(b / slip.decoded) != read_file(kFixtures / "originals" / slip.decoded)) {
+        wrong += "\n  " + std::string(slip.decoded) + " was not decoded in B";
+    }
+    for (const char* program : {"7plus.exe", "auto7.exe"}) {
+        if (fs::exists(fs::symlink_status(b / program))) {
+            wrong += "\n  the copy of " + std::string(program) + " is still in B";
+        }
+    }
+    EXPECT_EQ(wrong, "") << "B is " << b << "\n" << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(
