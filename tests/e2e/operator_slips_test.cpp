@@ -1,0 +1,312 @@
+// Ordinary slips of an operator, each one whole run through the launcher
+// with the real interpreter, auto7 and companions, in a starting directory
+// that also holds the operator's own 7plus.exe and auto7.exe, beside a parent
+// and a directory elsewhere with files of the same names. Whatever is typed,
+// no file of the operator's may be lost; a run without a slip still moves the
+// set into its directory, decodes it there and clears it from the start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/operator_run.h"
+#include "tests/harness/tool_fixture.h"
+
+namespace karvelon::pty {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::snapshot_tree;
+
+const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
+
+struct ReceivedFile {
+    const char* fixture;  // under the 7PLUS fixtures
+    const char* name;     // as it lies in the starting directory
+};
+const std::vector<ReceivedFile> kDataParts = {
+    {"data/data.p01", "data.p01"}, {"data/data.p02", "data.p02"}, {"data/data.p03", "data.p03"}};
+const std::vector<ReceivedFile> kHelloSingle = {{"hello/hello.7pl", "HELLO.7PL"}};
+
+enum class Launch {
+    Plain,
+    // Under an open-file limit of 7, as after `ulimit -n 7`.
+    FileLimit,
+    // With KARVELON_REPORT_FD=3 and a stray PWD inherited, and descriptor 3
+    // open on a file that no record may reach.
+    StaleReportChannel,
+};
+
+enum class Outcome {
+    // Every question came and the run ended normally; nothing was lost.
+    Kept,
+    // Kept, and the set was moved into B and decoded there.
+    Decoded,
+    // Decoded, or the tool refused to run a command for want of a report
+    // channel and said so with its error report.
+    DecodedOrError67,
+};
+
+struct Slip {
+    const char* name;
+    std::vector<ReceivedFile> received;
+    const char* extension;
+    const char* base;
+    // What stands in the starting directory besides the set and the two
+    // programs.
+    std::function<void(const OperatorTree&)> prepare;
+    Launch launch = Launch::Plain;
+    Outcome outcome = Outcome::Kept;
+    // The decoded file, for Decoded.
+    const char* decoded = "";
+    // Typed at every overwrite or delete question a command asks; a failure
+    // pause is answered with Enter.
+    const char* overwrite_answer = "N";
+};
+
+// Named in failure messages by its row name alone.
+void PrintTo(const Slip& slip, std::ostream* out) {
+    *out << slip.name;
+}
+
+void nothing(const OperatorTree& /*tree*/) {}
+
+Command launch_command(const OperatorTree& tree, Launch launch) {
+    Command command = tree.launcher();
+    switch (launch) {
+        case Launch::Plain:
+            break;
+        case Launch::FileLimit:
+            command.arguments = {"--nofile=7:7", kLauncherPath};
+            command.program = "/usr/bin/prlimit";
+            break;
+        case Launch::StaleReportChannel:
+            command.arguments = {"-c", "exec 3>>\"$0\" && exec \"$1\"",
+                                 (tree.root() / "stale-report").string(), kLauncherPath};
+            command.program = "/bin/bash";
+            command.environment.push_back("KARVELON_REPORT_FD=3");
+            command.environment.push_back("PWD=" + tree.elsewhere().string());
+            break;
+    }
+    return command;
+}
+
+class OperatorSlip : public testing::TestWithParam<Slip> {};
+
+TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
+    const Slip& slip = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (slip.launch == Launch::FileLimit) {
+        GTEST_SKIP() << "the sanitizers test memory through a pipe of their own, which the limit "
+                        "refuses; they then report every virtual call as invalid";
+    }
+#endif
+    OperatorTree tree;
+    for (const ReceivedFile& file : slip.received) {
+        fs::copy_file(kFixtures / file.fixture, tree.start() / file.name);
+    }
+    slip.prepare(tree);
+    if (slip.launch == Launch::StaleReportChannel) write_file(tree.root() / "stale-report", "");
+    Choices choices;
+    choices.extension = slip.extension;
+    choices.extension_value = std::stoi(slip.extension);
+    choices.base = slip.base;
+    choices.overwrite_answer = slip.overwrite_answer;
+
+    const auto before = snapshot_tree(tree.root());
+    DialogueResult result;
+    {
+        const RootLitter litter(tree);
+        PtySession session(25, 80);
+        session.start(launch_command(tree, slip.launch));
+        result = walk_dialogue(session, choices, 60s);
+        for (const std::string& fault : litter.changes()) ADD_FAILURE() << fault;
+    }
+    const auto after = snapshot_tree(tree.root());
+    std::string trace = "answered on the way:";
+    for (const std::string& question : result.questions) trace += "\n  " + question;
+    trace += "\n" + result.screen;
+
+    const std::vector<std::string> faults = lost_or_changed(tree, choices, before, after);
+    if (!faults.empty()) {
+        std::string message = "files of the operator's lost or changed:";
+        for (const std::string& fault : faults) message += "\n  " + fault;
+        ADD_FAILURE() << message << "\n" << trace;
+    }
+    ASSERT_TRUE(result.ended) << "the tool did not end; waiting for " << result.missing_prompt
+                              << "\n"
+                              << trace;
+    ASSERT_TRUE(result.status.has_value() && result.status->exited_with(0)) << trace;
+
+    if (slip.outcome == Outcome::DecodedOrError67 && !result.missing_prompt.empty()) {
+        // The report stands where the tool ended, and it ended before the run
+        // could go on without its directory.
+        EXPECT_NE(result.screen.find("Error 67  at pgm-ctr: "), std::string::npos) << trace;
+        return;
+    }
+    EXPECT_EQ(result.missing_prompt, "") << trace;
+    if (slip.outcome == Outcome::Kept) return;
+
+    // The set went into B, was decoded there, and left the start; the
+    // programs' copies went again.
+    const fs::path b =
+        fs::is_symlink(tree.start() / slip.base) ? tree.target() : tree.start() / slip.base;
+    std::string wrong;
+    for (const ReceivedFile& file : slip.received) {
+        if (fs::exists(fs::symlink_status(tree.start() / file.name))) {
+            wrong += "\n  " + std::string(file.name) + " is still in the starting directory";
+        }
+        if (!fs::exists(b / file.name) ||
+            read_file(b / file.name) != read_file(kFixtures / file.fixture)) {
+            wrong += "\n  " + std::string(file.name) + " is not in B whole";
+        }
+    }
+    if (!fs::exists(b / slip.decoded) ||
+        read_file(b / slip.decoded) != read_file(kFixtures / "originals" / slip.decoded)) {
+        wrong += "\n  " + std::string(slip.decoded) + " was not decoded in B";
+    }
+    for (const char* program : {"7plus.exe", "auto7.exe"}) {
+        if (fs::exists(fs::symlink_status(b / program))) {
+            wrong += "\n  the copy of " + std::string(program) + " is still in B";
+        }
+    }
+    EXPECT_EQ(wrong, "") << "B is " << b << "\n" << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, OperatorSlip,
+    testing::Values(Slip{.name = "NormalParts",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "data",
+                         .prepare = nothing,
+                         .outcome = Outcome::Decoded,
+                         .decoded = "data.bin"},
+                    Slip{.name = "NormalSingle",
+                         .received = kHelloSingle,
+                         .extension = "2",
+                         .base = "HELLO",
+                         .prepare = nothing,
+                         .outcome = Outcome::Decoded,
+                         .decoded = "hello.txt"},
+                    // The copies of the two programs would land on the received file.
+                    Slip{.name = "PartsNameTypedWithItsExtension",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "data.p01",
+                         .prepare = nothing},
+                    Slip{.name = "SingleNameTypedWithItsExtension",
+                         .received = kHelloSingle,
+                         .extension = "2",
+                         .base = "HELLO.7PL",
+                         .prepare = nothing},
+                    // The set's copy and the programs' copies would land on the file TEST.
+                    Slip{.name = "BaseIsAFile",
+                         .received = {{"hello/hello.7pl", "TEST.7PL"}},
+                         .extension = "2",
+                         .base = "TEST",
+                         .prepare =
+                             [](const OperatorTree& where) {
+                                 write_file(where.start() / "TEST", "notes\n");
+                             }},
+                    // B leads elsewhere; a physical "cd.." would leave to the target's
+                    // parent, whose own data.p01 was never copied.
+                    Slip{.name = "BaseIsALinkToADirectoryElsewhere",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "data",
+                         .prepare =
+                             [](const OperatorTree& where) {
+                                 fs::create_directory_symlink("../../elsewhere/target",
+                                                              where.start() / "data");
+                             },
+                         .outcome = Outcome::Decoded,
+                         .decoded = "data.bin"},
+                    // Each "cd B" that cannot enter a directory below the start.
+                    Slip{.name = "FailedCdEmptyName",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "",
+                         .prepare = nothing},
+                    Slip{.name = "FailedCdSpace",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = " ",
+                         .prepare = nothing},
+                    Slip{.name = "FailedCdDot",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = ".",
+                         .prepare = nothing},
+                    Slip{.name = "FailedCdDotDot",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "..",
+                         .prepare = nothing},
+                    Slip{.name = "FailedCdBackslash",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "\\",
+                         .prepare = nothing},
+                    Slip{.name = "FailedCdAFile",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "notes.txt",
+                         .prepare =
+                             [](const OperatorTree& where) {
+                                 write_file(where.start() / "notes.txt", "my notes\n");
+                             }},
+                    // Two parts whose names differ only in case; neither decodes, so
+                    // auto7's failure pause is answered too.
+                    Slip{.name = "CaseTwins",
+                         .received = {},
+                         .extension = "1",
+                         .base = "TEST",
+                         .prepare =
+                             [](const OperatorTree& where) {
+                                 write_file(where.start() / "TEST.P01", "the upper-case twin\n");
+                                 write_file(where.start() / "test.p01", "the lower-case twin\n");
+                             }},
+                    Slip{.name = "EmptyNameWithDotFiles",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "",
+                         .prepare =
+                             [](const OperatorTree& where) {
+                                 write_file(where.start() / ".profile", "PATH=$HOME/bin:$PATH\n");
+                                 write_file(where.start() / ".p1", "hidden\n");
+                             }},
+                    Slip{.name = "StarAsName",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "*",
+                         .prepare =
+                             [](const OperatorTree& where) {
+                                 write_file(where.start() / "a.pdf", "%PDF-1.4\n");
+                                 write_file(where.start() / "b.png", "\x89PNG\r\n");
+                                 write_file(where.start() / "c.py", "print('c')\n");
+                             }},
+                    Slip{.name = "OpenFileLimitOfSeven",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "data",
+                         .prepare = nothing,
+                         .launch = Launch::FileLimit,
+                         .outcome = Outcome::DecodedOrError67,
+                         .decoded = "data.bin"},
+                    Slip{.name = "InheritedReportChannelAndPwd",
+                         .received = kDataParts,
+                         .extension = "1",
+                         .base = "data",
+                         .prepare = nothing,
+                         .launch = Launch::StaleReportChannel,
+                         .outcome = Outcome::Decoded,
+                         .decoded = "data.bin"}),
+    [](const testing::TestParamInfo<Slip>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace karvelon::pty
