@@ -102,9 +102,9 @@ void PrintTo(const Interruption& interruption, std::ostream* out) {
     *out << interruption.name;
 }
 
-class InterruptedCopy : public testing::TestWithParam<Interruption> {};
+class InterruptedDialogueCopy : public testing::TestWithParam<Interruption> {};
 
-TEST_P(InterruptedCopy, LeavesNoFileLostAndNoPartialCopy) {
+TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
     const Interruption& interruption = GetParam();
     OperatorTree tree;
     {
@@ -182,7 +182,7 @@ TEST_P(InterruptedCopy, LeavesNoFileLostAndNoPartialCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Signals, InterruptedCopy,
+    Signals, InterruptedDialogueCopy,
     testing::Values(Interruption{"CtrlCAtTheTerminal", Recipient::Terminal, SIGINT},
                     Interruption{"SigintToTheInterpreter", Recipient::Interpreter, SIGINT},
                     Interruption{"SigtermToTheInterpreter", Recipient::Interpreter, SIGTERM},
