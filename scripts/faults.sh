@@ -5,13 +5,14 @@
 # command: it builds the tree once and then once more per fault.
 #
 #   bash scripts/faults.sh [-j N] [NAME...]   (default: every fault below)
+# Exit status 1 when a fault is not caught or its pattern no longer applies.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=4
-if [ "${1:-}" = "-j" ]; then
-    jobs=$2
-    shift 2
-fi
+case "${1:-}" in
+    -j) jobs=$2; shift 2 ;;
+    -j*) jobs=${1#-j}; shift ;;
+esac
 
 # name | file | perl substitution (applied with -0pe, so it may span lines)
 faults=(

@@ -148,9 +148,11 @@ TEST(CommandRunner, EachCommandStartsInTheColoursOfItsLandingCell) {
     ToolFixture fixture;
     const fs::path painter = fixture.bin() / "painting-cmd";
     const std::string seen = (fixture.root() / "zero-seen").string();
+    const std::string seen_too = (fixture.root() / "second-seen").string();
     // Making the new directory prints ZERO and waits until the test has
     // seen it, then leaves red on blue set; the copy after it prints SECOND
-    // at the same landing cell.
+    // at the same landing cell and waits likewise, before the screen is
+    // cleared for the next listing.
     write_script(painter,
                  "case \"$1\" in\n"
                  "'/C md TEST') printf 'ZERO'\n"
@@ -158,7 +160,10 @@ TEST(CommandRunner, EachCommandStartsInTheColoursOfItsLandingCell) {
                      seen +
                      "' ]; do sleep 0.01; done\n"
                      "  printf '\\033[31;44mFIRST\\r\\n' ;;\n"
-                     "'/C copy TEST.p* TEST') printf 'SECOND\\r\\n' ;;\n"
+                     "'/C copy TEST.p* TEST') printf 'SECOND\\r\\n'\n"
+                     "  while [ ! -e '" +
+                     seen_too +
+                     "' ]; do sleep 0.01; done ;;\n"
                      "esac\n"
                      "exec '" +
                      (fixture.bin() / "recording-cmd").string() + "' \"$@\"\n");
@@ -173,7 +178,6 @@ TEST(CommandRunner, EachCommandStartsInTheColoursOfItsLandingCell) {
     const Position landing{find_row(session, "ZERO"), 1};
     const Cell landed = session.cell(landing.row, landing.column);
     write_file(seen, "");
-    // Looked at as soon as it shows: the final listing clears the screen.
     ASSERT_TRUE(session.wait_until([&] {
         return session.text(landing.row, landing.column, 9) == "SECONDRST";
     })) << session.dump();
@@ -184,6 +188,7 @@ TEST(CommandRunner, EachCommandStartsInTheColoursOfItsLandingCell) {
         EXPECT_EQ(session.cell(landing.row, column).foreground, landed.foreground);
         EXPECT_EQ(session.cell(landing.row, column).background, landed.background);
     }
+    write_file(seen_too, "");
     ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value());
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/process_table.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -382,7 +383,9 @@ TEST(BreakKeys, CtrlCWhileTypingIsIgnored) {
 
 TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {
     Received fixture;
-    write_script(fixture.bin() / "SLOW", "echo started >'" + (fixture.root() / "slow").string() +
+    const fs::path pid_file = fixture.root() / "slow.pid";
+    write_script(fixture.bin() / "SLOW", "echo $$ >'" + pid_file.string() + "'\necho started >'" +
+                                             (fixture.root() / "slow").string() +
                                              "'\nsleep 60\necho finished >>'" +
                                              (fixture.root() / "slow").string() + "'\n");
     ToolRun run(fixture.command());
@@ -391,7 +394,16 @@ TEST(BreakKeys, CtrlCDuringACommandEndsOnlyTheCommand) {
     ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "j")) << s.dump();
     ASSERT_TRUE(answer_prompt(s, 24, 1, "Nummer: ? ", "4"));
     ASSERT_TRUE(answer_prompt(s, 24, 11, "Naam van EXE-bestand zonder extensie:? ", "SLOW"));
-    ASSERT_TRUE(s.wait_until([&] { return read_file(fixture.root() / "slow") == "started\n"; }));
+    // Ctrl-C once the program's own child runs its program: before that a
+    // shell that is still forking may take the interrupt for itself.
+    ASSERT_TRUE(s.wait_until([&] {
+        const auto lines = lines_of(pid_file);
+        if (lines.empty()) return false;
+        const auto children = testing_support::children_of(std::stoi(lines.front()));
+        return std::any_of(children.begin(), children.end(), [](pid_t child) {
+            return testing_support::process_name(child) == "sleep";
+        });
+    })) << s.dump();
     s.send("\x03");
     EXPECT_TRUE(run.finish().exited_with(0));
     EXPECT_EQ(read_file(fixture.root() / "slow"), "started\n");

@@ -20,6 +20,13 @@ bool process_stopped(pid_t pid) {
     return process_state(pid) == 'T';
 }
 
+std::string process_name(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
 std::vector<pid_t> children_of(pid_t pid) {
     const std::string id = std::to_string(pid);
     std::ifstream in("/proc/" + id + "/task/" + id + "/children");

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace karvelon::testing_support {
@@ -13,6 +14,9 @@ namespace karvelon::testing_support {
 std::optional<char> process_state(pid_t pid);
 // Stopped by a job-control signal, and not yet continued.
 bool process_stopped(pid_t pid);
+// The name of the program it runs (as /proc/PID/comm has it); empty when
+// there is no such process.
+std::string process_name(pid_t pid);
 // The processes whose parent it is.
 std::vector<pid_t> children_of(pid_t pid);
 

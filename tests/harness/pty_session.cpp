@@ -203,7 +203,9 @@ void PtySession::VTermDeleter::operator()(VTerm* vt) const {
 }
 
 PtySession::PtySession(int rows, int columns)
-    : rows_(rows), columns_(columns), cell_marks_(static_cast<size_t>(rows * columns), 0) {
+    : rows_(rows),
+      columns_(columns),
+      cell_marks_(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -371,7 +373,8 @@ void PtySession::on_damage(int start_row, int end_row, int start_column, int end
     for (int row = std::max(start_row, 0); row < std::min(end_row, rows_); ++row) {
         for (int column = std::max(start_column, 0); column < std::min(end_column, columns_);
              ++column) {
-            cell_marks_[static_cast<size_t>(row * columns_ + column)] = mark;
+            cell_marks_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +
+                        static_cast<size_t>(column)] = mark;
         }
     }
 }
@@ -380,7 +383,8 @@ bool PtySession::drawn_since_keys(int row, int column, int count) const {
     if (row < 1 || row > rows_) return false;
     const int last = std::min(columns_, column + count - 1);
     for (int c = std::max(column, 1); c <= last; ++c) {
-        if (cell_marks_[static_cast<size_t>((row - 1) * columns_ + c - 1)] > keys_mark_) {
+        if (cell_marks_[static_cast<size_t>(row - 1) * static_cast<size_t>(columns_) +
+                        static_cast<size_t>(c - 1)] > keys_mark_) {
             return true;
         }
     }
@@ -541,7 +545,7 @@ void PtySession::resize(int rows, int columns) {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     if (::ioctl(master_.get(), TIOCSWINSZ, &size) != 0) throw_errno("TIOCSWINSZ");
-    cell_marks_.assign(static_cast<size_t>(rows * columns), ++events_);
+    cell_marks_.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), ++events_);
     rows_ = rows;
     columns_ = columns;
     vterm_set_size(vt_.get(), rows, columns);
