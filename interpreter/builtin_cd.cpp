@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace karvelon::interpreter {
 
@@ -68,6 +69,9 @@ int builtin_cd(Session& session, std::string_view tail) {
         session.report(messages::error_message(errno), arguments.words[0]);
         return 1;
     }
+    // Programs started later find the directory by the same name, as a
+    // shell's do.
+    ::setenv("PWD", target.path.c_str(), 1);
     session.set_directory(std::move(target.path));
     return 0;
 }

@@ -29,7 +29,9 @@ struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
 };
 
-std::string absolute_path(const std::string& directory) {
+// The current directory goes by the name the operator used to get there.
+std::string absolute_path(const Session& session, const std::string& directory) {
+    if (directory == "." || directory == "./") return session.directory();
     std::unique_ptr<char, FreeDeleter> real(::realpath(directory.c_str(), nullptr));
     return real ? std::string(real.get()) : directory;
 }
@@ -80,12 +82,12 @@ int builtin_dir(Session& session, std::string_view tail) {
     bool pattern = false;
     Located whole = locate(typed);
     if (!has_wildcards(typed) && whole.exists && S_ISDIR(whole.info.st_mode)) {
-        directory = absolute_path(whole.path);
+        directory = absolute_path(session, whole.path);
         error = read_whole(whole.path, directory == "/", entries);
     } else {
         pattern = true;
         Expansion expansion = expand(typed);
-        directory = absolute_path(expansion.directory);
+        directory = absolute_path(session, expansion.directory);
         error = expansion.error;
         for (Match& match : expansion.matches) {
             std::string name = match.path.substr(match.path.rfind('/') + 1);

@@ -129,5 +129,16 @@ TEST_F(LogicalCd, OddNamesFailOrGoWhereDosGoes) {
     }
 }
 
+// What is shown and handed on goes by the same name: the listing's header,
+// and the PWD of a program started after the cd.
+TEST_F(LogicalCd, ListingAndProgramsSeeTheDirectoryByName) {
+    const std::string link = (start() / "LINK").string();
+    ProcessResult result = run(start(), start().string(), "cd LINK\ndir/w\n/usr/bin/env\n", true);
+    ASSERT_TRUE(result.exited()) << result.output;
+    EXPECT_NE(result.output.find(" Map van " + link + "\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\nPWD=" + link + "\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.record("cwd"), link);
+}
+
 }  // namespace
 }  // namespace karvelon::process
