@@ -62,7 +62,7 @@ UniqueFd open_regular(const std::string& path, struct stat& st, int& error) {
         return UniqueFd();
     }
     if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
         return UniqueFd();
     }
     return fd;

@@ -32,6 +32,9 @@ struct ReadResult {
     int error = 0;  // errno when bytes is empty
 };
 
+// The error of a read that found something other than a regular file.
+inline constexpr int kNotRegularFile = -2;
+
 // The contents of a regular file of at most limit bytes (EFBIG beyond).
 ReadResult read_file(const std::string& path, std::size_t limit);
 

@@ -1,7 +1,9 @@
 #include "companions/auto7/messages.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "companions/auto7/file_access.h"
 #include "companions/auto7/shown_name.h"
 #include "companions/auto7/words.h"
 #include "interpreter/messages.h"
@@ -19,7 +21,11 @@ std::string quoted(std::string_view name) {
     return "'" + shown(name) + "'";
 }
 
+// The interpreter's texts, with the two that a part file's name can meet
+// and that read oddly there.
 std::string reason(int error) {
+    if (error == EISDIR) return "het is een map";
+    if (error == kNotRegularFile) return "geen gewoon bestand";
     return std::string(interpreter::messages::error_message(error));
 }
 
