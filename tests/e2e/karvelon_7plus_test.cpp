@@ -149,9 +149,14 @@ TEST(SevenPlusEncoder, CorrectionFileOfTheFixture) {
     set_mtime(dir.path() / "sent/data.bin", kFixtureTime);
     fs::copy_file(kFixtures / "damaged/produced/data.err", dir.path() / "data.err");
 
-    auto run = encode(dir.path(), {"data.err", "sent/", "-tijd64"});
-    ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
-    EXPECT_EQ(read_file(dir.path() / "data.cor"), read_file(kFixtures / "correction/data.cor"));
+    // The original looked for in a folder, or named.
+    for (const char* original : {"sent/", "sent/data.bin"}) {
+        SCOPED_TRACE(original);
+        fs::remove(dir.path() / "data.cor");
+        auto run = encode(dir.path(), {"data.err", original, "-tijd64"});
+        ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
+        EXPECT_EQ(read_file(dir.path() / "data.cor"), read_file(kFixtures / "correction/data.cor"));
+    }
 }
 
 TEST(SevenPlusEncoder, AFileNamedLikeAnOptionAfterDoubleDash) {
