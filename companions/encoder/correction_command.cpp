@@ -23,7 +23,8 @@ bool is_directory(const std::string& path) {
 }
 
 // The sender's copy of the file in dir: by the long name the report gives,
-// else by its 8.3 name. Part files and reports of the set are no copies.
+// else by its 8.3 name. The set's own part files and reports have other 8.3
+// names, so they are never taken for it.
 int find_original(const std::string& dir, const sevenplus::ErrorReport& report, std::string& found,
                   Context& context) {
     auto names = auto7::list_directory(dir);
@@ -49,8 +50,8 @@ int find_original(const std::string& dir, const sevenplus::ErrorReport& report, 
             continue;
         if (!is_directory(prefix + name)) candidates.push_back(name);
     }
-    // "data.bin" before "DATA.BIN" before "Data-Bin": the name the set's
-    // decoder would write.
+    // Of several with that 8.3 name, "data.bin" is the one the receiver's
+    // decoder writes too; others make the choice a guess.
     const std::string plain = sevenplus::to_lower_ascii(report.short_name);
     if (auto same = std::find(candidates.begin(), candidates.end(), plain);
         same != candidates.end())

@@ -1,6 +1,13 @@
+#include <algorithm>
+
+#include "companions/auto7/file_access.h"
+#include "companions/auto7/header_line.h"
+#include "companions/auto7/set_names.h"
+#include "companions/auto7/words.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/input_file.h"
 #include "companions/encoder/messages.h"
+#include "companions/encoder/short_name.h"
 
 namespace karvelon::encoder {
 
@@ -16,6 +23,31 @@ int exit_status_of(Placed placed) {
     }
     return kFailed;
 }
+
+namespace {
+
+// Part files of an earlier set under the same base, which would go out with
+// the new parts if the operator sent base.* to the mailbox.
+std::vector<std::string> stale_parts(const std::string& base,
+                                     const std::vector<std::string>& written) {
+    std::vector<std::string> stale;
+    auto names = auto7::list_directory(".");
+    if (!names) return stale;
+    for (const auto& name : *names) {
+        if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+        std::string lower = sevenplus::to_lower_ascii(name);
+        if (lower.size() != base.size() + 4 || !lower.starts_with(base + ".")) continue;
+        std::string ext = lower.substr(base.size());
+        bool part = ext == ".7pl";
+        for (unsigned k = 1; k <= sevenplus::kMaxParts && !part; ++k)
+            part = ext == sevenplus::part_extension(k, 2);
+        if (part) stale.push_back(name);
+    }
+    std::sort(stale.begin(), stale.end());
+    return stale;
+}
+
+}  // namespace
 
 int encode_file(const std::string& path, const sevenplus::SetOptions& options, Context& context) {
     bool too_large = false;
@@ -39,9 +71,11 @@ int encode_file(const std::string& path, const sevenplus::SetOptions& options, C
         names.push_back(part.file_name);
     }
     Placed placed = place_new_files(files, {input->identity}, context.ask, context.err);
-    if (placed == Placed::written)
-        context.out << text::encoded(names, set.split.lines_per_part) << '\n';
-    return exit_status_of(placed);
+    if (placed != Placed::written) return exit_status_of(placed);
+    context.out << text::encoded(names, set.split.lines_per_part) << '\n';
+    for (const auto& stale : stale_parts(sevenplus::part_base_of(set.short_name), names))
+        context.out << text::stale_part(stale) << '\n';
+    return kDone;
 }
 
 }  // namespace karvelon::encoder

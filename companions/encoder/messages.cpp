@@ -84,6 +84,10 @@ std::string encoded(const std::vector<std::string>& files, unsigned lines_per_pa
            std::to_string(files.size()) + " delen van hoogstens " + lines(lines_per_part) + ").";
 }
 
+std::string stale_part(std::string_view name) {
+    return "Let op: " + quoted(name) + " hoort niet bij deze set; niet meesturen.";
+}
+
 std::string would_replace_input(std::string_view name) {
     return quoted(name) + " is het bestand dat gelezen wordt; niets geschreven.";
 }

@@ -149,9 +149,14 @@ TEST(SevenPlusEncoder, CorrectionFileOfTheFixture) {
     set_mtime(dir.path() / "sent/data.bin", kFixtureTime);
     fs::copy_file(kFixtures / "damaged/produced/data.err", dir.path() / "data.err");
 
-    auto run = encode(dir.path(), {"data.err", "sent/", "-tijd64"});
-    ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
-    EXPECT_EQ(read_file(dir.path() / "data.cor"), read_file(kFixtures / "correction/data.cor"));
+    // The original looked for in a folder, or named.
+    for (const char* original : {"sent/", "sent/data.bin"}) {
+        SCOPED_TRACE(original);
+        fs::remove(dir.path() / "data.cor");
+        auto run = encode(dir.path(), {"data.err", original, "-tijd64"});
+        ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
+        EXPECT_EQ(read_file(dir.path() / "data.cor"), read_file(kFixtures / "correction/data.cor"));
+    }
 }
 
 TEST(SevenPlusEncoder, AFileNamedLikeAnOptionAfterDoubleDash) {
@@ -160,6 +165,24 @@ TEST(SevenPlusEncoder, AFileNamedLikeAnOptionAfterDoubleDash) {
     auto run = encode(dir.path(), {"--", "-x.txt"});
     ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"-x.7pl", "-x.txt"}));
+}
+
+// Parts of an earlier, longer set are left alone, and named, so that they
+// are not sent with the new ones.
+TEST(SevenPlusEncoder, PartsOfAnEarlierSetAreNamed) {
+    TempDir dir;
+    fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
+    for (const char* old : {"data.p04", "DATA.P05", "data.7pl", "data.p4", "data.txt"})
+        write_file(dir.path() / old, "earlier\n");
+    auto run = encode(dir.path(), {"data.bin", "-sp", "3"});
+    ASSERT_TRUE(run.exited() && run.exit_code() == 0) << run.output;
+    for (const char* old : {"'DATA.P05'", "'data.7pl'", "'data.p04'"})
+        EXPECT_NE(run.output.find(std::string("Let op: ") + old + " hoort niet bij deze set"),
+                  std::string::npos)
+            << run.output;
+    EXPECT_EQ(run.output.find("'data.p4'"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("'data.txt'"), std::string::npos) << run.output;
+    EXPECT_EQ(read_file(dir.path() / "data.p04"), "earlier\n");
 }
 
 // ---- Round trip through the receiver's decoder ----
