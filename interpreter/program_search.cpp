@@ -4,6 +4,8 @@
 #include "interpreter/file_system.h"
 #include "interpreter/text.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -16,14 +18,24 @@ namespace {
 constexpr int kAnyCaseRank = 2;
 
 // The directories of PATH in order; an empty entry is the current directory.
+// A directory met before under another name (/bin, a link to /usr/bin) is
+// left out: it holds nothing new, and each directory is read in full.
 std::vector<std::string> path_directories() {
     const char* path_variable = std::getenv("PATH");
     std::string_view search = path_variable != nullptr ? path_variable : "";
     std::vector<std::string> directories;
+    std::vector<std::pair<dev_t, ino_t>> seen;
     while (true) {
         std::size_t colon = search.find(':');
         std::string_view directory = search.substr(0, colon);
-        directories.emplace_back(directory.empty() ? "." : directory);
+        std::string name(directory.empty() ? "." : directory);
+        struct stat info {};
+        if (::stat(name.c_str(), &info) != 0) {
+            directories.push_back(std::move(name));
+        } else if (std::ranges::find(seen, std::pair{info.st_dev, info.st_ino}) == seen.end()) {
+            seen.emplace_back(info.st_dev, info.st_ino);
+            directories.push_back(std::move(name));
+        }
         if (colon == std::string_view::npos) break;
         search.remove_prefix(colon + 1);
     }

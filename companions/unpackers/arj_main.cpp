@@ -7,11 +7,13 @@
 // Every other form goes to Debian's arj unchanged. arj asks before it
 // overwrites a file.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "companions/unpackers/archive_lookup.h"
+#include "companions/unpackers/literal_name.h"
 #include "companions/unpackers/real_program.h"
 
 using namespace karvelon::unpackers;
@@ -25,8 +27,11 @@ constexpr std::array<std::string_view, 1> kExtensions{".ARJ"};
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     // A switch in second place is arj's business; only a name is looked up.
+    std::optional<LiteralName> archive;
     if (words.size() >= 2 && same_name_ignoring_case(words[0], "e") && !words[1].starts_with('-')) {
-        words[1] = find_archive_or_fail("arj", words[1], kExtensions);
+        archive.emplace(find_archive_or_fail("arj", words[1], kExtensions));
+        words[1] = archive->get();
     }
-    hand_over({.name = "arj", .package = "arj", .same_name = true}, Self::current(argv[0]), words);
+    return hand_over({.name = "arj", .package = "arj", .same_name = true}, Self::current(argv[0]),
+                     words);
 }

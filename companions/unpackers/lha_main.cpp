@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
         words[0] = "ei";
         words[1] = find_archive_or_fail("lha", words[1], kExtensions);
     }
-    hand_over({.name = "lhasa", .package = "lhasa", .same_name = false}, Self::current(argv[0]),
-              words);
+    return hand_over({.name = "lhasa", .package = "lhasa", .same_name = false},
+                     Self::current(argv[0]), words);
 }

@@ -12,6 +12,7 @@
 
 #include "companions/unpackers/archive_lookup.h"
 #include "companions/unpackers/companion_exit.h"
+#include "companions/unpackers/literal_name.h"
 #include "companions/unpackers/real_program.h"
 
 using namespace karvelon::unpackers;
@@ -37,13 +38,13 @@ int main(int argc, char** argv) {
     if (next == words.size()) fail(kUsage, kWrongUsage);
 
     const std::string& name = words[next];
-    const std::string archive = find_archive_or_fail("pkunzip", name, kExtensions);
+    const LiteralName archive(find_archive_or_fail("pkunzip", name, kExtensions));
 
     std::vector<std::string> arguments;
     if (!keep_folders) arguments.emplace_back("-j");
-    arguments.push_back(archive);
+    arguments.push_back(archive.get());
     arguments.insert(arguments.end(), words.begin() + static_cast<std::ptrdiff_t>(next) + 1,
                      words.end());
-    hand_over({.name = "unzip", .package = "unzip", .same_name = false}, Self::current(argv[0]),
-              arguments);
+    return hand_over({.name = "unzip", .package = "unzip", .same_name = false},
+                     Self::current(argv[0]), arguments);
 }

@@ -1,8 +1,5 @@
 #include "companions/unpackers/real_program.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,8 +13,8 @@ namespace karvelon::unpackers {
 
 namespace {
 
-// Another copy of this very companion further along PATH (arj finding arj):
-// it reports its own failures, so this one gives it the process instead.
+// Another copy of this very companion further along PATH (arj finding arj)
+// reports its own failures.
 bool is_copy_of_self(const std::string& candidate, const Self& self) {
     std::error_code error;
     if (self.file.empty() ||
@@ -33,51 +30,38 @@ bool is_copy_of_self(const std::string& candidate, const Self& self) {
                       std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
 }
 
-std::vector<char*> pointers_to(std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
 }  // namespace
 
-void hand_over(const RealProgram& program, const Self& self,
-               const std::vector<std::string>& arguments) {
+int hand_over(const RealProgram& program, const Self& self,
+              const std::vector<std::string>& arguments) {
     // Without PATH, the same list that execvp falls back to.
     const char* path_list = std::getenv("PATH");
     const auto found = find_program(
         program.name, path_list == nullptr ? "/bin:/usr/bin" : path_list, self, program.same_name);
     if (!found) {
-        fail(std::string(program.name) + " is niet geinstalleerd: apt-get install " +
-                 std::string(program.package),
-             kNotInstalled);
+        companions::report_failure(std::string(program.name) +
+                                   " is niet geinstalleerd: apt-get install " +
+                                   std::string(program.package));
+        return kNotInstalled;
     }
 
     std::vector<std::string> words{std::string(program.name)};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    if (program.same_name && is_copy_of_self(*found, self)) {
-        std::vector<char*> argv = pointers_to(words);
-        ::execv(found->c_str(), argv.data());
-        const int error = errno;
-        fail(std::string(program.name) + " start niet (" + *found +
-                 "): " + std::string(interpreter::messages::error_message(error)),
-             kCannotStart);
-    }
     const companions::ChildOutcome outcome = companions::run_child(*found, words);
     if (outcome.start_error != 0) {
-        fail(std::string(program.name) + " start niet (" + *found +
-                 "): " + std::string(interpreter::messages::error_message(outcome.start_error)),
-             kCannotStart);
+        companions::report_failure(
+            std::string(program.name) + " start niet (" + *found +
+            "): " + std::string(interpreter::messages::error_message(outcome.start_error)));
+        return kCannotStart;
     }
     // An interrupt or a termination was the operator's own doing: no pause.
-    if (outcome.status != 0 && !outcome.signalled && outcome.passed_on == 0) {
-        companions::report_failure(std::string(self.file.filename().string()) + ": " +
+    if (outcome.status != 0 && !outcome.signalled && outcome.passed_on == 0 &&
+        !(program.same_name && is_copy_of_self(*found, self))) {
+        companions::report_failure(self.file.filename().string() + ": " +
                                    std::string(program.name) + " is mislukt (afsluitstatus " +
                                    std::to_string(outcome.status) + "); zie de melding hierboven");
     }
-    std::exit(outcome.status);
+    return outcome.status;
 }
 
 }  // namespace karvelon::unpackers

@@ -16,11 +16,11 @@ struct RealProgram {
 };
 
 // Runs the program with `arguments` (after argv[0]) as a foreground command,
-// so that it has the terminal (it asks before overwriting a file), and ends
-// with its exit status. When it fails, one line says so below its own
-// messages and, at a terminal, Enter is waited for. Ends with kNotInstalled
-// when the program is not on PATH, kCannotStart when it will not start.
-[[noreturn]] void hand_over(const RealProgram& program, const Self& self,
-                            const std::vector<std::string>& arguments);
+// so that it has the terminal (it asks before overwriting a file), and
+// returns its exit status. When it fails, one line says so below its own
+// messages and, at a terminal, Enter is waited for. kNotInstalled when the
+// program is not on PATH, kCannotStart when it will not start.
+int hand_over(const RealProgram& program, const Self& self,
+              const std::vector<std::string>& arguments);
 
 }  // namespace karvelon::unpackers

@@ -193,6 +193,13 @@ TEST_F(DosPrograms, ADosProgramWithoutArchiveIsNotRun) {
     }
 }
 
+// A name with control bytes (an escape sequence, say) is shown harmlessly.
+TEST_F(DosPrograms, NamesInMessagesShowNoControlBytes) {
+    write_file(work() / "\x1b[2JX.EXE", dos_stub(kStubSize));
+    ProcessResult result = run("\x1b[2JX");
+    EXPECT_EQ(result.output, "DOS-programma zonder archief: kan hier niet draaien - ?[2JX.EXE\n");
+}
+
 // The operator's own AUTO7.EXE (a DOS program, or junk) in the current
 // directory leaves "auto7" to the Linux program further along PATH.
 TEST_F(DosPrograms, ADosProgramDoesNotHideALinuxProgram) {

@@ -40,7 +40,7 @@ std::string archiver(std::vector<std::string> argv, const fs::path& directory) {
 std::string make_self_extracting(ArchiveFormat format,
                                  const std::vector<std::pair<std::string, std::string>>& members,
                                  const fs::path& target, std::size_t stub_size) {
-    const std::string stub = dos_archives::dos_stub(stub_size);
+    const std::string stub = stub_size == 0 ? std::string() : dos_archives::dos_stub(stub_size);
     if (format == ArchiveFormat::lzh) {
         std::string archive;
         for (const auto& [name, bytes] : members) archive += dos_archives::lzh_member(name, bytes);
@@ -61,7 +61,7 @@ std::string make_self_extracting(ArchiveFormat format,
     argv.insert(argv.end(), names.begin(), names.end());
     if (std::string failed = archiver(argv, scratch.path()); !failed.empty()) return failed;
     write_all(target, stub + read_all(plain));
-    if (format == ArchiveFormat::zip) {
+    if (format == ArchiveFormat::zip && stub_size != 0) {
         return archiver({"/usr/bin/zip", "-q", "-A", target.string()}, scratch.path());
     }
     return {};

@@ -14,7 +14,8 @@ namespace karvelon::testing_support {
 enum class ArchiveFormat { zip, arj, lzh };
 
 // Writes the self-extracting archive `target` holding `members` (name and
-// bytes; plain names, no folders), with a DOS part of stub_size bytes.
+// bytes; plain names, no folders), with a DOS part of stub_size bytes (at
+// least 64), or none at all (0) for a plain archive.
 // Returns an empty string, or what went wrong.
 std::string make_self_extracting(ArchiveFormat format,
                                  const std::vector<std::pair<std::string, std::string>>& members,

@@ -1,0 +1,79 @@
+// An archive whose name holds wildcard characters is unpacked as itself:
+// unzip and arj would otherwise take the name as a pattern and unpack every
+// archive it matches as well.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/run_process.h"
+#include "tests/harness/self_extracting.h"
+
+namespace karvelon::process {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ArchiveFormat;
+
+const fs::path kCompanions = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ArchiveNames, WildcardsInTheNameAreTakenLiterally) {
+    struct Case {
+        const char* companion;
+        std::vector<std::string> arguments;
+        ArchiveFormat format;
+        const char* name;   // the archive the operator means
+        const char* decoy;  // another archive that its name matches as a pattern
+    };
+    const Case cases[] = {
+        {"pkunzip", {"DATA[1]"}, ArchiveFormat::zip, "DATA[1].ZIP", "DATA1.ZIP"},
+        {"pkunzip", {"D*"}, ArchiveFormat::zip, "D*.ZIP", "DATA.ZIP"},
+        {"pkunzip", {"-d", "D?TA"}, ArchiveFormat::zip, "D?TA.ZIP", "DATA.ZIP"},
+        {"arj", {"e", "D*"}, ArchiveFormat::arj, "D*.ARJ", "DATA.ARJ"},
+        {"arj", {"e", "DATA[1]"}, ArchiveFormat::arj, "DATA[1].ARJ", "DATA1.ARJ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.companion) + " " + c.name);
+        TemporaryDirectory root;
+        const fs::path work = root.path() / "work";
+        const fs::path temporary = root.path() / "tmp";
+        fs::create_directories(work);
+        fs::create_directories(temporary);
+        // Plain archives, without a DOS part: a stub of no bytes.
+        ASSERT_EQ(testing_support::make_self_extracting(c.format, {{"wanted.txt", "ja\n"}},
+                                                        work / c.name, 0),
+                  "");
+        ASSERT_EQ(testing_support::make_self_extracting(c.format, {{"decoy.txt", "nee\n"}},
+                                                        work / c.decoy, 0),
+                  "");
+        ProcessOptions options;
+        options.argv = {(kCompanions / c.companion).string()};
+        options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = current_environment();
+        environment = with_variable(environment, "TMPDIR", temporary.string());
+        environment = with_variable(environment, "PATH",
+                                    kCompanions.string() + ":/usr/local/bin:/usr/bin:/bin");
+        options.environment = environment;
+        options.working_directory = work;
+        ProcessResult result = run_process(options);
+        EXPECT_EQ(result.exit_code(), 0) << result.output;
+        EXPECT_EQ(read_file(work / "wanted.txt"), "ja\n");
+        EXPECT_FALSE(fs::exists(work / "decoy.txt")) << result.output;
+        // The link and its directory are gone; the archive is still there.
+        EXPECT_TRUE(fs::is_empty(temporary));
+        EXPECT_TRUE(fs::is_regular_file(work / c.name));
+    }
+}
+
+}  // namespace
+}  // namespace karvelon::process
