@@ -137,8 +137,9 @@ std::string every_printable(std::size_t length, bool with_comma, bool with_quote
 struct NameCase {
     const char* name;
     std::string typed;
-    std::string base;  // the first field of what was typed
-    bool copied;       // whether the interpreter's copy of the set into B succeeds
+    std::string base;     // the first field of what was typed
+    bool copied;          // whether the interpreter's copy of the set into B succeeds
+    bool entered = true;  // whether "cd B" enters a directory directly below the start
 };
 
 class BaseName : public testing::TestWithParam<NameCase> {};
@@ -151,7 +152,7 @@ TEST_P(BaseName, CommandLinesAreBuiltFromTheFirstField) {
     ASSERT_NO_FATAL_FAILURE(run.to_archive_question(c.typed));
     answer(run.session, "0");
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
-    std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied);
+    std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied, c.entered);
     expected.push_back("dir/w");
     expected.push_back("cd..");
     EXPECT_EQ(fixture.command_log(), handed_over(expected));
@@ -162,33 +163,36 @@ const std::string kQuotedInner = every_printable(252, true, false);
 
 INSTANTIATE_TEST_SUITE_P(
     Names, BaseName,
-    testing::Values(
-        NameCase{"Space", "SPATIE NAAM", "SPATIE NAAM", false},
-        NameCase{"TrailingSpace", "TEST ", "TEST ", false},
-        NameCase{"Quoted", "\"QUOTE, NAAM\" rest", "QUOTE, NAAM", false},
-        NameCase{"QuoteNotClosed", "\"TEST", "TEST", true},
-        NameCase{"QuoteInside", "TE\"ST", "TE\"ST", false},
-        NameCase{"CommaEndsTheField", "TEST,\"X\"", "TEST", true},
-        NameCase{"Wildcards", "T*?", "T*?", true},
-        NameCase{"WildcardMatchingTheSet", "T*", "T*", true},
-        // One directory up is still inside the fixture.
-        NameCase{"Up", "..\\UP", "..\\UP", false}, NameCase{"DotsInside", "A..B", "A..B", false},
-        NameCase{"Slash", "SUB/DIR", "SUB/DIR", false},
-        NameCase{"Backslash", "SUB\\DIR", "SUB\\DIR", false},
-        // "md " and "cd " with nothing after them.
-        NameCase{"Empty", "", "", false}, NameCase{"LoneComma", ",", "", false},
-        NameCase{"EveryPrintable255", every_printable(255, false, true),
-                 every_printable(255, false, true), false},
-        NameCase{"EveryPrintableWithCommas255", every_printable(255, true, true), "A!\"#$%&'()*+",
-                 false},
-        NameCase{"EveryPrintableQuoted255", "\"" + kQuotedInner + "\"X", kQuotedInner, false},
-        NameCase{"Letters255", std::string(255, 'A'), std::string(255, 'A'), false},
-        NameCase{"Spaces255", std::string(255, ' '), "", false},
-        NameCase{"Stars255", std::string(255, '*'), std::string(255, '*'), false},
-        NameCase{"QuestionMarks255", std::string(255, '?'), std::string(255, '?'), false},
-        NameCase{"Dots255", std::string(255, '.'), std::string(255, '.'), false},
-        NameCase{"Quotes255", std::string(255, '"'), "", false},
-        NameCase{"Commas255", std::string(255, ','), "", false}),
+    testing::Values(NameCase{"Space", "SPATIE NAAM", "SPATIE NAAM", false, false},
+                    NameCase{"TrailingSpace", "TEST ", "TEST ", false},
+                    NameCase{"Quoted", "\"QUOTE, NAAM\" rest", "QUOTE, NAAM", false, false},
+                    NameCase{"QuoteNotClosed", "\"TEST", "TEST", true},
+                    NameCase{"QuoteInside", "TE\"ST", "TE\"ST", false},
+                    NameCase{"CommaEndsTheField", "TEST,\"X\"", "TEST", true},
+                    NameCase{"Wildcards", "T*?", "T*?", true},
+                    NameCase{"WildcardMatchingTheSet", "T*", "T*", true},
+                    // One directory up is still inside the fixture.
+                    NameCase{"Up", "..\\UP", "..\\UP", false, false},
+                    NameCase{"DotsInside", "A..B", "A..B", false},
+                    NameCase{"Slash", "SUB/DIR", "SUB/DIR", false, false},
+                    NameCase{"Backslash", "SUB\\DIR", "SUB\\DIR", false, false},
+                    // "md " and "cd " with nothing after them.
+                    NameCase{"Empty", "", "", false, false},
+                    NameCase{"LoneComma", ",", "", false, false},
+                    NameCase{"EveryPrintable255", every_printable(255, false, true),
+                             every_printable(255, false, true), false, false},
+                    NameCase{"EveryPrintableWithCommas255", every_printable(255, true, true),
+                             "A!\"#$%&'()*+", false},
+                    NameCase{"EveryPrintableQuoted255", "\"" + kQuotedInner + "\"X", kQuotedInner,
+                             false, false},
+                    NameCase{"Letters255", std::string(255, 'A'), std::string(255, 'A'), false},
+                    NameCase{"Spaces255", std::string(255, ' '), "", false, false},
+                    NameCase{"Stars255", std::string(255, '*'), std::string(255, '*'), false},
+                    NameCase{"QuestionMarks255", std::string(255, '?'), std::string(255, '?'),
+                             false},
+                    NameCase{"Dots255", std::string(255, '.'), std::string(255, '.'), false},
+                    NameCase{"Quotes255", std::string(255, '"'), "", false, false},
+                    NameCase{"Commas255", std::string(255, ','), "", false, false}),
     [](const testing::TestParamInfo<NameCase>& param) { return param.param.name; });
 
 struct ArchiveNameCase {
