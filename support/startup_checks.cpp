@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <sys/utsname.h>
 
+#include <cstdlib>
+
 namespace karvelon::startup {
 
 std::optional<int> major_version(std::string_view release) {
@@ -38,6 +40,17 @@ std::optional<std::string_view> refusal() {
     if (uname(&system) == 0 && !version_accepted(system.release)) return kVersionRefusal;
     if (!memory_granted()) return kMemoryRefusal;
     return std::nullopt;
+}
+
+HeapReserve::HeapReserve() : block_(std::malloc(kHeapReserve)) {}
+
+HeapReserve::~HeapReserve() {
+    release();
+}
+
+void HeapReserve::release() {
+    std::free(block_);
+    block_ = nullptr;
 }
 
 }  // namespace karvelon::startup
