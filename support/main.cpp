@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "support/error_report.h"
 #include "support/runtime_error.h"
 #include "support/startup_checks.h"
+#include "support/terminal_kind.h"
 
 extern char** environ;
 
@@ -50,6 +52,10 @@ int main() {
     startup::HeapReserve reserve;
     if (!reserve.held()) {
         show_refusal(startup::kMemoryRefusal);
+        return 0;
+    }
+    if (!startup::terminal_can_show_screen(std::getenv("TERM"))) {
+        show_refusal(startup::kDumbTerminalMessage);
         return 0;
     }
     std::unique_ptr<console::Console> console;
