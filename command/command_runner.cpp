@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/logical_directory.h"
 #include "command/process_table.h"
 #include "console/console.h"
 #include "support/runtime_error.h"
@@ -239,7 +240,9 @@ int wait_for(pid_t child, const console::Console& console) {
 }  // namespace
 
 CommandRunner::CommandRunner(console::Console& console, std::vector<std::string> environment)
-    : console_(console), environment_(std::move(environment)) {
+    : console_(console),
+      environment_(std::move(environment)),
+      current_directory_(starting_directory(environment_)) {
     // Orphans of the interpreter come to the tool instead of to init.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
@@ -249,12 +252,13 @@ void CommandRunner::run_command(std::string_view command_text) {
     if (!comspec) throw RuntimeError{5};
     const std::optional<std::string> argument = interpreter_argument(command_text);
 
+    // Without the report channel the directory a command leaves would be lost,
+    // and the next command would run in the wrong place: nothing is started.
     ReportPipe report;
-    std::vector<std::string> environment = environment_;
-    if (report.write_fd() >= 0) {
-        environment.push_back(std::string(kReportVariable) + "=" +
-                              std::to_string(report.write_fd()));
-    }
+    if (report.error() != 0) throw RuntimeError{start_failure_error(report.error(), false)};
+    std::vector<std::string> environment =
+        with_entry(with_entry(environment_, "PWD", current_directory_), kReportVariable,
+                   std::to_string(report.write_fd()));
     std::vector<char*> envp;
     envp.reserve(environment.size() + 1);
     for (std::string& entry : environment) envp.push_back(entry.data());
@@ -290,9 +294,10 @@ void CommandRunner::run_command(std::string_view command_text) {
 
     last_status_ = start_error == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     const InterpreterReport reported = parse_report(report.drain());
-    if (reported.directory) {
+    if (reported.directory && is_logical_path(*reported.directory) &&
+        ::chdir(reported.directory->c_str()) == 0) {
         // A directory that cannot be entered leaves the tool where it was.
-        [[maybe_unused]] const int ignored = ::chdir(reported.directory->c_str());
+        current_directory_ = without_extra_slashes(*reported.directory);
     }
     if (auto signal = console_.end_signal()) throw console::EndSignal{*signal};
     if (reported.fault) throw RuntimeError{device_failure_error(*reported.fault)};

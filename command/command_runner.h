@@ -18,16 +18,23 @@ class CommandRunner {
     CommandRunner(console::Console& console, std::vector<std::string> environment);
 
     // Returns once the interpreter has ended; its outcome is not looked at.
-    // Run-time errors: 5 without COMSPEC, the start failures, device failures.
+    // Run-time errors: 5 without COMSPEC, the start failures (a report channel
+    // that cannot be made among them), device failures.
     void run_command(std::string_view command_text);
 
     // The interpreter's exit status of the last command, for the one place
     // that must not go on after a failed copy.
     int last_exit_status() const { return last_status_; }
 
+    // The logical directory the tool is in: the path by which the interpreter
+    // entered it, as it reported it; at start PWD if it names the current
+    // directory, else the physical path.
+    const std::string& current_directory() const { return current_directory_; }
+
   private:
     console::Console& console_;
     std::vector<std::string> environment_;
+    std::string current_directory_;
     int last_status_ = 0;
 };
 

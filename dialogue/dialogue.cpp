@@ -5,6 +5,7 @@
 #include <new>
 
 #include "command/command_runner.h"
+#include "command/logical_directory.h"
 #include "console/console.h"
 #include "dialogue/texts.h"
 #include "support/runtime_error.h"
@@ -82,13 +83,16 @@ void Dialogue::decode_file_set() {
     const bool file_set_copied = last_command_succeeded();
     at(470).run_command(join("copy 7plus.exe ", base));
     at(480).run_command(join("copy auto7.exe ", base));
+    const std::string starting_directory = runner_.current_directory();
     at(490).run_command(join("cd ", base));
+    // The deletes and the way back below run only inside B, just below the start.
+    const bool in_b = command::is_direct_child(starting_directory, runner_.current_directory());
     at(500).clear_screen();
     at(510).run_command("auto7");
-    at(520).run_command("del 7plus.exe");
-    at(530).run_command("del auto7.exe");
-    at(540).run_command("cd..");
-    if (file_set_copied) at(550).run_command(join("del ", base, pattern));
+    if (in_b) at(520).run_command("del 7plus.exe");
+    if (in_b) at(530).run_command("del auto7.exe");
+    if (in_b) at(540).run_command("cd..");
+    if (in_b && file_set_copied) at(550).run_command(join("del ", base, pattern));
     at(560).run_command(join("cd ", base));
     at(570).clear_screen();
     at(580).run_command("dir/w");

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +19,14 @@
 #include "support/error_report.h"
 #include "support/runtime_error.h"
 #include "support/startup_checks.h"
+#include "support/terminal_kind.h"
 
 extern char** environ;
 
 namespace {
 
 // A refused start writes at the cursor, with no line end, and nothing else.
+// Nothing here allocates: it also reports that memory ran out.
 void show_refusal(std::string_view message) {
     int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     const bool own = fd >= 0;
@@ -44,26 +49,44 @@ int main() {
         show_refusal(*refused);
         return 0;
     }
-    const std::vector<std::string> environment = environment_at_start();
+    startup::HeapReserve reserve;
+    if (!reserve.held()) {
+        show_refusal(startup::kMemoryRefusal);
+        return 0;
+    }
+    if (!startup::terminal_can_show_screen(std::getenv("TERM"))) {
+        show_refusal(startup::kDumbTerminalMessage);
+        return 0;
+    }
     std::unique_ptr<console::Console> console;
+    std::optional<command::CommandRunner> runner;
     try {
         console = console::Console::open();
+        if (console) runner.emplace(*console, environment_at_start());
     } catch (const console::TerminalGone&) {
         // Hung up before the first answer could even be asked for.
+        return 0;
+    } catch (const std::bad_alloc&) {
+        // The terminal back as found first, then the refusal where the cursor stands.
+        runner.reset();
+        console.reset();
+        reserve.release();
+        show_refusal(startup::kMemoryRefusal);
         return 0;
     }
     if (!console) {
         show_refusal("karvelon: geen terminal (/dev/tty)\n");
         return 0;
     }
-    command::CommandRunner runner(*console, environment);
-    dialogue::Dialogue dialogue(*console, runner);
+    dialogue::Dialogue dialogue(*console, *runner);
     try {
         dialogue.run_dialogue();
     } catch (const RuntimeError& error) {
+        // The report itself needs a little memory, which error 14 has used up.
+        reserve.release();
         stop_with_error(*console, error.number, error.statement_counter);
     } catch (const console::EndSignal&) {
-        // SIGTERM or SIGHUP: the normal ending, without a report.
+        // An ending signal: the normal ending, without a report.
     } catch (const console::TerminalGone&) {
         // Hung up: give back what can still be given back.
     }

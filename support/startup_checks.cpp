@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include <cstdlib>
+
 namespace karvelon::startup {
 
 std::optional<int> major_version(std::string_view release) {
@@ -59,6 +61,17 @@ std::optional<std::string_view> refusal() {
     if (!kernel_release_accepted()) return kVersionRefusal;
     if (!memory_granted()) return kMemoryRefusal;
     return std::nullopt;
+}
+
+HeapReserve::HeapReserve() : block_(std::malloc(kHeapReserve)) {}
+
+HeapReserve::~HeapReserve() {
+    release();
+}
+
+void HeapReserve::release() {
+    std::free(block_);
+    block_ = nullptr;
 }
 
 }  // namespace karvelon::startup

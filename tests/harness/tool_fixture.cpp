@@ -66,7 +66,7 @@ Command tool_in_terminal() {
 }
 
 std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
-                                           bool copied) {
+                                           bool copied, bool entered) {
     std::vector<std::string> texts = {"dir/w",
                                       "dir/w",
                                       "md " + base,
@@ -74,11 +74,11 @@ std::vector<std::string> decoding_commands(const std::string& base, const std::s
                                       "copy 7plus.exe " + base,
                                       "copy auto7.exe " + base,
                                       "cd " + base,
-                                      "auto7",
-                                      "del 7plus.exe",
-                                      "del auto7.exe",
-                                      "cd.."};
-    if (copied) texts.push_back("del " + base + pattern);
+                                      "auto7"};
+    if (entered) {
+        texts.insert(texts.end(), {"del 7plus.exe", "del auto7.exe", "cd.."});
+        if (copied) texts.push_back("del " + base + pattern);
+    }
     texts.push_back("cd " + base);
     texts.push_back("dir/w");
     return texts;

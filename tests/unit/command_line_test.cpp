@@ -94,5 +94,27 @@ TEST(ParseReport, RecordsAndDamagedInput) {
     EXPECT_EQ(r.directory, "/with\nnewline");
 }
 
+// Inherited entries of the runner's own variables are replaced, never doubled.
+TEST(CommandEnvironment, OneEntryOfTheNameInThePlaceOfTheFirst) {
+    using Environment = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Environment before;
+        Environment after;
+    };
+    const Case cases[] = {
+        {"none", {"A=1"}, {"A=1", "PWD=/x"}},
+        {"one", {"PWD=/old", "A=1"}, {"PWD=/x", "A=1"}},
+        {"two", {"A=1", "PWD=/old", "B=2", "PWD=/older"}, {"A=1", "PWD=/x", "B=2"}},
+        {"empty value", {"PWD="}, {"PWD=/x"}},
+        {"longer name", {"PWDX=1", "pwd=2"}, {"PWDX=1", "pwd=2", "PWD=/x"}},
+        {"name without value", {"PWD"}, {"PWD", "PWD=/x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(with_entry(c.before, "PWD", "/x"), c.after);
+    }
+}
+
 }  // namespace
 }  // namespace karvelon::command
