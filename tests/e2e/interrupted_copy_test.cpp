@@ -150,9 +150,9 @@ void expect_only_whole_copies_added(const testing_support::TreeSnapshot& before,
     }
 }
 
-class InterruptedCopy : public testing::TestWithParam<Interruption> {};
+class InterruptedDialogueCopy : public testing::TestWithParam<Interruption> {};
 
-TEST_P(InterruptedCopy, LeavesNoFileLostAndNoPartialCopy) {
+TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
     const Interruption& interruption = GetParam();
     OperatorTree tree;
     {
@@ -225,7 +225,7 @@ TEST_P(InterruptedCopy, LeavesNoFileLostAndNoPartialCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Signals, InterruptedCopy,
+    Signals, InterruptedDialogueCopy,
     testing::Values(Interruption{"CtrlCAtTheTerminal", Recipient::Terminal, SIGINT},
                     Interruption{"SigintToTheInterpreter", Recipient::Worker, SIGINT},
                     Interruption{"SigtermToTheInterpreter", Recipient::Worker, SIGTERM},
