@@ -124,10 +124,21 @@ bool writes_into(pid_t pid, const fs::path& directory) {
     return false;
 }
 
+// Whatever a run added is a whole copy of a file that was there before.
+void expect_only_whole_copies_added(const testing_support::TreeSnapshot& before,
+                                    const testing_support::TreeSnapshot& after) {
+    for (const auto& [path, entry] : after) {
+        if (before.contains(path) || entry.kind != TreeEntry::Kind::File) continue;
+        EXPECT_TRUE(holds_content(before, entry))
+            << path << " (" << describe(entry) << ") is no complete copy";
+    }
+}
+
 enum class Recipient {
-    Terminal,  // Ctrl-C typed, so the terminal signals its foreground
-    Worker,    // the program at work: the interpreter copying, or auto7
-    Tool,      // the tool, which waits for the interpreter
+    Terminal,     // Ctrl-C typed, so the terminal signals its foreground
+    Interpreter,  // the interpreter that is copying
+    Tool,         // the tool, which waits for the interpreter
+    Auto7,        // auto7, waiting for its question's answer
 };
 
 struct Interruption {
@@ -138,16 +149,6 @@ struct Interruption {
 
 void PrintTo(const Interruption& interruption, std::ostream* out) {
     *out << interruption.name;
-}
-
-// Whatever a run added is a whole copy of a file that was there before.
-void expect_only_whole_copies_added(const testing_support::TreeSnapshot& before,
-                                    const testing_support::TreeSnapshot& after) {
-    for (const auto& [path, entry] : after) {
-        if (before.contains(path) || entry.kind != TreeEntry::Kind::File) continue;
-        EXPECT_TRUE(holds_content(before, entry))
-            << path << " (" << describe(entry) << ") is no complete copy";
-    }
 }
 
 class InterruptedDialogueCopy : public testing::TestWithParam<Interruption> {};
@@ -194,7 +195,8 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
             case Recipient::Terminal:
                 session.send("\x03");
                 break;
-            case Recipient::Worker:
+            case Recipient::Interpreter:
+            case Recipient::Auto7:
                 ::kill(*copying, interruption.signal_number);
                 break;
             case Recipient::Tool:
@@ -227,10 +229,10 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, InterruptedDialogueCopy,
     testing::Values(Interruption{"CtrlCAtTheTerminal", Recipient::Terminal, SIGINT},
-                    Interruption{"SigintToTheInterpreter", Recipient::Worker, SIGINT},
-                    Interruption{"SigtermToTheInterpreter", Recipient::Worker, SIGTERM},
-                    Interruption{"SighupToTheInterpreter", Recipient::Worker, SIGHUP},
-                    Interruption{"SigkillToTheInterpreter", Recipient::Worker, SIGKILL},
+                    Interruption{"SigintToTheInterpreter", Recipient::Interpreter, SIGINT},
+                    Interruption{"SigtermToTheInterpreter", Recipient::Interpreter, SIGTERM},
+                    Interruption{"SighupToTheInterpreter", Recipient::Interpreter, SIGHUP},
+                    Interruption{"SigkillToTheInterpreter", Recipient::Interpreter, SIGKILL},
                     Interruption{"SigtermToTheTool", Recipient::Tool, SIGTERM},
                     Interruption{"SighupToTheTool", Recipient::Tool, SIGHUP},
                     Interruption{"SigkillToTheTool", Recipient::Tool, SIGKILL}),
@@ -273,7 +275,8 @@ TEST_P(InterruptedAuto7Question, LeavesNoFileLostAndNoPartialFile) {
             case Recipient::Terminal:
                 session.send("\x03");
                 break;
-            case Recipient::Worker:
+            case Recipient::Interpreter:
+            case Recipient::Auto7:
                 // Ignored, the signal leaves the question to be answered.
                 if (disregards(*asking, interruption.signal_number)) {
                     caught += ", which disregards the signal";
@@ -319,10 +322,10 @@ TEST_P(InterruptedAuto7Question, LeavesNoFileLostAndNoPartialFile) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, InterruptedAuto7Question,
     testing::Values(Interruption{"CtrlCAtTheTerminal", Recipient::Terminal, SIGINT},
-                    Interruption{"SigintToAuto7", Recipient::Worker, SIGINT},
-                    Interruption{"SigtermToAuto7", Recipient::Worker, SIGTERM},
-                    Interruption{"SighupToAuto7", Recipient::Worker, SIGHUP},
-                    Interruption{"SigkillToAuto7", Recipient::Worker, SIGKILL},
+                    Interruption{"SigintToAuto7", Recipient::Auto7, SIGINT},
+                    Interruption{"SigtermToAuto7", Recipient::Auto7, SIGTERM},
+                    Interruption{"SighupToAuto7", Recipient::Auto7, SIGHUP},
+                    Interruption{"SigkillToAuto7", Recipient::Auto7, SIGKILL},
                     Interruption{"SigtermToTheTool", Recipient::Tool, SIGTERM},
                     Interruption{"SighupToTheTool", Recipient::Tool, SIGHUP},
                     Interruption{"SigkillToTheTool", Recipient::Tool, SIGKILL}),
