@@ -1,21 +1,24 @@
-// A large received part being copied into B when the operator, or the
-// system, interrupts: Ctrl-C at the terminal, or a signal to the interpreter
-// doing the copy or to the tool itself. The copy is caught with its target
-// open and held still while the signal is sent, so that the interruption
-// lands in the middle of it. Afterwards no file is lost and nothing is left
-// that is not a complete copy: no part-written file, no hidden temporary.
+// A run interrupted where a half-done file could be left: a large received
+// part being copied into B, or auto7 asking whether to replace a file with
+// what it decoded. The interruption is Ctrl-C at the terminal, or a signal to
+// the program at work or to the tool itself. Afterwards no file is lost and
+// nothing is left that is not a complete copy: no part-written file, no
+// hidden temporary.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/harness/operator_run.h"
@@ -74,6 +77,41 @@ std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
     return std::nullopt;
 }
 
+// Whether the process ignores or holds back the signal, so that sending it
+// changes nothing for now.
+bool disregards(pid_t pid, int signal_number) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    unsigned long long disregarded = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("SigIgn:") || line.starts_with("SigBlk:")) {
+            disregarded |= std::stoull(line.substr(7), nullptr, 16);
+        }
+    }
+    return (disregarded >> (signal_number - 1) & 1U) != 0;
+}
+
+bool descends_from(pid_t pid, pid_t ancestor) {
+    for (int depth = 0; depth < 8 && pid > 1; ++depth) {
+        pid = parent_of(pid);
+        if (pid == ancestor) return true;
+    }
+    return false;
+}
+
+// A process below `ancestor` whose command line holds `text`.
+std::optional<pid_t> descendant_running(pid_t ancestor, const std::string& text) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        if (descends_from(pid, ancestor) && command_line(pid).find(text) != std::string::npos) {
+            return pid;
+        }
+    }
+    return std::nullopt;
+}
+
 // Whether the process has a file open inside `directory`.
 bool writes_into(pid_t pid, const fs::path& directory) {
     std::error_code error;
@@ -86,10 +124,21 @@ bool writes_into(pid_t pid, const fs::path& directory) {
     return false;
 }
 
+// Whatever a run added is a whole copy of a file that was there before.
+void expect_only_whole_copies_added(const testing_support::TreeSnapshot& before,
+                                    const testing_support::TreeSnapshot& after) {
+    for (const auto& [path, entry] : after) {
+        if (before.contains(path) || entry.kind != TreeEntry::Kind::File) continue;
+        EXPECT_TRUE(holds_content(before, entry))
+            << path << " (" << describe(entry) << ") is no complete copy";
+    }
+}
+
 enum class Recipient {
     Terminal,     // Ctrl-C typed, so the terminal signals its foreground
     Interpreter,  // the interpreter that is copying
     Tool,         // the tool, which waits for the interpreter
+    Auto7,        // auto7, waiting for its question's answer
 };
 
 struct Interruption {
@@ -147,6 +196,7 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
                 session.send("\x03");
                 break;
             case Recipient::Interpreter:
+            case Recipient::Auto7:
                 ::kill(*copying, interruption.signal_number);
                 break;
             case Recipient::Tool:
@@ -173,12 +223,7 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
     for (const std::string& fault : lost_or_changed(tree, choices, before, after)) {
         ADD_FAILURE() << fault;
     }
-    // Whatever was added is a whole copy of a file that was there before.
-    for (const auto& [path, entry] : after) {
-        if (before.contains(path) || entry.kind != TreeEntry::Kind::File) continue;
-        EXPECT_TRUE(holds_content(before, entry))
-            << path << " (" << describe(entry) << ") is no complete copy";
-    }
+    expect_only_whole_copies_added(before, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,6 +233,99 @@ INSTANTIATE_TEST_SUITE_P(
                     Interruption{"SigtermToTheInterpreter", Recipient::Interpreter, SIGTERM},
                     Interruption{"SighupToTheInterpreter", Recipient::Interpreter, SIGHUP},
                     Interruption{"SigkillToTheInterpreter", Recipient::Interpreter, SIGKILL},
+                    Interruption{"SigtermToTheTool", Recipient::Tool, SIGTERM},
+                    Interruption{"SighupToTheTool", Recipient::Tool, SIGHUP},
+                    Interruption{"SigkillToTheTool", Recipient::Tool, SIGKILL}),
+    [](const testing::TestParamInfo<Interruption>& param) {
+        return std::string(param.param.name);
+    });
+
+// auto7 decoding into a B that already holds a file of the operator's under
+// the decoded name: it asks before it replaces it, and the interruption comes
+// while the question waits, the decoded data already in hand.
+class InterruptedAuto7Question : public testing::TestWithParam<Interruption> {};
+
+TEST_P(InterruptedAuto7Question, LeavesNoFileLostAndNoPartialFile) {
+    const Interruption& interruption = GetParam();
+    OperatorTree tree;
+    for (const char* part : {"data.p01", "data.p02", "data.p03"}) {
+        fs::copy_file(fs::path(KARVELON_FIXTURE_DIR) / "7plus/data" / part, tree.start() / part);
+    }
+    fs::create_directory(tree.start() / "data");
+    write_file(tree.start() / "data/data.bin", "the operator's own data.bin\n");
+    Choices choices;
+    choices.base = "data";
+
+    const auto before = snapshot_tree(tree.root());
+    PtySession session(25, 80);
+    session.start(tree.launcher());
+    constexpr std::string_view kQuestion = "Overschrijven? (j/n)";
+    std::string caught;
+    const auto interrupt = [&] {
+        const auto shows = [&] {
+            const std::string& output = session.output();
+            return output.find(kQuestion) != std::string::npos &&
+                   session.row_text(session.cursor().row).find(kQuestion) != std::string::npos;
+        };
+        if (!session.wait_until(shows, 20s)) return;
+        const auto asking = descendant_running(session.pid(), "auto7");
+        if (!asking) return;
+        caught = "caught at its question";
+        switch (interruption.recipient) {
+            case Recipient::Terminal:
+                session.send("\x03");
+                break;
+            case Recipient::Interpreter:
+            case Recipient::Auto7:
+                // Ignored, the signal leaves the question to be answered.
+                if (disregards(*asking, interruption.signal_number)) {
+                    caught += ", which disregards the signal";
+                    return;
+                }
+                ::kill(*asking, interruption.signal_number);
+                break;
+            case Recipient::Tool:
+                ::kill(session.pid(), interruption.signal_number);
+                break;
+        }
+        // The question is done with once something else is shown after it
+        // or the tool has ended; it must not be answered as well.
+        const std::size_t asked_at = session.output().rfind(kQuestion) + kQuestion.size();
+        session.wait_until(
+            [&] {
+                std::string after = session.output().substr(asked_at);
+                // The terminal's echo of Ctrl-C is not an answer.
+                for (auto at = after.find("^C"); at != std::string::npos; at = after.find("^C")) {
+                    after.erase(at, 2);
+                }
+                return !session.running() || std::any_of(after.begin(), after.end(), [](char c) {
+                    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+                });
+            },
+            20s);
+    };
+    const DialogueResult result = walk_dialogue(session, choices, 60s, interrupt);
+    ASSERT_TRUE(caught.starts_with("caught at its question")) << result.screen;
+    if (caught != "caught at its question") std::cout << "auto7 " << caught << std::endl;
+    ASSERT_TRUE(result.ended) << "waiting for " << result.missing_prompt << "\n" << result.screen;
+    if (interruption.recipient != Recipient::Tool) {
+        EXPECT_EQ(result.missing_prompt, "") << result.screen;
+    }
+
+    const auto after = snapshot_tree(tree.root());
+    for (const std::string& fault : lost_or_changed(tree, choices, before, after)) {
+        ADD_FAILURE() << fault;
+    }
+    expect_only_whole_copies_added(before, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptedAuto7Question,
+    testing::Values(Interruption{"CtrlCAtTheTerminal", Recipient::Terminal, SIGINT},
+                    Interruption{"SigintToAuto7", Recipient::Auto7, SIGINT},
+                    Interruption{"SigtermToAuto7", Recipient::Auto7, SIGTERM},
+                    Interruption{"SighupToAuto7", Recipient::Auto7, SIGHUP},
+                    Interruption{"SigkillToAuto7", Recipient::Auto7, SIGKILL},
                     Interruption{"SigtermToTheTool", Recipient::Tool, SIGTERM},
                     Interruption{"SighupToTheTool", Recipient::Tool, SIGHUP},
                     Interruption{"SigkillToTheTool", Recipient::Tool, SIGKILL}),

@@ -66,6 +66,11 @@ struct Slip {
     // Typed at every overwrite or delete question a command asks; a failure
     // pause is answered with Enter.
     const char* overwrite_answer = "N";
+    // The unpack question is answered no, unless a row unpacks: then its
+    // menu choice and the archive's name.
+    const char* unpack = "n";
+    int archive = 0;
+    const char* archive_name = "";
 };
 
 // Named in failure messages by its row name alone.
@@ -116,6 +121,10 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
     choices.extension_value = std::stoi(slip.extension);
     choices.base = slip.base;
     choices.overwrite_answer = slip.overwrite_answer;
+    choices.unpack = slip.unpack;
+    choices.archive = std::to_string(slip.archive);
+    choices.archive_value = slip.archive;
+    choices.archive_name = slip.archive_name;
 
     const auto before = snapshot_tree(tree.root());
     DialogueResult result;
@@ -179,133 +188,145 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slips, OperatorSlip,
-    testing::Values(Slip{.name = "NormalParts",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "data",
-                         .prepare = nothing,
-                         .outcome = Outcome::Decoded,
-                         .decoded = "data.bin"},
-                    Slip{.name = "NormalSingle",
-                         .received = kHelloSingle,
-                         .extension = "2",
-                         .base = "HELLO",
-                         .prepare = nothing,
-                         .outcome = Outcome::Decoded,
-                         .decoded = "hello.txt"},
-                    // The copies of the two programs would land on the received file.
-                    Slip{.name = "PartsNameTypedWithItsExtension",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "data.p01",
-                         .prepare = nothing},
-                    Slip{.name = "SingleNameTypedWithItsExtension",
-                         .received = kHelloSingle,
-                         .extension = "2",
-                         .base = "HELLO.7PL",
-                         .prepare = nothing},
-                    // The set's copy and the programs' copies would land on the file TEST.
-                    Slip{.name = "BaseIsAFile",
-                         .received = {{"hello/hello.7pl", "TEST.7PL"}},
-                         .extension = "2",
-                         .base = "TEST",
-                         .prepare =
-                             [](const OperatorTree& where) {
-                                 write_file(where.start() / "TEST", "notes\n");
-                             }},
-                    // B leads elsewhere; a physical "cd.." would leave to the target's
-                    // parent, whose own data.p01 was never copied.
-                    Slip{.name = "BaseIsALinkToADirectoryElsewhere",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "data",
-                         .prepare =
-                             [](const OperatorTree& where) {
-                                 fs::create_directory_symlink("../../elsewhere/target",
-                                                              where.start() / "data");
-                             },
-                         .outcome = Outcome::Decoded,
-                         .decoded = "data.bin"},
-                    // Each "cd B" that cannot enter a directory below the start.
-                    Slip{.name = "FailedCdEmptyName",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "",
-                         .prepare = nothing},
-                    Slip{.name = "FailedCdSpace",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = " ",
-                         .prepare = nothing},
-                    Slip{.name = "FailedCdDot",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = ".",
-                         .prepare = nothing},
-                    Slip{.name = "FailedCdDotDot",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "..",
-                         .prepare = nothing},
-                    Slip{.name = "FailedCdBackslash",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "\\",
-                         .prepare = nothing},
-                    Slip{.name = "FailedCdAFile",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "notes.txt",
-                         .prepare =
-                             [](const OperatorTree& where) {
-                                 write_file(where.start() / "notes.txt", "my notes\n");
-                             }},
-                    // Two parts whose names differ only in case; neither decodes, so
-                    // auto7's failure pause is answered too.
-                    Slip{.name = "CaseTwins",
-                         .received = {},
-                         .extension = "1",
-                         .base = "TEST",
-                         .prepare =
-                             [](const OperatorTree& where) {
-                                 write_file(where.start() / "TEST.P01", "the upper-case twin\n");
-                                 write_file(where.start() / "test.p01", "the lower-case twin\n");
-                             }},
-                    Slip{.name = "EmptyNameWithDotFiles",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "",
-                         .prepare =
-                             [](const OperatorTree& where) {
-                                 write_file(where.start() / ".profile", "PATH=$HOME/bin:$PATH\n");
-                                 write_file(where.start() / ".p1", "hidden\n");
-                             }},
-                    Slip{.name = "StarAsName",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "*",
-                         .prepare =
-                             [](const OperatorTree& where) {
-                                 write_file(where.start() / "a.pdf", "%PDF-1.4\n");
-                                 write_file(where.start() / "b.png", "\x89PNG\r\n");
-                                 write_file(where.start() / "c.py", "print('c')\n");
-                             }},
-                    Slip{.name = "OpenFileLimitOfSeven",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "data",
-                         .prepare = nothing,
-                         .launch = Launch::FileLimit,
-                         .outcome = Outcome::DecodedOrError67,
-                         .decoded = "data.bin"},
-                    Slip{.name = "InheritedReportChannelAndPwd",
-                         .received = kDataParts,
-                         .extension = "1",
-                         .base = "data",
-                         .prepare = nothing,
-                         .launch = Launch::StaleReportChannel,
-                         .outcome = Outcome::Decoded,
-                         .decoded = "data.bin"}),
+    testing::Values(
+        Slip{.name = "NormalParts",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare = nothing,
+             .outcome = Outcome::Decoded,
+             .decoded = "data.bin"},
+        Slip{.name = "NormalSingle",
+             .received = kHelloSingle,
+             .extension = "2",
+             .base = "HELLO",
+             .prepare = nothing,
+             .outcome = Outcome::Decoded,
+             .decoded = "hello.txt"},
+        // The copies of the two programs would land on the received file.
+        Slip{.name = "PartsNameTypedWithItsExtension",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data.p01",
+             .prepare = nothing},
+        Slip{.name = "SingleNameTypedWithItsExtension",
+             .received = kHelloSingle,
+             .extension = "2",
+             .base = "HELLO.7PL",
+             .prepare = nothing},
+        // The set's copy and the programs' copies would land on the file TEST.
+        Slip{.name = "BaseIsAFile",
+             .received = {{"hello/hello.7pl", "TEST.7PL"}},
+             .extension = "2",
+             .base = "TEST",
+             .prepare =
+                 [](const OperatorTree& where) { write_file(where.start() / "TEST", "notes\n"); }},
+        // B leads elsewhere; a physical "cd.." would leave to the target's
+        // parent, whose own data.p01 was never copied.
+        Slip{.name = "BaseIsALinkToADirectoryElsewhere",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     fs::create_directory_symlink("../../elsewhere/target", where.start() / "data");
+                 },
+             .outcome = Outcome::Decoded,
+             .decoded = "data.bin"},
+        // Each "cd B" that cannot enter a directory below the start.
+        Slip{.name = "FailedCdEmptyName",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "",
+             .prepare = nothing},
+        Slip{.name = "FailedCdSpace",
+             .received = kDataParts,
+             .extension = "1",
+             .base = " ",
+             .prepare = nothing},
+        Slip{.name = "FailedCdDot",
+             .received = kDataParts,
+             .extension = "1",
+             .base = ".",
+             .prepare = nothing},
+        Slip{.name = "FailedCdDotDot",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "..",
+             .prepare = nothing},
+        Slip{.name = "FailedCdBackslash",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "\\",
+             .prepare = nothing},
+        Slip{.name = "FailedCdAFile",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "notes.txt",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "notes.txt", "my notes\n");
+                 }},
+        // Two parts whose names differ only in case; neither decodes, so
+        // auto7's failure pause is answered too.
+        Slip{.name = "CaseTwins",
+             .received = {},
+             .extension = "1",
+             .base = "TEST",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "TEST.P01", "the upper-case twin\n");
+                     write_file(where.start() / "test.p01", "the lower-case twin\n");
+                 }},
+        Slip{.name = "EmptyNameWithDotFiles",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / ".profile", "PATH=$HOME/bin:$PATH\n");
+                     write_file(where.start() / ".p1", "hidden\n");
+                 }},
+        Slip{.name = "StarAsName",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "*",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "a.pdf", "%PDF-1.4\n");
+                     write_file(where.start() / "b.png", "\x89PNG\r\n");
+                     write_file(where.start() / "c.py", "print('c')\n");
+                 }},
+        // The decoding ran in the start, where the archive's member would
+        // replace a file of the operator's; the unpacker's question is
+        // answered no.
+        Slip{.name = "UnpackedWhereTheNameFailedToLead",
+             .received = {{"archive-7pl/archive.7pl", "ARCHIVE.7PL"}},
+             .extension = "2",
+             .base = "ARCHIVE.7PL",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "readme.txt", "the operator's own readme\n");
+                 },
+             .unpack = "j",
+             .archive = 1,
+             .archive_name = "ARCHIVE"},
+        Slip{.name = "OpenFileLimitOfSeven",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare = nothing,
+             .launch = Launch::FileLimit,
+             .outcome = Outcome::DecodedOrError67,
+             .decoded = "data.bin"},
+        Slip{.name = "InheritedReportChannelAndPwd",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare = nothing,
+             .launch = Launch::StaleReportChannel,
+             .outcome = Outcome::Decoded,
+             .decoded = "data.bin"}),
     [](const testing::TestParamInfo<Slip>& param) { return std::string(param.param.name); });
 
 }  // namespace

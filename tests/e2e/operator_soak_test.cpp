@@ -42,10 +42,12 @@ std::uint64_t setting(const char* name, std::uint64_t fallback) {
 
 // Slips that have cost files before, and their neighbours.
 constexpr std::string_view kSlips[] = {
-    "data",      "data.p01", "DATA.P02", "HELLO", "HELLO.7PL", "hello.7pl", "TEST",  "test",
-    "TEST.7PL",  "LINK",     "",         " ",     "  ",        ".",         "..",    "\\",
-    "notes.txt", "*",        "*.*",      "?",     "data,X",    "  data",    "data ", "7plus.exe",
-    "auto7.exe", ".profile", ".p1",      "a.pdf", "TEST ",     "LINK.",     "...",   "d*"};
+    "data",     "data.p01",  "DATA.P02",  "HELLO",     "HELLO.7PL", "hello.7pl", "TEST",
+    "test",     "TEST.7PL",  "LINK",      "",          " ",         "  ",        ".",
+    "..",       "\\",        "notes.txt", "*",         "*.*",       "?",         "data,X",
+    "  data",   "data ",     "7plus.exe", "auto7.exe", ".profile",  ".p1",       "a.pdf",
+    "TEST ",    "LINK.",     "...",       "d*",        "ARCHIVE",   "archive",   "ARCHIVE.7PL",
+    "LINK.7PL", "readme.txt"};
 
 // Printable, without the path separators, which would reach outside the test's
 // own tree, and without the double quote, which the line input reads apart.
@@ -60,8 +62,12 @@ constexpr Option kExtensions[] = {{"1", 1},   {"2", 2},   {"1", 1},   {"2", 2}, 
                                   {"2", 2},   {"1", 1},   {"2", 2},   {"3", 3},   {"0", 0},
                                   {"P01", 0}, {"7PL", 7}, {" 2", 2},  {"1,2", 1}, {"2.4", 2},
                                   {"", 0},    {"-1", -1}, {"1.5", 2}, {"0.5", 0}};
-constexpr Option kArchives[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"0", 0}};
+// ZIP most often: the received archive is one.
+constexpr Option kArchives[] = {{"1", 1}, {"1", 1}, {"1", 1}, {"2", 2},
+                                {"3", 3}, {"4", 4}, {"5", 5}, {"0", 0}};
 constexpr std::string_view kYesNo[] = {"n", "n", "j", "j", "J", " j", "ja", "", "N", "j,n"};
+// Archives that a received set may hold, in the cases an operator types.
+constexpr std::string_view kArchiveNames[] = {"archive", "ARCHIVE", "Archive", "data", "hello"};
 // Names of programs that may safely be started from the EXE choice: none of
 // the random text, which could name any program on the machine.
 constexpr std::string_view kProgramNames[] = {"", "auto7", "SETUP", "data", "hello", "TEST"};
@@ -115,7 +121,17 @@ void furnish(const OperatorTree& tree, Draw& draw) {
         write_file(start / ".profile", "PATH=$HOME/bin:$PATH\n");
         write_file(start / ".p1", "hidden\n");
     }
-    if (draw.chance(40)) fs::create_directory_symlink("../../elsewhere/target", start / "LINK");
+    if (draw.chance(40)) {
+        // A ZIP archive received, beside a file of the operator's that one of
+        // its members would replace.
+        fs::copy_file(kFixtures / "archive-7pl/archive.7pl", start / "ARCHIVE.7PL");
+        write_file(start / "readme.txt", "the operator's own readme\n");
+    }
+    if (draw.chance(40)) {
+        fs::create_directory_symlink("../../elsewhere/target", start / "LINK");
+        fs::copy_file(kFixtures / "archive-7pl/archive.7pl", start / "LINK.7PL");
+        write_file(tree.target() / "readme.txt", "the link target's own readme\n");
+    }
 }
 
 Choices draw_choices(const OperatorTree& tree, Draw& draw) {
@@ -143,6 +159,8 @@ Choices draw_choices(const OperatorTree& tree, Draw& draw) {
     c.archive_value = archive.value;
     if (c.archive_value == 4) {
         c.archive_name = draw.one_of(kProgramNames);
+    } else if (draw.chance(60)) {
+        c.archive_name = draw.one_of(kArchiveNames);
     } else {
         c.archive_name = draw.chance(50) ? std::string(draw.one_of(kSlips)) : draw.text();
     }
@@ -193,8 +211,10 @@ TEST(OperatorSoak, RandomDialoguesLoseNoFile) {
         }
         if (verbose) {
             std::cout << "dialogue " << dialogue << ": " << choices.replay() << " -> "
-                      << (faults.empty() ? "kept" : "FAULT") << ", " << result.questions.size()
-                      << " command questions" << std::endl;
+                      << (faults.empty() ? "kept" : "FAULT") << std::endl;
+            for (const std::string& question : result.questions) {
+                std::cout << "  answered " << question << std::endl;
+            }
         }
         if (faults.empty()) continue;
         ++failed;

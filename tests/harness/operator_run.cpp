@@ -1,7 +1,6 @@
 #include "tests/harness/operator_run.h"
 
 #include <signal.h>
-#include <termios.h>
 
 #include <algorithm>
 #include <cctype>
@@ -94,15 +93,24 @@ std::size_t occurrences(std::string_view haystack, std::string_view needle) {
 }
 
 // Questions that commands ask at the terminal while the tool waits for them.
+enum class Reply {
+    Overwrite,  // the operator's chosen answer to an overwrite or delete question
+    No,
+    Enter,
+};
 struct CommandQuestion {
-    std::string_view text;
-    bool enter_only;  // answered by Enter alone
+    std::string_view text;  // how the question ends
+    Reply reply;
 };
 constexpr CommandQuestion kCommandQuestions[] = {
-    {"overschrijven (Ja/Nee/Alles)?", false},    // the interpreter's copy onto a file
-    {"Weet u het zeker (J/N)?", false},          // the interpreter's del of every file
-    {"Overschrijven? (j/n)", false},             // auto7's output onto a file
-    {"Druk op Enter om verder te gaan", true}};  // a companion's failure pause
+    {"overschrijven (Ja/Nee/Alles)?", Reply::Overwrite},  // the interpreter's copy onto a file
+    {"Weet u het zeker (J/N)?", Reply::Overwrite},        // the interpreter's del of every file
+    {"Overschrijven? (j/n)", Reply::No},                  // auto7's output onto a file
+    {"[N]one, [r]ename:", Reply::No},                     // unzip's member onto a file
+    {"Overwrite?", Reply::No},                            // arj's member onto a file
+    {"OK to extract to a new filename?", Reply::No},      // arj's offer after a no
+    {"OverWrite ?(Yes/[No]/All/Skip)", Reply::No},        // lhasa's member onto a file
+    {"Druk op Enter om verder te gaan", Reply::Enter}};   // a companion's failure pause
 
 class Driver {
   public:
@@ -214,16 +222,12 @@ class Driver {
     void answer_question(const CommandQuestion& question) {
         const auto index = static_cast<std::size_t>(&question - kCommandQuestions);
         ++answered_[index];
-        const std::string reply = question.enter_only ? "" : choices_.overwrite_answer;
+        std::string reply;
+        if (question.reply == Reply::Overwrite) reply = choices_.overwrite_answer;
+        if (question.reply == Reply::No) reply = "n";
         result_.questions.push_back(std::string(question.text) + " -> \"" + reply + "\"");
-        // A question read as a line takes Enter after the answer; one read as
-        // a single key takes the key alone.
-        const bool line_mode = (s_.terminal_modes().c_lflag & ICANON) != 0;
-        if (line_mode || reply.empty()) {
-            answer(s_, reply);
-        } else {
-            s_.send(reply);
-        }
+        // Every one of them reads a line.
+        answer(s_, reply);
     }
 
     PtySession& s_;
