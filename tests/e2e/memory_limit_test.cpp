@@ -3,6 +3,7 @@
 // starts: it never aborts, and its status is 0 whenever it ran at all.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,7 @@ LimitedRun run_with_address_space(const ToolFixture& fixture, long bytes) {
     command.arguments = {"--as=" + std::to_string(bytes), "--", command.program.string()};
     command.program = "/usr/bin/prlimit";
     PtySession session(25, 80);
+    const std::string blank = session.dump();
     session.start(command);
     session.wait_until([&] {
         return session.text(1, 1, static_cast<int>(kMemoryRefusal.size())) == kMemoryRefusal ||
@@ -46,6 +48,12 @@ LimitedRun run_with_address_space(const ToolFixture& fixture, long bytes) {
         return {Outcome::loader_failed, ""};
     }
     if (status->exited_with(127) && session.dump().find("cannot allocate") != std::string::npos) {
+        return {Outcome::loader_failed, ""};
+    }
+    // A static tool whose C library cannot set itself up dies in that set-up,
+    // before any code of its own has run or drawn, as the dynamic loader fails
+    // for a dynamic one.
+    if (status->signalled() && status->signal() == SIGSEGV && session.dump() == blank) {
         return {Outcome::loader_failed, ""};
     }
     std::ostringstream detail;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,10 +32,16 @@ std::map<fs::path, std::string> snapshot(const fs::path& top) {
 struct FailedCdCase {
     const char* name;
     std::string base;
-    // Files that the run's copies write over with today's interpreter, which
-    // does not yet ask before overwriting; that they stay is its concern.
-    std::set<fs::path> overwritten;
+    // The names that copies find taken and ask about, in turn; answered "n".
+    std::vector<std::string> taken;
 };
+
+// Shown since the last keys at row, column with the cursor right after it.
+bool shows(const PtySession& session, int row, int column, std::string_view text) {
+    const int width = static_cast<int>(text.size());
+    return session.cursor() == Position{row, column + width} &&
+           session.drawn_since_keys(row, column, width) && session.text(row, column, width) == text;
+}
 
 class FailedCd : public testing::TestWithParam<FailedCdCase> {};
 
@@ -57,14 +62,18 @@ TEST_P(FailedCd, DeletesAreSkippedAndEveryFileStays) {
 
     PtySession session(25, 80);
     session.start(fixture.command());
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-    answer(session, c.base);
-    ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
-    answer(session, "n");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, c.base)) << session.dump();
+    // Each copy onto a taken name asks at the start of row 24, where every
+    // command of the stage begins.
+    for (const std::string& name : c.taken) {
+        const std::string question = name + " overschrijven (Ja/Nee/Alles)?";
+        ASSERT_TRUE(session.wait_until([&] { return shows(session, 24, 1, question); }))
+            << session.dump();
+        answer(session, "n");
+    }
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;
@@ -75,21 +84,17 @@ TEST_P(FailedCd, DeletesAreSkippedAndEveryFileStays) {
         SCOPED_TRACE(path.string());
         const auto found = after.find(path);
         ASSERT_NE(found, after.end()) << "deleted";
-        if (!c.overwritten.contains(path)) {
-            EXPECT_EQ(found->second, content);
-        }
+        EXPECT_EQ(found->second, content);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, FailedCd,
-                         testing::Values(FailedCdCase{"Empty", "", {}},
-                                         FailedCdCase{"Dot", ".", {}},
-                                         FailedCdCase{"DotDot", "..", {"7plus.exe", "auto7.exe"}},
-                                         FailedCdCase{"AFile", "NOTES", {"start/NOTES"}},
-                                         FailedCdCase{"Missing", "NOWHERE/X", {}}),
-                         [](const testing::TestParamInfo<FailedCdCase>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bases, FailedCd,
+    testing::Values(FailedCdCase{"Empty", "", {}}, FailedCdCase{"Dot", ".", {}},
+                    FailedCdCase{"DotDot", "..", {"..\\7plus.exe", "..\\auto7.exe"}},
+                    FailedCdCase{"AFile", "NOTES", {"NOTES", "NOTES"}},
+                    FailedCdCase{"Missing", "NOWHERE/X", {}}),
+    [](const testing::TestParamInfo<FailedCdCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace karvelon::pty
