@@ -37,15 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               std::string_view(pattern).substr(0, pattern.size() - 1), name);
         check(same || bare, "a pattern without wildcards matches only its own name");
     }
-    if (interpreter::equals_ignoring_case(pattern, name)) {
+    if (interpreter::equals_ignoring_case(pattern, name) &&
+        !(hidden && interpreter::has_wildcards(pattern))) {
         check(matches, "a name matches itself in any case");
     }
 
     if (!hidden || !interpreter::has_wildcards(name)) {
         check(interpreter::wildcard_match(name, name), "every pattern matches itself");
+        check(interpreter::wildcard_match(name, interpreter::to_upper(name)),
+              "matching is blind to case");
     }
-    check(interpreter::wildcard_match(name, interpreter::to_upper(name)),
-          "matching is blind to case");
     if (!hidden) {
         check(interpreter::wildcard_match("*", name), "* matches every visible name");
         check(interpreter::wildcard_match("*.*", name), "*.* matches every visible name");

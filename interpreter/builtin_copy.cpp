@@ -27,8 +27,13 @@ namespace karvelon::interpreter {
 namespace {
 
 std::vector<Match> source_files(std::string_view typed, int& error) {
-    Located whole = locate(typed);
-    bool directory = !has_wildcards(typed) && whole.exists && S_ISDIR(whole.info.st_mode);
+    // A pattern names no directory: looking it up would only read the
+    // directory once more.
+    bool directory = false;
+    if (!has_wildcards(typed)) {
+        Located whole = locate(typed);
+        directory = whole.exists && S_ISDIR(whole.info.st_mode);
+    }
     Expansion expansion = expand(directory ? std::string(typed) + "\\*" : std::string(typed));
     error = expansion.error;
     std::vector<Match> files;

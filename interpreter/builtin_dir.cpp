@@ -80,8 +80,10 @@ int builtin_dir(Session& session, std::string_view tail) {
     std::string directory;
     int error = 0;
     bool pattern = false;
-    Located whole = locate(typed);
-    if (!has_wildcards(typed) && whole.exists && S_ISDIR(whole.info.st_mode)) {
+    // A pattern is not looked up as a name: that would read the directory twice.
+    Located whole;
+    if (!has_wildcards(typed)) whole = locate(typed);
+    if (whole.exists && S_ISDIR(whole.info.st_mode)) {
         directory = absolute_path(session, whole.path);
         error = read_whole(whole.path, directory == "/", entries);
     } else {

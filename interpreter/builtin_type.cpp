@@ -8,6 +8,7 @@
 #include "interpreter/unique_fd.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,9 +17,13 @@ namespace karvelon::interpreter {
 
 namespace {
 
+// -1: no regular file, left unread (a FIFO would wait for a writer for good).
 int show_file(Session& session, const std::string& path) {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid()) return errno;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return -1;
     char buffer[8192];
     for (;;) {
         ssize_t got = ::read(file.get(), buffer, sizeof buffer);
@@ -38,7 +43,12 @@ bool type_file(Session& session, const std::string& name) {
         session.report(messages::kFileNotFound, name);
         return false;
     }
-    if (int error = show_file(session, file.path)) {
+    int error = show_file(session, file.path);
+    if (error < 0) {
+        session.report(messages::kNotAFile, name);
+        return false;
+    }
+    if (error != 0) {
         session.faults().note(error, Access::read);
         session.report(messages::error_message(error), name);
         return false;

@@ -309,6 +309,12 @@ const Case kCases[] = {
      false,
      {},
      {"Geen gewoon bestand, overgeslagen - gone.p03"}},
+    {"type of a FIFO",
+     received({{"data.pipe", "fifo"}}),
+     "type data.pipe data.p01",
+     false,
+     {},
+     {"Geen gewoon bestand, overgeslagen - data.pipe", "part one"}},
 };
 
 TEST(InterpreterSafety, EachSlipLeavesTheTreeAsItMustBe) {
