@@ -39,6 +39,6 @@ class HeapReserve {
 // Enough for the start-up and for the report, and no less than the C++
 // runtime's own reserve for exceptions, which it takes from the same heap
 // before the tool starts: when that could not be had, this cannot either.
-inline constexpr std::size_t kHeapReserve = 96 * 1024;
+inline constexpr std::size_t kHeapReserve = std::size_t{96} * 1024;
 
 }  // namespace karvelon::startup

@@ -145,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
 // a command leaves would be lost, so no command runs and the tool ends with
 // error 67 at the first command, the listing after the yes.
 TEST(ReportChannel, NoDescriptorsLeftIsError67AndNothingRuns) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks need a pipe of their own, and without one
+    // they report the tool's first virtual call as an error.
+    GTEST_SKIP() << "the sanitizers cannot run under so low a descriptor limit";
+#endif
     for (const int limit : {6, 7}) {
         SCOPED_TRACE(limit);
         ToolFixture fixture;
