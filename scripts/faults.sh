@@ -19,7 +19,7 @@ faults=(
     'stop-handler-emptied|console/signals.cpp|s/(void on_stop\(int \/\*signal\*\/\) \{)/$1\n    return;/'
     'no-bell-byte|console/renderer.cpp|s/out_ \+= \x27\\a\x27;/(void)0;/'
     'memory-threshold-x100|support/startup_checks.h|s/kMemoryNeeded = 38000;/kMemoryNeeded = 3800000;/'
-    'no-foreground-recovery|command/command_runner.cpp|s/\n\s*take_back_foreground\(console_\.tty_fd\(\)\);//'
+    'no-foreground-recovery|command/command_runner.cpp|s/\n(\s*)take_back_foreground\(console_\.tty_fd\(\)\);/\n$1(void)\&take_back_foreground;/'
     'killed-interpreter-succeeds|command/command_runner.cpp|s/WEXITSTATUS\(status\) : -1/WEXITSTATUS(status) : 0/'
     'scroll-region-kept-at-end|console/console.cpp|s/(s\.ended = true;)\n\s*s\.renderer\.reset_scroll_region\(\);/$1/'
     'sigint-ignored-in-command|command/command_runner.cpp|s/for \(int s : \{SIGINT, SIGQUIT/for (int s : {SIGQUIT/'

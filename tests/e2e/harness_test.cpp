@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
 namespace {
@@ -240,6 +241,29 @@ TEST(Harness, PreloadedScreenIsWhatTheProgramFinds) {
     run_to_end(session, "printf here");
     EXPECT_EQ(session.text(1, 1, 14), "earlier output");
     EXPECT_EQ(session.text(12, 30, 4), "here");
+}
+
+// The question that still stands after its answer was typed is not the
+// next one: the driver waits until the program has drawn it again, and only
+// then types, into the program's own key-by-key mode.
+TEST(Harness, AnAnswerWaitsForItsQuestionToBeAskedAgain) {
+    TemporaryDirectory directory;
+    const auto go = directory.path() / "go";
+    PtySession session(25, 80);
+    session.start(
+        shell("stty -icanon -echo\nprintf 'Q? '\nread -r a\n"
+              "while [ ! -e '" +
+              go.string() +
+              "' ]; do sleep 0.01; done\n"
+              "printf '\\rQ? '\nread -r b\nprintf '\\r\\n[%s %s]\\r\\n' \"$a\" \"$b\"\n"));
+    ASSERT_TRUE(answer_prompt(session, 1, 1, "Q? ", "one")) << session.dump();
+    // Until the program goes on, the question on the screen is the answered one.
+    EXPECT_FALSE(wait_for_prompt(session, 1, 1, "Q? ", 300ms)) << session.dump();
+    write_file(go, "");
+    ASSERT_TRUE(answer_prompt(session, 1, 1, "Q? ", "two")) << session.dump();
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_EQ(session.row_text(2).substr(0, 9), "[one two]") << session.dump();
 }
 
 }  // namespace

@@ -123,8 +123,9 @@ bool keyboard_is_the_tools(const PtySession& session) {
 
 }  // namespace
 
-bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text) {
-    return session.wait_until([&] { return prompt_shows(session, row, column, text); });
+bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text,
+                     std::chrono::milliseconds timeout) {
+    return session.wait_until([&] { return prompt_shows(session, row, column, text); }, timeout);
 }
 
 bool answer_prompt(PtySession& session, int row, int column, std::string_view prompt,

@@ -81,7 +81,8 @@ void answer(PtySession& session, std::string_view line);
 // Waits until `text` stands on `row` from `column` with the cursor shown right
 // after it, drawn there since keys were last typed: a question shown again,
 // not the one that is still on the screen while the keys are on their way.
-bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text);
+bool wait_for_prompt(PtySession& session, int row, int column, std::string_view text,
+                     std::chrono::milliseconds timeout = kDefaultTimeout);
 
 // Types `line` and Enter once its own question shows (as wait_for_prompt)
 // and the tool reads the keyboard key by key, so that no key can reach a
