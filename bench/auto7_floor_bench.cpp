@@ -111,7 +111,7 @@ int run_in(const fs::path& program, const fs::path& dir) {
 
 void BM_Floor_LargestSet(benchmark::State& state) {
     Scratch& s = scratch();
-    std::string buffer(64 * 1024, '\0');
+    std::string buffer(std::size_t{64} * 1024, '\0');
     std::string file(kSize, 'x');
     const fs::path out = s.root / "floor.out";
     for (auto _ : state) {

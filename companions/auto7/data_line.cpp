@@ -15,7 +15,7 @@ constexpr std::size_t kGroups = 8;
 constexpr std::uint64_t kGroupLimit = 1ull << 31;
 
 // 128-bit arithmetic, which GCC and clang both have.
-__extension__ typedef unsigned __int128 u128;
+__extension__ using u128 = unsigned __int128;
 
 void store_big_endian(std::uint8_t* to, u128 value) {
     const std::uint64_t words[2] = {__builtin_bswap64(static_cast<std::uint64_t>(value >> 64)),
