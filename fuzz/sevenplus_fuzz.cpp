@@ -10,8 +10,10 @@
 
 #include "companions/auto7/correction_apply.h"
 #include "companions/auto7/correction_file.h"
+#include "companions/auto7/data_line.h"
 #include "companions/auto7/file_name.h"
 #include "companions/auto7/kept_index.h"
+#include "companions/auto7/line_check.h"
 #include "companions/auto7/line_repair.h"
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/text_lines.h"
@@ -57,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (std::string_view line : split_lines(input)) {
+        // The one-pass reader of good lines takes what the checks take.
+        auto fast = read_valid_data_line(line);
+        auto slow = data_line_valid(line) ? decode_data_line(line) : std::nullopt;
+        if (fast.has_value() != slow.has_value() ||
+            (fast && (fast->number != slow->number || fast->bytes != slow->bytes)))
+            __builtin_trap();
         for (LineKind kind : {LineKind::data, LineKind::control}) {
             if (auto fixed = repair_line(line, kind); fixed && fixed->size() != 69)
                 __builtin_trap();

@@ -26,24 +26,56 @@ constexpr std::array<std::uint16_t, 256> make_crc_table() {
 inline constexpr std::array<std::uint16_t, 256> kCrcTable = make_crc_table();
 static_assert(kCrcTable[1] == 0x1021 && kCrcTable[0x80] == 0x9188 && kCrcTable[0xFF] == 0x1EF0);
 
+// R * x^16 mod P for the register's high byte (high) or low byte alone: by
+// linearity their sum is the register moved on by two bytes.
+constexpr std::array<std::uint16_t, 256> make_two_step_table(bool high) {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned n = 0; n < 256; ++n) {
+        unsigned r = high ? n << 8 : n;
+        for (int step = 0; step < 2; ++step) r = kCrcTable[r >> 8] ^ ((r & 0xFFu) << 8);
+        table[n] = static_cast<std::uint16_t>(r);
+    }
+    return table;
+}
+
+inline constexpr std::array<std::uint16_t, 256> kTwoStepHigh = make_two_step_table(true);
+inline constexpr std::array<std::uint16_t, 256> kTwoStepLow = make_two_step_table(false);
+
 }  // namespace detail
 
 constexpr std::uint16_t crc7p_step(std::uint16_t r, unsigned char b) {
     return static_cast<std::uint16_t>(detail::kCrcTable[r >> 8] ^ (((r & 0xFFu) << 8) | b));
 }
 
+// Two steps at once, first then second: half as long a chain of lookups.
+constexpr std::uint16_t crc7p_step2(std::uint16_t r, unsigned char first, unsigned char second) {
+    return static_cast<std::uint16_t>(detail::kTwoStepHigh[r >> 8] ^ detail::kTwoStepLow[r & 0xFF] ^
+                                      ((unsigned{first} << 8) | second));
+}
+
 constexpr std::uint16_t crc7p(std::string_view bytes, std::uint16_t r = 0) {
-    for (char c : bytes) r = crc7p_step(r, static_cast<unsigned char>(c));
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2)
+        r = crc7p_step2(r, static_cast<unsigned char>(bytes[i]),
+                        static_cast<unsigned char>(bytes[i + 1]));
+    if (i < bytes.size()) r = crc7p_step(r, static_cast<unsigned char>(bytes[i]));
     return r;
 }
 
 // The same function over the bytes taken from the last to the first.
 constexpr std::uint16_t crc7p_reversed(std::string_view bytes) {
     std::uint16_t r = 0;
-    for (std::size_t i = bytes.size(); i > 0; --i)
-        r = crc7p_step(r, static_cast<unsigned char>(bytes[i - 1]));
+    std::size_t i = bytes.size();
+    for (; i > 1; i -= 2)
+        r = crc7p_step2(r, static_cast<unsigned char>(bytes[i - 1]),
+                        static_cast<unsigned char>(bytes[i - 2]));
+    if (i == 1) r = crc7p_step(r, static_cast<unsigned char>(bytes[0]));
     return r;
 }
+
+static_assert(crc7p("\x12\x34\x56") == crc7p_step(crc7p_step(crc7p_step(0, 0x12), 0x34), 0x56));
+static_assert(crc7p_reversed("\x12\x34\x56") ==
+              crc7p_step(crc7p_step(crc7p_step(0, 0x56), 0x34), 0x12));
 
 // What one byte b contributes when `following` more bytes come after it: the
 // change that replacing a byte by (old ^ b) makes to the CRC of the message.

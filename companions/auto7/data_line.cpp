@@ -1,6 +1,7 @@
 #include "companions/auto7/data_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "companions/auto7/alphabet.h"
 #include "companions/auto7/crc7p.h"
@@ -24,6 +25,15 @@ const std::array<std::array<char, 2>, kPairs>& digit_pairs() {
         return t;
     }();
     return table;
+}
+
+// 128-bit arithmetic, which GCC and clang both have.
+__extension__ using u128 = unsigned __int128;
+
+void store_big_endian(std::uint8_t* to, u128 value) {
+    const std::uint64_t words[2] = {__builtin_bswap64(static_cast<std::uint64_t>(value >> 64)),
+                                    __builtin_bswap64(static_cast<std::uint64_t>(value))};
+    std::memcpy(to, words, sizeof words);
 }
 
 }  // namespace
@@ -54,6 +64,65 @@ std::optional<DataLine> decode_data_line(std::string_view line) {
             }
             acc &= (1ull << bits) - 1;
         }
+    }
+    return out;
+}
+
+std::optional<DataLine> read_valid_data_line(std::string_view line) {
+    if (line.size() != kLineLength) return std::nullopt;
+    // The digits and both CRCs in one loop over the line: three chains that
+    // do not wait for each other.
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+    std::array<int, kLineLength> d{};
+    int any_bad = 0;
+    std::uint16_t forward = 0;
+    std::uint16_t backward = 0;
+    for (std::size_t i = 0; i < kDataChars; i += 2) {
+        forward = crc7p_step2(forward, at(i), at(i + 1));
+        backward = crc7p_step2(backward, at(66 - i), at(65 - i));
+        d[i] = digit_of(line[i]);
+        d[i + 1] = digit_of(line[i + 1]);
+        any_bad |= d[i] | d[i + 1];
+    }
+    backward = crc7p_step2(backward, at(2), at(1));
+    backward = crc7p_step(backward, at(0));
+    for (std::size_t i = kDataChars; i < kLineLength; ++i) {
+        d[i] = digit_of(line[i]);
+        any_bad |= d[i];
+    }
+    if (any_bad < 0) return std::nullopt;
+    const auto tag =
+        static_cast<unsigned>(d[64]) +
+        kRadix * (static_cast<unsigned>(d[65]) + kRadix * static_cast<unsigned>(d[66]));
+    const auto check2 = static_cast<unsigned>(d[67]) + kRadix * static_cast<unsigned>(d[68]);
+    if ((tag >> 14) > kMaxLineNumber || (forward & 0x3FFF) != (tag & 0x3FFF) ||
+        (backward & 0x7FFF) != check2)
+        return std::nullopt;
+    DataLine out;
+    out.number = tag >> 14;
+    std::array<u128, kGroups> v{};
+    for (std::size_t half = 0; half < 2; ++half) {
+        std::uint64_t too_large = 0;
+        for (std::size_t g = 0; g < kGroups; ++g) {
+            const int* c = d.data() + half * 32 + g * 4;
+            const std::uint64_t value =
+                static_cast<std::uint64_t>(c[0]) +
+                kRadix * (static_cast<std::uint64_t>(c[1]) +
+                          kRadix * (static_cast<std::uint64_t>(c[2]) +
+                                    kRadix * static_cast<std::uint64_t>(c[3])));
+            too_large |= value >> 31;
+            v[g] = value;
+        }
+        if (too_large != 0) return std::nullopt;
+        // 31 bytes from eight 31-bit groups: the first four make 124 bits,
+        // 15 bytes and 4 bits over; those and the other four make 128.
+        // Each written as 16 bytes, most significant first; the second
+        // begins on the last byte of the first, which holds only those 4 bits.
+        std::uint8_t* o = out.bytes.data() + half * kHalfBytes;
+        const u128 first = (v[0] << 93) | (v[1] << 62) | (v[2] << 31) | v[3];
+        store_big_endian(o, first << 4);
+        store_big_endian(
+            o + 15, ((first & 0xF) << 124) | (v[4] << 93) | (v[5] << 62) | (v[6] << 31) | v[7]);
     }
     return out;
 }

@@ -21,6 +21,10 @@ struct DataLine {
 // group of digits is too large for its 31 bits.
 std::optional<DataLine> decode_data_line(std::string_view line);
 
+// The same for a line that data_line_valid would take, and nullopt for any
+// other, in one pass: what a reader does with nearly every line it gets.
+std::optional<DataLine> read_valid_data_line(std::string_view line);
+
 // The 69-character line for 62 bytes and a line number below 512.
 std::string encode_data_line(const std::array<std::uint8_t, kBytesPerLine>& bytes, unsigned number);
 

@@ -27,14 +27,28 @@ std::optional<LineTag> stored_tag(std::string_view line) {
     return LineTag{number, static_cast<std::uint16_t>(v & 0x3FFF)};
 }
 
+DataLineCrcs data_line_crcs(std::string_view line) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+    std::uint16_t forward = 0;
+    std::uint16_t backward = 0;
+    for (std::size_t i = 0; i < kDataChars; i += 2) {
+        forward = crc7p_step2(forward, at(i), at(i + 1));
+        backward = crc7p_step2(backward, at(66 - i), at(65 - i));
+    }
+    backward = crc7p_step2(backward, at(2), at(1));
+    backward = crc7p_step(backward, at(0));
+    return {forward, static_cast<std::uint16_t>(backward & 0x7FFF)};
+}
+
 bool data_line_valid(std::string_view line) {
     if (line.size() != kLineLength) return false;
     for (std::size_t i = 0; i < kDataChars; ++i)
         if (digit_of(line[i]) < 0) return false;
     auto tag = stored_tag(line);
-    if (!tag || (crc7p(line.substr(0, kDataChars)) & 0x3FFF) != tag->crc) return false;
     auto check2 = stored_check2(line);
-    return check2 && *check2 == line_check2(line);
+    if (!tag || !check2) return false;
+    const DataLineCrcs crcs = data_line_crcs(line);
+    return (crcs.line & 0x3FFF) == tag->crc && crcs.check2 == *check2;
 }
 
 bool control_line_valid(std::string_view line) {

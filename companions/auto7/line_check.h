@@ -28,6 +28,14 @@ struct LineTag {
 };
 std::optional<LineTag> stored_tag(std::string_view line);
 
+// Both CRCs of a 69-character line, in one loop: two chains that do not wait
+// for each other, so that the processor works on both at once.
+struct DataLineCrcs {
+    std::uint16_t line;    // all 16 bits over columns 0..63, left to right
+    std::uint16_t check2;  // as line_check2
+};
+DataLineCrcs data_line_crcs(std::string_view line);
+
 // Both checks of a data line hold and every character is a code digit.
 bool data_line_valid(std::string_view line);
 

@@ -149,7 +149,7 @@ void SetDecoder::read_data_line(std::string_view raw, bool cut) {
     }
     std::optional<DataLine> decoded;
     if (!cut) {
-        if (data_line_valid(line)) decoded = decode_data_line(line);
+        decoded = read_valid_data_line(line);
         if (!decoded) {
             auto fixed = repair_line(line, LineKind::data, [&](std::string_view candidate) {
                 auto d = decode_data_line(candidate);

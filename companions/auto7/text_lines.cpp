@@ -1,6 +1,7 @@
 #include "companions/auto7/text_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "companions/auto7/line_check.h"
 
@@ -10,6 +11,18 @@ namespace {
 
 bool blank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// The first CR or LF in [begin, end), or end. LF ends nearly every line, so
+// it is looked for first, and CR only before it; next_lf keeps the LF found
+// for the lines that CR alone ends before it.
+const char* line_end(const char* begin, const char* end, const char*& next_lf) {
+    if (next_lf == nullptr || next_lf < begin) {
+        const void* lf = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+        next_lf = lf ? static_cast<const char*>(lf) : end;
+    }
+    const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(next_lf - begin));
+    return cr ? static_cast<const char*>(cr) : next_lf;
 }
 
 }  // namespace
@@ -55,10 +68,10 @@ void LineSplitter::feed(std::string_view bytes) {
         if (bytes.front() == '\n') i = 1;
         after_cr_ = false;
     }
+    const char* next_lf = nullptr;
     while (i < bytes.size()) {
         const char* begin = bytes.data() + i;
-        const char* end = std::find_if(begin, bytes.data() + bytes.size(),
-                                       [](char c) { return c == '\n' || c == '\r'; });
+        const char* end = line_end(begin, bytes.data() + bytes.size(), next_lf);
         std::string_view piece(begin, static_cast<std::size_t>(end - begin));
         if (end == bytes.data() + bytes.size()) {
             append(piece);

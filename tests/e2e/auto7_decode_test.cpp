@@ -392,8 +392,9 @@ TEST(Auto7Decode, HostileLongNamesLandAsPlainFilesHere) {
         std::string name;
         std::string lands_as;
     } cases[] = {
-        {"../../x", "x"}, {"/etc/x", "x"},         {"", "hello.txt"},       {"..", "hello.txt"},
-        {"-rf", "rf"},    {".profile", "profile"}, {"a\x1b[2Jb", "a_[2Jb"},
+        {"../../x", "x"},        {"/etc/x", "x"},    {"", "hello.txt"},
+        {"..", "hello.txt"},     {"-rf", "rf"},      {".profile", "profile"},
+        {"a\x1b[2Jb", "a_[2Jb"}, {"a*b?c", "a_b_c"}, {"x\2332Jy", "x_2Jy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
