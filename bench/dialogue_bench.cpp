@@ -92,7 +92,7 @@ ToolRun run_tool(const fs::path& start, const fs::path& wrapper_log, bool with_w
         std::ifstream log(wrapper_log);
         for (std::string line; std::getline(log, line);) {
             if (line.rfind("VmHWM:", 0) == 0) {
-                run.peak_kb = std::max(run.peak_kb, std::atol(line.c_str() + 6));
+                run.peak_kb = std::max(run.peak_kb, std::strtol(line.c_str() + 6, nullptr, 10));
             }
         }
     }
@@ -147,7 +147,8 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds =
+        argc > 1 ? static_cast<int>(std::clamp(std::strtol(argv[1], nullptr, 10), 1L, 1000L)) : 5;
     karvelon::testing_support::TemporaryDirectory root;
     const fs::path log = root.path() / "wrapper.log";
     {

@@ -53,9 +53,11 @@ class RawPty {
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         std::vector<char*> env;
+        env.reserve(environment.size() + 1);
         for (const auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
         env.push_back(nullptr);
         start_ = bench_clock::now();
@@ -182,7 +184,7 @@ inline long minor_faults(pid_t pid) {
         at = text.find(' ', at);
         if (at != std::string::npos) ++at;
     }
-    return at == std::string::npos ? -1 : std::atol(text.c_str() + at);
+    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at, nullptr, 10);
 }
 
 inline double milliseconds(bench_clock::duration d) {
