@@ -37,7 +37,7 @@ constexpr unsigned kLinesPerPart = 512;
 constexpr std::uint32_t kSize = kParts * kLinesPerPart * 62;
 
 const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
-const fs::path kStaticBaseline = fs::path(KARVELON_BUILD_DIR) / "bench/minimal_opening_screen";
+const fs::path kStaticBaseline = fs::path(KARVELON_BUILD_DIR) / "bench/floor_writer";
 
 std::string control(std::string text, std::string_view marks) {
     text.resize(62, ' ');

@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode and runs them, each beside its
-# baseline in the same run:
-#   opening_screen_bench  the tool's opening screen vs a minimal static writer
-#   interpreter_bench     karvelon-cmd /C cd .. vs dash -c 'cd ..'
-#   auto7_bench           decoding vs the bare line checks
-# usage: bash bench/run.sh [runs for the opening screen, default 50]
+# Builds the benchmarks in release mode and runs every one of them, each
+# beside its floor in the same run, then prints one table of the figures.
+#
+# The programs run are those named in bench/programs.txt of the build tree,
+# which bench/CMakeLists.txt writes: one per bench/*.cpp. A program gives a
+# row of the table by printing a line of five tab-separated fields:
+#   row <TAB> figure <TAB> project <TAB> floor <TAB> ratio <TAB> target
+# Everything else it prints is shown as it is, under the program's name.
+# usage: bash bench/run.sh     (JOBS=n sets the build's parallel jobs, 6 by default)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKARVELON_TESTS=ON \
     -DKARVELON_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
-"$build/bench/opening_screen_bench" "${1:-50}"
-"$build/bench/interpreter_bench"
-"$build/bench/auto7_bench"
+cmake --build "$build" -j"${JOBS:-6}" >/dev/null
+rows=$(mktemp)
+trap 'rm -f "$rows"' EXIT
+while read -r program; do
+    [ -n "$program" ] || continue
+    echo "== $program"
+    "$build/bench/$program" | while IFS= read -r line; do
+        case $line in
+            row$'\t'*) printf '%s\n' "${line#row$'\t'}" >>"$rows" ;;
+            *) printf '%s\n' "$line" ;;
+        esac
+    done
+done <"$build/bench/programs.txt"
+echo
+echo "== figures (machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+{
+    printf 'figure\tproject\tfloor\tratio\ttarget\n'
+    cat "$rows"
+} | awk -F'\t' '{ printf "%-52s %14s %14s %7s %7s\n", $1, $2, $3, $4, ($5 == "" ? "" : "<= " $5) }' |
+    sed '1s/<= target/target/'

@@ -2,10 +2,11 @@
 # Builds the Debian package in BUILD_DIR, installs it on this machine with
 # dpkg, and checks the installation as an operator meets it: karvelon on PATH,
 # the manual pages, the layout under /usr/libexec/karvelon, and one whole
-# dialogue against the installed karvelon in a pseudo-terminal. Removes the
-# package again at the end, also when a check fails.
+# dialogue against the installed karvelon in a pseudo-terminal; lintian
+# judges the package first. Removes the package again at the end, also when a
+# check fails.
 #
-# usage: packaging/test-installed.sh BUILD_DIR     (as root; needs dpkg-dev)
+# usage: packaging/test-installed.sh BUILD_DIR     (as root; needs dpkg-dev, lintian)
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -35,6 +36,10 @@ fi
 deb=$1
 echo "test-installed: $deb"
 dpkg-deb --info "$deb"
+# As Debian would judge it: any error or warning fails (overrides, with their
+# reasons, are in packaging/lintian-overrides).
+lintian --fail-on error,warning --display-info "$deb" ||
+    fail "lintian finds errors or warnings in $deb"
 
 trap 'dpkg --purge "$package" >/dev/null 2>&1 || true' EXIT
 # dpkg does not fetch dependencies; apt-get -f does, and finishes the install.
@@ -62,6 +67,9 @@ found_auto7=$(env -i PATH=/usr/local/bin:/usr/bin:/bin sh -c 'command -v auto7')
     fail "/usr/bin/auto7 is not the companion"
 man -w auto7 >/dev/null || fail "no manual page for auto7"
 [ -z "$(MANWIDTH=80 man --warnings auto7 2>&1 >/dev/null)" ] || fail "manual page auto7 has warnings"
+for doc in changelog.gz copyright; do
+    [ -f "/usr/share/doc/$package/$doc" ] || fail "/usr/share/doc/$package/$doc is missing"
+done
 
 for page in karvelon karvelon-cmd; do
     where=$(man -w "$page") || fail "no manual page for $page"

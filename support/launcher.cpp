@@ -3,74 +3,242 @@
 // installation is found from this program's own file, so a symbolic link to
 // it works as well as the file itself. It execs the tool directly: no shell
 // and no helper process stand between the operator and the tool.
-#include <unistd.h>
+//
+// Where the build allows (KARVELON_FREESTANDING), it is built without the C
+// library, on the few system calls below: a C library's own start-up costs
+// as much as the rest of this program, and the tool pays its own after it.
+#include <asm/unistd.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <cstddef>
 
+#if !KARVELON_FREESTANDING
+#include <unistd.h>
 extern char** environ;
+#endif
 
 namespace {
 
 // Where libexec/karvelon lies, seen from the folder of this program.
-constexpr std::string_view kToLibexec = KARVELON_LAUNCHER_TO_LIBEXEC;
+constexpr char kToLibexec[] = KARVELON_LAUNCHER_TO_LIBEXEC;
+constexpr std::size_t kPathMax = 4096;
 
-int fail(const std::string& path, int error) {
-    const char* reason = error == ENOENT ? "niet gevonden" : std::strerror(error);
-    std::fprintf(stderr, "karvelon: kan %s niet starten: %s\n", path.c_str(), reason);
+// The system calls, as the kernel returns them: a negative errno on failure.
+#if KARVELON_FREESTANDING && defined(__x86_64__)
+long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
+                 long f = 0) {
+    long result;
+    register long r10 __asm__("r10") = d;
+    register long r8 __asm__("r8") = e;
+    register long r9 __asm__("r9") = f;
+    __asm__ volatile("syscall"
+                     : "=a"(result)
+                     : "a"(number), "D"(a), "S"(b), "d"(c), "r"(r10), "r"(r8), "r"(r9)
+                     : "rcx", "r11", "memory");
+    return result;
+}
+#elif KARVELON_FREESTANDING && defined(__aarch64__)
+long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
+                 long f = 0) {
+    register long x8 __asm__("x8") = number;
+    register long x0 __asm__("x0") = a;
+    register long x1 __asm__("x1") = b;
+    register long x2 __asm__("x2") = c;
+    register long x3 __asm__("x3") = d;
+    register long x4 __asm__("x4") = e;
+    register long x5 __asm__("x5") = f;
+    __asm__ volatile("svc 0"
+                     : "+r"(x0)
+                     : "r"(x8), "r"(x1), "r"(x2), "r"(x3), "r"(x4), "r"(x5)
+                     : "memory");
+    return x0;
+}
+#elif !KARVELON_FREESTANDING
+long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
+                 long f = 0) {
+    const long result = ::syscall(number, a, b, c, d, e, f);
+    return result == -1 ? -errno : result;
+}
+#else
+#error "no system call layer for this processor; build without KARVELON_FREESTANDING"
+#endif
+
+template <typename T>
+long as_argument(T* pointer) {
+    return reinterpret_cast<long>(pointer);
+}
+
+std::size_t length(const char* text) {
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
+// A text built into memory that was sized for it beforehand.
+class Text {
+  public:
+    explicit Text(char* at) : start_(at), end_(at) {}
+    Text& add(const char* text, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) *end_++ = text[i];
+        *end_ = '\0';
+        return *this;
+    }
+    Text& add(const char* text) { return add(text, length(text)); }
+    char* c_str() const { return start_; }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - start_); }
+    char* end() const { return end_ + 1; }
+
+  private:
+    char* start_;
+    char* end_;
+};
+
+// The name is NAME in a "NAME=value" entry.
+bool names(const char* entry, const char* name) {
+    std::size_t i = 0;
+    for (; name[i] != '\0'; ++i) {
+        if (entry[i] != name[i]) return false;
+    }
+    return entry[i] == '=';
+}
+
+const char* reason(long error) {
+    switch (error) {
+        case ENOENT:
+            return "niet gevonden";
+        case EACCES:
+            return "geen toegang";
+        case ENOEXEC:
+            return "geen programma voor dit systeem";
+        case ENOTDIR:
+            return "een deel van de naam is geen map";
+        case ENOMEM:
+        case E2BIG:
+            return "te weinig geheugen";
+        default:
+            return "systeemfout";
+    }
+}
+
+int fail(const char* path, long error) {
+    char message[kPathMax + 128];
+    Text text(message);
+    text.add("karvelon: kan ").add(path).add(" niet starten: ").add(reason(error)).add("\n");
+    system_call(__NR_write, 2, as_argument(message), static_cast<long>(text.size()));
     return error == ENOENT ? 127 : 126;
 }
 
-bool starts_with_name(const char* entry, std::string_view name) {
-    return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
+int launch(char** argv, char** environment) {
+    char self[kPathMax];
+    const long self_length = system_call(__NR_readlinkat, AT_FDCWD, as_argument("/proc/self/exe"),
+                                         as_argument(self), kPathMax - 1);
+    if (self_length <= 0) return fail("/proc/self/exe", -self_length);
+    std::size_t folder_end = static_cast<std::size_t>(self_length);
+    while (folder_end > 0 && self[folder_end - 1] != '/') --folder_end;
+
+    char wanted_buffer[2 * kPathMax];
+    Text wanted(wanted_buffer);
+    wanted.add(self, folder_end).add(kToLibexec);
+    // The canonical name of the folder, as the kernel knows the folder opened.
+    const long folder = system_call(__NR_openat, AT_FDCWD, as_argument(wanted.c_str()),
+                                    O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return fail(wanted.c_str(), -folder);
+    char fd_name[64];
+    Text fd_path(fd_name);
+    char digits[24];
+    int count = 0;
+    for (long n = folder; count == 0 || n > 0; n /= 10)
+        digits[count++] = static_cast<char>('0' + n % 10);
+    fd_path.add("/proc/self/fd/");
+    while (count > 0) fd_path.add(&digits[--count], 1);
+    char libexec[kPathMax];
+    const long libexec_length = system_call(__NR_readlinkat, AT_FDCWD, as_argument(fd_name),
+                                            as_argument(libexec), kPathMax - 1);
+    system_call(__NR_close, folder);
+    if (libexec_length <= 0) return fail(wanted.c_str(), -libexec_length);
+    libexec[libexec_length] = '\0';
+
+    // Room for the environment as it came, in its order, with PATH changed
+    // and COMSPEC added when missing, and for the two new entries.
+    std::size_t entries = 0;
+    std::size_t old_path = 0;
+    for (char** entry = environment; *entry != nullptr; ++entry, ++entries) {
+        if (old_path == 0 && names(*entry, "PATH")) old_path = length(*entry);
+    }
+    const std::size_t room = (entries + 3) * sizeof(char*) + old_path + 3 * kPathMax + 256;
+    const long memory = system_call(__NR_mmap, 0, static_cast<long>(room), PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory < 0) return fail(libexec, -memory);
+    auto** new_environment = reinterpret_cast<char**>(memory);
+    char* strings = reinterpret_cast<char*>(new_environment + entries + 3);
+
+    Text path_entry(strings);
+    path_entry.add("PATH=").add(libexec).add("/companions");
+    Text comspec_entry(path_entry.c_str() + path_entry.size() + 1 + old_path + 1);
+    comspec_entry.add("COMSPEC=").add(libexec).add("/karvelon-cmd");
+    Text tool(comspec_entry.end());
+    tool.add(libexec).add("/karvelon");
+
+    std::size_t out = 0;
+    bool comspec_set = false;
+    bool path_seen = false;
+    for (char** entry = environment; *entry != nullptr; ++entry) {
+        if (names(*entry, "COMSPEC")) comspec_set = true;
+        if (!path_seen && names(*entry, "PATH")) {
+            path_seen = true;
+            const char* value = *entry + 5;
+            if (*value != '\0') path_entry.add(":").add(value);
+            new_environment[out++] = path_entry.c_str();
+            continue;
+        }
+        new_environment[out++] = *entry;
+    }
+    if (!path_seen) new_environment[out++] = path_entry.c_str();
+    if (!comspec_set) new_environment[out++] = comspec_entry.c_str();
+    new_environment[out] = nullptr;
+
+    argv[0] = tool.c_str();
+    const long error = system_call(__NR_execve, as_argument(tool.c_str()), as_argument(argv),
+                                   as_argument(new_environment));
+    return fail(tool.c_str(), -error);
 }
 
 }  // namespace
 
-int main(int /*argc*/, char** argv) {
-    char self[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return fail("/proc/self/exe", errno);
-    self[length] = '\0';
-    std::string folder(self, static_cast<std::size_t>(length));
-    folder.erase(folder.rfind('/') + 1);
-
-    const std::string wanted = folder + std::string(kToLibexec);
-    char resolved[PATH_MAX];
-    if (::realpath(wanted.c_str(), resolved) == nullptr) return fail(wanted, errno);
-    const std::string libexec = resolved;
-
-    // The environment as it came, in its order; only PATH and a missing
-    // COMSPEC change.
-    const std::string companions = libexec + "/companions";
-    std::string path_entry = "PATH=" + companions;
-    std::string comspec_entry = "COMSPEC=" + libexec + "/karvelon-cmd";
-    std::vector<char*> environment;
-    bool comspec_set = false;
-    bool path_seen = false;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        if (starts_with_name(*entry, "COMSPEC")) comspec_set = true;
-        if (!path_seen && starts_with_name(*entry, "PATH")) {
-            path_seen = true;
-            const char* old = *entry + 5;
-            if (*old) path_entry.append(":").append(old);
-            environment.push_back(path_entry.data());
-            continue;
-        }
-        environment.push_back(*entry);
-    }
-    if (!path_seen) environment.push_back(path_entry.data());
-    if (!comspec_set) environment.push_back(comspec_entry.data());
-    environment.push_back(nullptr);
-
-    std::string tool = libexec + "/karvelon";
-    argv[0] = tool.data();
-    ::execve(tool.c_str(), argv, environment.data());
-    return fail(tool, errno);
+#if KARVELON_FREESTANDING
+// What the compiler may call for copies and fills even here.
+extern "C" void* memcpy(void* to, const void* from, std::size_t n) {
+    auto* t = static_cast<unsigned char*>(to);
+    const auto* f = static_cast<const unsigned char*>(from);
+    for (std::size_t i = 0; i < n; ++i) t[i] = f[i];
+    return to;
 }
+extern "C" void* memset(void* to, int value, std::size_t n) {
+    auto* t = static_cast<unsigned char*>(to);
+    for (std::size_t i = 0; i < n; ++i) t[i] = static_cast<unsigned char>(value);
+    return to;
+}
+
+// The process starts here, with the stack as the kernel left it: the
+// argument count, the arguments, a null, the environment, a null.
+extern "C" [[noreturn]] void karvelon_launcher_start(long* stack) {
+    auto** argv = reinterpret_cast<char**>(stack + 1);
+    char** environment = argv + stack[0] + 1;
+    const int status = launch(argv, environment);
+    system_call(__NR_exit_group, status);
+    __builtin_unreachable();
+}
+#if defined(__x86_64__)
+__asm__(
+    ".globl _start\n_start:\n  xor %rbp, %rbp\n  mov %rsp, %rdi\n  and $-16, %rsp\n"
+    "  call karvelon_launcher_start\n");
+#elif defined(__aarch64__)
+__asm__(".globl _start\n_start:\n  mov x29, #0\n  mov x0, sp\n  bl karvelon_launcher_start\n");
+#endif
+#else
+int main(int /*argc*/, char** argv) {
+    return launch(argv, environ);
+}
+#endif
