@@ -331,7 +331,10 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (choices.decodes() && !typed.empty()) {
         std::error_code error;
-        const fs::path b = typed.front() == '/' ? fs::path(typed) : tree.start() / typed;
+        // ".." taken by name, as the interpreter's cd takes it, then links
+        // followed to the directory that holds B's files.
+        const fs::path b =
+            (typed.front() == '/' ? fs::path(typed) : tree.start() / typed).lexically_normal();
         if (fs::is_directory(b, error)) {
             const fs::path resolved = fs::canonical(b, error);
             const std::string relative = fs::relative(resolved, tree.root(), error).string();
