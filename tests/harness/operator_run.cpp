@@ -343,15 +343,33 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
     }
     const auto in_b = [&](const std::string& path) { return b_region && within(path, *b_region); };
 
-    // The received set: the starting directory's own visible files that the
-    // typed name names, taken literally: a wildcard in it names no file of
-    // the operator's.
+    // The received set: the visible files that the typed name names, taken
+    // literally (a wildcard in it names no file of the operator's), in the
+    // directory that a path in it leads to, the starting one by default.
     std::string prefix;
-    if (choices.decodes()) prefix = base + (choices.variant() == Variant::Parts ? ".p" : ".7pl");
+    std::optional<std::string> set_directory = start;
+    if (choices.decodes()) {
+        const auto separator = base.rfind('\\');
+        prefix = base.substr(separator == std::string::npos ? 0 : separator + 1) +
+                 (choices.variant() == Variant::Parts ? ".p" : ".7pl");
+        if (separator != std::string::npos) {
+            std::string path = base.substr(0, separator);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            std::error_code error;
+            const fs::path directory = fs::canonical(
+                (path.empty() || path.front() == '/' ? fs::path("/" + path) : tree.start() / path)
+                    .lexically_normal(),
+                error);
+            const std::string relative = fs::relative(directory, tree.root(), error).string();
+            set_directory = std::nullopt;
+            if (!error && !relative.starts_with("..")) set_directory = relative;
+        }
+    }
     const auto received = [&](const std::string& path, const TreeEntry& entry) {
-        if (prefix.empty() || entry.kind != TreeEntry::Kind::File) return false;
+        if (prefix.empty() || !set_directory || entry.kind != TreeEntry::Kind::File) return false;
         const std::string name = file_name(path);
-        if (path != start + "/" + name || name.starts_with('.')) return false;
+        const std::string in = *set_directory == "." ? name : *set_directory + "/" + name;
+        if (path != in || name.starts_with('.')) return false;
         return choices.variant() == Variant::Parts
                    ? starts_with_ignoring_case(name, prefix)
                    : name.size() == prefix.size() && starts_with_ignoring_case(name, prefix);
@@ -364,7 +382,8 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
         if (received(path, entry)) {
             bool kept = false;
             for (const auto& [other_path, other] : after) {
-                kept = kept || ((within(other_path, start) || in_b(other_path)) &&
+                kept = kept || ((within(other_path, start) || in_b(other_path) ||
+                                 within(other_path, *set_directory)) &&
                                 other.same_content(entry));
             }
             if (!kept) faults.push_back("received file " + path + " is gone with its content");
