@@ -415,12 +415,17 @@ RootLitter::RootLitter(const OperatorTree& tree) {
     }
 }
 
+namespace {
+// Every run's copy has the same content, so one that another run, going on
+// at the same time, left there is told apart from a file of the machine's.
+bool is_copy(const std::optional<TreeEntry>& entry, const std::optional<TreeEntry>& original) {
+    return entry && original && entry->same_content(*original);
+}
+}  // namespace
+
 RootLitter::~RootLitter() {
     for (const Watched& watched : watched_) {
-        const auto now = testing_support::entry_at(watched.path);
-        if (watched.before || !now || !watched.copy_of || !now->same_content(*watched.copy_of)) {
-            continue;
-        }
+        if (!is_copy(testing_support::entry_at(watched.path), watched.copy_of)) continue;
         std::error_code ignored;
         fs::remove(watched.path, ignored);
     }
@@ -429,7 +434,7 @@ RootLitter::~RootLitter() {
 std::vector<std::string> RootLitter::changes() const {
     std::vector<std::string> faults;
     for (const Watched& watched : watched_) {
-        if (!watched.before) continue;
+        if (!watched.before || is_copy(watched.before, watched.copy_of)) continue;
         const auto now = testing_support::entry_at(watched.path);
         if (!now || !(*now == *watched.before)) {
             faults.push_back(watched.path.string() + " was " + describe(*watched.before) +
