@@ -297,6 +297,20 @@ INSTANTIATE_TEST_SUITE_P(
                      write_file(where.start() / "b.png", "\x89PNG\r\n");
                      write_file(where.start() / "c.py", "print('c')\n");
                  }},
+        // B named through the link and back: by name it is the start's own
+        // directory data, which holds the operator's own programs; the
+        // link's way leads to the directory elsewhere.
+        Slip{.name = "BaseThroughTheLinkAndBack",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "LINK\\..\\data",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     fs::create_directory_symlink("../../elsewhere/target", where.start() / "LINK");
+                     fs::create_directory(where.start() / "data");
+                     write_file(where.start() / "data/7plus.exe", "MZ the data folder's own\n");
+                     write_file(where.start() / "data/auto7.exe", "MZ the data folder's own too\n");
+                 }},
         // The decoding ran in the start, where the archive's member would
         // replace a file of the operator's; the unpacker's question is
         // answered no.

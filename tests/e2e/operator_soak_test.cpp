@@ -42,12 +42,13 @@ std::uint64_t setting(const char* name, std::uint64_t fallback) {
 
 // Slips that have cost files before, and their neighbours.
 constexpr std::string_view kSlips[] = {
-    "data",     "data.p01",  "DATA.P02",  "HELLO",     "HELLO.7PL", "hello.7pl", "TEST",
-    "test",     "TEST.7PL",  "LINK",      "",          " ",         "  ",        ".",
-    "..",       "\\",        "notes.txt", "*",         "*.*",       "?",         "data,X",
-    "  data",   "data ",     "7plus.exe", "auto7.exe", ".profile",  ".p1",       "a.pdf",
-    "TEST ",    "LINK.",     "...",       "d*",        "ARCHIVE",   "archive",   "ARCHIVE.7PL",
-    "LINK.7PL", "readme.txt"};
+    "data", "data.p01", "DATA.P02", "HELLO", "HELLO.7PL", "hello.7pl", "TEST", "test", "TEST.7PL",
+    "LINK", "", " ", "  ", ".", "..", "\\", "notes.txt", "*", "*.*", "?", "data,X", "  data",
+    "data ", "7plus.exe", "auto7.exe", ".profile", ".p1", "a.pdf", "TEST ", "LINK.", "...", "d*",
+    "ARCHIVE", "archive", "ARCHIVE.7PL", "LINK.7PL", "readme.txt",
+    // Paths that stay inside the test's tree: through the link and back,
+    // up and down again.
+    "LINK\\..", "LINK\\", "..\\start", ".\\data", "..\\start\\data", "LINK\\..\\data"};
 
 // Printable, without the path separators, which would reach outside the test's
 // own tree, and without the double quote, which the line input reads apart.

@@ -331,7 +331,10 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (choices.decodes() && !typed.empty()) {
         std::error_code error;
-        const fs::path b = typed.front() == '/' ? fs::path(typed) : tree.start() / typed;
+        // ".." taken by name, as the interpreter's cd takes it, then links
+        // followed to the directory that holds B's files.
+        const fs::path b =
+            (typed.front() == '/' ? fs::path(typed) : tree.start() / typed).lexically_normal();
         if (fs::is_directory(b, error)) {
             const fs::path resolved = fs::canonical(b, error);
             const std::string relative = fs::relative(resolved, tree.root(), error).string();
@@ -340,15 +343,33 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
     }
     const auto in_b = [&](const std::string& path) { return b_region && within(path, *b_region); };
 
-    // The received set: the starting directory's own visible files that the
-    // typed name names, taken literally: a wildcard in it names no file of
-    // the operator's.
+    // The received set: the visible files that the typed name names, taken
+    // literally (a wildcard in it names no file of the operator's), in the
+    // directory that a path in it leads to, the starting one by default.
     std::string prefix;
-    if (choices.decodes()) prefix = base + (choices.variant() == Variant::Parts ? ".p" : ".7pl");
+    std::optional<std::string> set_directory = start;
+    if (choices.decodes()) {
+        const auto separator = base.rfind('\\');
+        prefix = base.substr(separator == std::string::npos ? 0 : separator + 1) +
+                 (choices.variant() == Variant::Parts ? ".p" : ".7pl");
+        if (separator != std::string::npos) {
+            std::string path = base.substr(0, separator);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            std::error_code error;
+            const fs::path directory = fs::canonical(
+                (path.empty() || path.front() == '/' ? fs::path("/" + path) : tree.start() / path)
+                    .lexically_normal(),
+                error);
+            const std::string relative = fs::relative(directory, tree.root(), error).string();
+            set_directory = std::nullopt;
+            if (!error && !relative.starts_with("..")) set_directory = relative;
+        }
+    }
     const auto received = [&](const std::string& path, const TreeEntry& entry) {
-        if (prefix.empty() || entry.kind != TreeEntry::Kind::File) return false;
+        if (prefix.empty() || !set_directory || entry.kind != TreeEntry::Kind::File) return false;
         const std::string name = file_name(path);
-        if (path != start + "/" + name || name.starts_with('.')) return false;
+        const std::string in = *set_directory == "." ? name : *set_directory + "/" + name;
+        if (path != in || name.starts_with('.')) return false;
         return choices.variant() == Variant::Parts
                    ? starts_with_ignoring_case(name, prefix)
                    : name.size() == prefix.size() && starts_with_ignoring_case(name, prefix);
@@ -361,7 +382,8 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
         if (received(path, entry)) {
             bool kept = false;
             for (const auto& [other_path, other] : after) {
-                kept = kept || ((within(other_path, start) || in_b(other_path)) &&
+                kept = kept || ((within(other_path, start) || in_b(other_path) ||
+                                 within(other_path, *set_directory)) &&
                                 other.same_content(entry));
             }
             if (!kept) faults.push_back("received file " + path + " is gone with its content");
@@ -393,12 +415,17 @@ RootLitter::RootLitter(const OperatorTree& tree) {
     }
 }
 
+namespace {
+// Every run's copy has the same content, so one that another run, going on
+// at the same time, left there is told apart from a file of the machine's.
+bool is_copy(const std::optional<TreeEntry>& entry, const std::optional<TreeEntry>& original) {
+    return entry && original && entry->same_content(*original);
+}
+}  // namespace
+
 RootLitter::~RootLitter() {
     for (const Watched& watched : watched_) {
-        const auto now = testing_support::entry_at(watched.path);
-        if (watched.before || !now || !watched.copy_of || !now->same_content(*watched.copy_of)) {
-            continue;
-        }
+        if (!is_copy(testing_support::entry_at(watched.path), watched.copy_of)) continue;
         std::error_code ignored;
         fs::remove(watched.path, ignored);
     }
@@ -407,7 +434,7 @@ RootLitter::~RootLitter() {
 std::vector<std::string> RootLitter::changes() const {
     std::vector<std::string> faults;
     for (const Watched& watched : watched_) {
-        if (!watched.before) continue;
+        if (!watched.before || is_copy(watched.before, watched.copy_of)) continue;
         const auto now = testing_support::entry_at(watched.path);
         if (!now || !(*now == *watched.before)) {
             faults.push_back(watched.path.string() + " was " + describe(*watched.before) +

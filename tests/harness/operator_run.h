@@ -106,8 +106,9 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
                                          const testing_support::TreeSnapshot& after);
 
 // Copies that a base name such as "\" puts into the file system's root: taken
-// away again after the run, if they were not there before and are copies of
-// the starting directory's files.
+// away again after the run when they are copies of the starting directory's
+// programs (as every run's are, so parallel runs clear each other's too); a
+// file of the machine's own there is watched for changes.
 class RootLitter {
   public:
     explicit RootLitter(const OperatorTree& tree);
