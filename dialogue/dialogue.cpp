@@ -82,15 +82,18 @@ void Dialogue::decode_file_set() {
     // be the operator's only copy.
     const bool file_set_copied = last_command_succeeded();
     at(470).run_command(join("copy 7plus.exe ", base));
+    // B may already hold programs of the operator's own: only copies made here are deleted.
+    const bool decoder_copied = last_command_succeeded();
     at(480).run_command(join("copy auto7.exe ", base));
+    const bool auto_decoder_copied = last_command_succeeded();
     const std::string starting_directory = runner_.current_directory();
     at(490).run_command(join("cd ", base));
     // The deletes and the way back below run only inside B, just below the start.
     const bool in_b = command::is_direct_child(starting_directory, runner_.current_directory());
     at(500).clear_screen();
     at(510).run_command("auto7");
-    if (in_b) at(520).run_command("del 7plus.exe");
-    if (in_b) at(530).run_command("del auto7.exe");
+    if (in_b && decoder_copied) at(520).run_command("del 7plus.exe");
+    if (in_b && auto_decoder_copied) at(530).run_command("del auto7.exe");
     if (in_b) at(540).run_command("cd..");
     if (in_b && file_set_copied) at(550).run_command(join("del ", base, pattern));
     at(560).run_command(join("cd ", base));

@@ -92,25 +92,59 @@ int read_names(const std::string& directory, std::vector<std::string>& names) {
     return errno;
 }
 
+namespace {
+
+// A typed path with ".." in it, taken by name from the logical current
+// directory, as cd takes it: "LINK\..\B" is B beside LINK, wherever LINK
+// leads, so that md, copy and cd of one name all mean the same directory.
+std::vector<std::string> by_name(const DosPath& dos) {
+    std::vector<std::string> components;
+    if (!dos.absolute) {
+        const std::string base = starting_directory();
+        for (std::size_t i = 1; i < base.size();) {
+            std::size_t end = base.find('/', i);
+            if (end == std::string::npos) end = base.size();
+            components.emplace_back(base.substr(i, end - i));
+            i = end + 1;
+        }
+    }
+    for (std::string_view component : dos.components) {
+        if (component == ".") continue;
+        if (component == "..") {
+            if (!components.empty()) components.pop_back();
+            continue;
+        }
+        components.emplace_back(component);
+    }
+    return components;
+}
+
+}  // namespace
+
 Located locate(std::string_view typed) {
     DosPath dos = split_dos_path(typed);
     Located located;
     located.path = dos.absolute ? "/" : "";
-    if (dos.components.empty()) {
+    std::vector<std::string> components(dos.components.begin(), dos.components.end());
+    if (std::find(components.begin(), components.end(), "..") != components.end()) {
+        components = by_name(dos);
+        located.path = "/";
+    }
+    if (components.empty()) {
         if (located.path.empty()) located.path = ".";
         located.exists = status_of(located.path, located.info) == 0;
         return located;
     }
-    for (std::size_t i = 0; i < dos.components.size(); ++i) {
-        std::string found = find_in(located.path, dos.components[i], located.error);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        std::string found = find_in(located.path, components[i], located.error);
         if (located.error != 0) return located;
-        bool last = i + 1 == dos.components.size();
+        bool last = i + 1 == components.size();
         if (found.empty()) {
             if (!last) {
                 located.error = ENOENT;
                 return located;
             }
-            located.path = join_path(located.path, dos.components[i]);
+            located.path = join_path(located.path, components[i]);
             return located;
         }
         located.path = std::move(found);

@@ -149,7 +149,8 @@ struct NameCase {
     bool copied;          // whether the interpreter's copy of the set into B succeeds
     bool entered = true;  // whether "cd B" enters a directory directly below the start
     // Whether B, cut short in the command line, names the copy of 7plus.exe
-    // when auto7.exe is copied, so that the interpreter asks to overwrite it.
+    // when auto7.exe is copied, so that the interpreter asks to overwrite it;
+    // answered no, that copy fails and its delete is skipped.
     bool asks_overwrite = false;
 };
 
@@ -163,7 +164,7 @@ TEST_P(BaseName, CommandLinesAreBuiltFromTheFirstField) {
     ASSERT_NO_FATAL_FAILURE(run.to_archive_question(c.typed, c.asks_overwrite));
     ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, "0")) << run.session.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
-    std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied, c.entered);
+    std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied, c.entered, true, !c.asks_overwrite);
     expected.push_back("dir/w");
     expected.push_back("cd..");
     EXPECT_EQ(fixture.command_log(), handed_over(expected));

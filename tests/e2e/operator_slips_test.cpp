@@ -297,6 +297,19 @@ INSTANTIATE_TEST_SUITE_P(
                      write_file(where.start() / "b.png", "\x89PNG\r\n");
                      write_file(where.start() / "c.py", "print('c')\n");
                  }},
+        // B is a directory already, holding programs of the operator's own
+        // under the two programs' names: the copies are refused there, so
+        // the clean-up in B must not delete what it never copied.
+        Slip{.name = "BaseIsADirectoryWithProgramsOfItsOwn",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     fs::create_directory(where.start() / "data");
+                     write_file(where.start() / "data/7plus.exe", "MZ the data folder's own\n");
+                     write_file(where.start() / "data/auto7.exe", "MZ the data folder's own too\n");
+                 }},
         // B named through the link and back: by name it is the start's own
         // directory data, which holds the operator's own programs; the
         // link's way leads to the directory elsewhere.

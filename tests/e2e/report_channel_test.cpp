@@ -90,8 +90,9 @@ TEST(ReportChannel, InheritedEntriesAreReplacedAndTheDirectoryCarriesOver) {
     const auto auto7 = std::find(commands.begin(), commands.end(), "/C auto7");
     ASSERT_NE(auto7, commands.end());
     EXPECT_EQ(entries_named(blocks[auto7 - commands.begin()], "PWD")[0], start + "/TEST");
-    // The directory carried over, so the clean-up ran in TEST.
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "/C del 7plus.exe"), commands.end());
+    // The directory carried over, so the way back out of TEST ran (the quick
+    // ending after "n" runs no "cd.." of its own).
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "/C cd.."), commands.end());
 }
 
 struct StartCase {

@@ -66,7 +66,8 @@ Command tool_in_terminal() {
 }
 
 std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
-                                           bool copied, bool entered) {
+                                           bool copied, bool entered, bool decoder_copied,
+                                           bool auto_decoder_copied) {
     std::vector<std::string> texts = {"dir/w",
                                       "dir/w",
                                       "md " + base,
@@ -76,7 +77,9 @@ std::vector<std::string> decoding_commands(const std::string& base, const std::s
                                       "cd " + base,
                                       "auto7"};
     if (entered) {
-        texts.insert(texts.end(), {"del 7plus.exe", "del auto7.exe", "cd.."});
+        if (decoder_copied) texts.push_back("del 7plus.exe");
+        if (auto_decoder_copied) texts.push_back("del auto7.exe");
+        texts.push_back("cd..");
         if (copied) texts.push_back("del " + base + pattern);
     }
     texts.push_back("cd " + base);

@@ -64,10 +64,13 @@ inline constexpr std::string_view kPartsNumberPrompt = "Nummer: ? ";
 inline constexpr std::string_view kSingleNumberPrompt = "Nummer:? ";
 
 // The decoding stage's command texts for base name `base`; the received set
-// is deleted only when its copy succeeded, and the deletes and the way back
-// run only when `cd` entered a directory directly below the start.
+// is deleted only when its copy succeeded, the copies of the two programs
+// only when they were made, and the deletes and the way back run only when
+// `cd` entered a directory directly below the start.
 std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
-                                           bool copied = true, bool entered = true);
+                                           bool copied = true, bool entered = true,
+                                           bool decoder_copied = true,
+                                           bool auto_decoder_copied = true);
 
 // A command text as the interpreter receives it and the wrapper logs it:
 // "/C " and the first 255 bytes, or "(none)" for an empty text.
