@@ -1,7 +1,8 @@
 // The cost of one command through the bundled interpreter, "karvelon-cmd /C
 // cd ..", started and waited for as the tool does (posix_spawn, waitpid),
-// side by side with "dash -c 'cd ..'" started the same way; and the peak
-// memory of each.
+// side by side with "dash -c 'cd ..'" started the same way; the same for a
+// program found along PATH ("/C true" beside "dash -c 'exec true'"); and the
+// peak memory of each.
 //
 // Peak memory is shown twice. wait4's ru_maxrss is the usual measure,
 // but Linux folds the spawning process's own resident size into a child
@@ -64,6 +65,15 @@ Program interpreter_cd() {
 }
 Program dash_cd() {
     return {{find_dash(), "-c", "cd .."}};
+}
+
+// A program found along PATH: the interpreter reads each directory for the
+// DOS spellings of the name; dash's exec looks the name up the same way.
+Program interpreter_true() {
+    return {{find_interpreter(), "/C true"}};
+}
+Program dash_true() {
+    return {{find_dash(), "-c", "exec true"}};
 }
 
 std::vector<char*> pointers(std::vector<std::string>& words) {
@@ -133,6 +143,9 @@ void start_and_wait(benchmark::State& state, Program (*make)()) {
 
 BENCHMARK_CAPTURE(start_and_wait, karvelon_cmd_cd, interpreter_cd)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(start_and_wait, dash_cd, dash_cd)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(start_and_wait, karvelon_cmd_true, interpreter_true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(start_and_wait, dash_exec_true, dash_true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -38,9 +38,11 @@ ProgramFile inspect_program_file(const std::string& path, std::string_view name)
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return file;
     const auto size = static_cast<std::uint64_t>(info.st_size);
+    // Two bytes tell a DOS program; only such a file is read further.
+    file.kind = classify_program(name, read_at(fd.get(), 0, 2), ::access(path.c_str(), X_OK) == 0);
+    if (file.kind != ProgramKind::dos_program) return file;
     const std::string head = read_at(fd.get(), 0, kArchiveHeadBytes);
-    file.kind = classify_program(name, head, ::access(path.c_str(), X_OK) == 0);
-    if (file.kind != ProgramKind::dos_program || head.size() > size) return file;
+    if (head.size() > size) return file;
     const std::uint64_t from = size > kArchiveTailBytes ? size - kArchiveTailBytes : 0;
     const std::string tail = read_at(fd.get(), from, static_cast<std::size_t>(size - from));
     // A file that changed while it was read has nothing to trust in it.

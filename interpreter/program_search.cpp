@@ -49,6 +49,15 @@ std::vector<std::string> path_directories() {
 std::optional<ProgramFile> best_in(const std::string& directory, std::string_view typed,
                                    bool linux_only) {
     const std::string where = directory.empty() ? "." : directory;
+    const auto fits = [&](const ProgramFile& file) {
+        return file.kind != ProgramKind::none &&
+               (!linux_only || file.kind == ProgramKind::linux_program);
+    };
+    // The name exactly as typed is the best fit there can be: when it is
+    // there, the directory (/usr/bin, a thousand names) need not be read.
+    if (ProgramFile exact = inspect_program_file(join_path(where, typed), typed); fits(exact)) {
+        return exact;
+    }
     std::vector<std::string> names;
     // A directory that may be searched but not listed still has the name
     // as typed and in lower case.
@@ -62,9 +71,7 @@ std::optional<ProgramFile> best_in(const std::string& directory, std::string_vie
     std::ranges::sort(ranked);
     for (const auto& [rank, name] : ranked) {
         ProgramFile file = inspect_program_file(join_path(where, name), name);
-        if (file.kind == ProgramKind::none) continue;
-        if (linux_only && file.kind != ProgramKind::linux_program) continue;
-        return file;
+        if (fits(file)) return file;
     }
     return std::nullopt;
 }
