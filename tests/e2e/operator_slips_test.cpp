@@ -34,7 +34,7 @@ const std::vector<ReceivedFile> kHelloSingle = {{"hello/hello.7pl", "HELLO.7PL"}
 
 enum class Launch {
     Plain,
-    // Under an open-file limit of 7, as after `ulimit -n 7`.
+    // Under an open-file limit, as after `ulimit -n 7`.
     FileLimit,
     // With KARVELON_REPORT_FD=3 and a stray PWD inherited, and descriptor 3
     // open on a file that no record may reach.
@@ -63,6 +63,8 @@ struct Slip {
     Outcome outcome = Outcome::Kept;
     // The decoded file, for Decoded.
     const char* decoded = "";
+    // The open-file limit, for Launch::FileLimit.
+    int open_files = 7;
     // Typed at every overwrite or delete question a command asks; a failure
     // pause is answered with Enter.
     const char* overwrite_answer = "N";
@@ -80,13 +82,15 @@ void PrintTo(const Slip& slip, std::ostream* out) {
 
 void nothing(const OperatorTree& /*tree*/) {}
 
-Command launch_command(const OperatorTree& tree, Launch launch) {
+Command launch_command(const OperatorTree& tree, const Slip& slip) {
     Command command = tree.launcher();
-    switch (launch) {
+    switch (slip.launch) {
         case Launch::Plain:
             break;
         case Launch::FileLimit:
-            command.arguments = {"--nofile=7:7", kLauncherPath};
+            command.arguments = {"--nofile=" + std::to_string(slip.open_files) + ":" +
+                                     std::to_string(slip.open_files),
+                                 kLauncherPath};
             command.program = "/usr/bin/prlimit";
             break;
         case Launch::StaleReportChannel:
@@ -131,7 +135,7 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
     {
         const RootLitter litter(tree);
         PtySession session(25, 80);
-        session.start(launch_command(tree, slip.launch));
+        session.start(launch_command(tree, slip));
         result = walk_dialogue(session, choices, 60s);
         for (const std::string& fault : litter.changes()) ADD_FAILURE() << fault;
     }
@@ -346,6 +350,16 @@ INSTANTIATE_TEST_SUITE_P(
              .launch = Launch::FileLimit,
              .outcome = Outcome::DecodedOrError67,
              .decoded = "data.bin"},
+        // Lower still: the tool itself has fewer descriptors than it likes.
+        Slip{.name = "OpenFileLimitOfFour",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare = nothing,
+             .launch = Launch::FileLimit,
+             .outcome = Outcome::DecodedOrError67,
+             .decoded = "data.bin",
+             .open_files = 4},
         Slip{.name = "InheritedReportChannelAndPwd",
              .received = kDataParts,
              .extension = "1",
