@@ -13,9 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/sevenplus_test_sets.h"
+#include "tests/harness/process_table.h"
 #include "tests/harness/temporary_directory.h"
 
 namespace {
@@ -39,7 +41,7 @@ struct LimitedRun {
 };
 
 std::size_t peak_of(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::istringstream status(karvelon::testing_support::proc_file(pid, "status"));
     std::string line;
     while (std::getline(status, line))
         if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));

@@ -18,10 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/process_table.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -50,7 +52,7 @@ std::vector<ReceivedFile> small_file_set() {
 // A process that has ended but was never waited for (its parent gone, a
 // container's first process that does not reap) is gone too.
 bool alive(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream stat(testing_support::proc_file(pid, "stat"));
     std::string line;
     if (!std::getline(stat, line)) return false;
     const std::size_t name_end = line.rfind(')');

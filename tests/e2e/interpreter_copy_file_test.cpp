@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/process_table.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -63,7 +65,7 @@ bool has_unnamed_file_in(pid_t pid, const fs::path& directory) {
 
 // Whether pid has ended (and waits to be collected).
 bool has_ended(pid_t pid) {
-    std::ifstream stat(fs::path("/proc") / std::to_string(pid) / "stat");
+    std::istringstream stat(testing_support::proc_file(pid, "stat"));
     std::string line;
     if (!std::getline(stat, line)) return true;
     std::size_t close = line.rfind(')');

@@ -17,11 +17,13 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/harness/operator_run.h"
+#include "tests/harness/process_table.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -38,7 +40,7 @@ constexpr std::size_t kPartSize = std::size_t{64} << 20;
 
 // The state letter of a process ('R', 'S', 'T', 'Z', ...), 0 when it is gone.
 char process_state(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream in(testing_support::proc_file(pid, "stat"));
     std::string line;
     std::getline(in, line);
     const auto close = line.rfind(')');
@@ -46,7 +48,7 @@ char process_state(pid_t pid) {
 }
 
 pid_t parent_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream in(testing_support::proc_file(pid, "stat"));
     std::string line;
     std::getline(in, line);
     const auto close = line.rfind(')');
@@ -55,8 +57,7 @@ pid_t parent_of(pid_t pid) {
 }
 
 std::string command_line(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = testing_support::proc_file(pid, "cmdline");
     for (char& c : text) {
         if (c == '\0') c = ' ';
     }
@@ -80,7 +81,7 @@ std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
 // Whether the process ignores or holds back the signal, so that sending it
 // changes nothing for now.
 bool disregards(pid_t pid, int signal_number) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::istringstream in(testing_support::proc_file(pid, "status"));
     unsigned long long disregarded = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with("SigIgn:") || line.starts_with("SigBlk:")) {

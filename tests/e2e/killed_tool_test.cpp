@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/harness/process_census.h"
+#include "tests/harness/process_table.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -18,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 pid_t first_child_of(pid_t parent) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                     "/children");
+    std::istringstream in(
+        testing_support::proc_file(parent, "task/" + std::to_string(parent) + "/children"));
     long child = 0;
     in >> child;
     return static_cast<pid_t>(child);

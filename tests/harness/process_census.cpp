@@ -1,5 +1,7 @@
 #include "tests/harness/process_census.h"
 
+#include "tests/harness/process_table.h"
+
 #include <dirent.h>
 
 #include <cstdlib>
@@ -20,7 +22,7 @@ struct StatLine {
 // "PID (NAME) STATE PPID PGRP SESSION ...": the name may hold spaces and
 // parentheses, so the last ")" ends it.
 std::optional<StatLine> read_stat(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream in(testing_support::proc_file(pid, "stat"));
     std::string line;
     if (!std::getline(in, line)) return std::nullopt;
     const auto close = line.rfind(')');

@@ -1,12 +1,30 @@
 #include "tests/harness/process_table.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sstream>
 #include <string>
 
 namespace karvelon::testing_support {
 
+std::string proc_file(pid_t pid, std::string_view name) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + std::string(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 std::optional<char> process_state(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream in(proc_file(pid, "stat"));
     std::string line;
     if (!std::getline(in, line)) return std::nullopt;
     // The state letter follows the parenthesised command name, which may
@@ -21,7 +39,7 @@ bool process_stopped(pid_t pid) {
 }
 
 std::string process_name(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::istringstream in(proc_file(pid, "comm"));
     std::string name;
     std::getline(in, name);
     return name;
@@ -29,7 +47,7 @@ std::string process_name(pid_t pid) {
 
 std::vector<pid_t> children_of(pid_t pid) {
     const std::string id = std::to_string(pid);
-    std::ifstream in("/proc/" + id + "/task/" + id + "/children");
+    std::istringstream in(proc_file(pid, "task/" + id + "/children"));
     std::vector<pid_t> children;
     for (pid_t child = 0; in >> child;) children.push_back(child);
     return children;

@@ -6,9 +6,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karvelon::testing_support {
+
+// The whole of /proc/PID/NAME ("stat", "cmdline", "task/PID/children"), empty
+// when there is no such process. Read without streams: a process that ends
+// while its file is read makes the read fail, which a file stream turns
+// into an exception.
+std::string proc_file(pid_t pid, std::string_view name);
 
 // The state letter (R, S, T, Z, ...); empty when there is no such process.
 std::optional<char> process_state(pid_t pid);
