@@ -4,7 +4,7 @@
 #include "interpreter/command_line.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-#include "interpreter/shown_name.h"
+#include "interpreter/safe_name.h"
 #include "interpreter/text.h"
 #include "interpreter/unique_fd.h"
 
@@ -48,7 +48,7 @@ std::optional<std::string> read_whole(const std::string& path, int& error) {
 
 int run_batch_file(Session& session, const std::string& path,
                    const std::vector<std::string>& words) {
-    const std::string shown = shown_name(words.front());
+    const std::string shown = safe_name(words.front());
     if (session.batch_depth() >= kMaxDepth) {
         session.report(messages::kBatchTooDeep, shown);
         return 1;

@@ -197,7 +197,7 @@ TEST_F(DosPrograms, ADosProgramWithoutArchiveIsNotRun) {
 TEST_F(DosPrograms, NamesInMessagesShowNoControlBytes) {
     write_file(work() / "\x1b[2JX.EXE", dos_stub(kStubSize));
     ProcessResult result = run("\x1b[2JX");
-    EXPECT_EQ(result.output, "DOS-programma zonder archief: kan hier niet draaien - ?[2JX.EXE\n");
+    EXPECT_EQ(result.output, "DOS-programma zonder archief: kan hier niet draaien - ????X.EXE\n");
 }
 
 // The operator's own AUTO7.EXE (a DOS program, or junk) in the current
