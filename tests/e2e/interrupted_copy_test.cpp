@@ -34,7 +34,7 @@ using testing_support::snapshot_tree;
 using testing_support::TreeEntry;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kPartSize = std::size_t{64} << 20;
+constexpr std::size_t kPartSize = std::size_t{96} << 20;
 
 // The state letter of a process ('R', 'S', 'T', 'Z', ...), 0 when it is gone.
 char process_state(pid_t pid) {
@@ -65,6 +65,16 @@ std::string command_line(pid_t pid) {
 
 // The child of `parent` whose command line holds `text`.
 std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
+    // The parent's own list first: a scan of every process can take longer,
+    // on a busy machine, than the copy that is to be caught.
+    const std::string own = std::to_string(parent);
+    std::ifstream children("/proc/" + own + "/task/" + own + "/children");
+    if (children) {
+        for (pid_t pid = 0; children >> pid;) {
+            if (command_line(pid).find(text) != std::string::npos) return pid;
+        }
+        return std::nullopt;
+    }
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
