@@ -4,12 +4,14 @@
 // the program at work or to the tool itself. Afterwards no file is lost and
 // nothing is left that is not a complete copy: no part-written file, no
 // hidden temporary.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,27 +39,40 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kPartSize = std::size_t{96} << 20;
 
+// What /proc says about a process; empty once the process is gone, which it
+// may be between opening the file and reading it.
+std::string proc_file(pid_t pid, const std::string& name) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 // The state letter of a process ('R', 'S', 'T', 'Z', ...), 0 when it is gone.
 char process_state(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
+    const std::string line = proc_file(pid, "stat");
     const auto close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '\0';
 }
 
 pid_t parent_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
+    const std::string line = proc_file(pid, "stat");
     const auto close = line.rfind(')');
     if (close == std::string::npos || close + 4 > line.size()) return -1;
     return static_cast<pid_t>(std::strtol(line.c_str() + close + 4, nullptr, 10));
 }
 
 std::string command_line(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = proc_file(pid, "cmdline");
     for (char& c : text) {
         if (c == '\0') c = ' ';
     }
@@ -68,8 +84,8 @@ std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
     // The parent's own list first: a scan of every process can take longer,
     // on a busy machine, than the copy that is to be caught.
     const std::string own = std::to_string(parent);
-    std::ifstream children("/proc/" + own + "/task/" + own + "/children");
-    if (children) {
+    if (fs::exists("/proc/" + own + "/task/" + own + "/children")) {
+        std::istringstream children(proc_file(parent, "task/" + own + "/children"));
         for (pid_t pid = 0; children >> pid;) {
             if (command_line(pid).find(text) != std::string::npos) return pid;
         }
@@ -90,7 +106,7 @@ std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
 // Whether the process ignores or holds back the signal, so that sending it
 // changes nothing for now.
 bool disregards(pid_t pid, int signal_number) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::istringstream in(proc_file(pid, "status"));
     unsigned long long disregarded = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with("SigIgn:") || line.starts_with("SigBlk:")) {
