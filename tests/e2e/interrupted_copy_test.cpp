@@ -4,12 +4,14 @@
 // the program at work or to the tool itself. Afterwards no file is lost and
 // nothing is left that is not a complete copy: no part-written file, no
 // hidden temporary.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -32,32 +34,29 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing_support::holds_content;
+using testing_support::proc_file;
 using testing_support::snapshot_tree;
 using testing_support::TreeEntry;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kPartSize = std::size_t{64} << 20;
+constexpr std::size_t kPartSize = std::size_t{96} << 20;
 
 // The state letter of a process ('R', 'S', 'T', 'Z', ...), 0 when it is gone.
 char process_state(pid_t pid) {
-    std::istringstream in(testing_support::proc_file(pid, "stat"));
-    std::string line;
-    std::getline(in, line);
+    const std::string line = proc_file(pid, "stat");
     const auto close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '\0';
 }
 
 pid_t parent_of(pid_t pid) {
-    std::istringstream in(testing_support::proc_file(pid, "stat"));
-    std::string line;
-    std::getline(in, line);
+    const std::string line = proc_file(pid, "stat");
     const auto close = line.rfind(')');
     if (close == std::string::npos || close + 4 > line.size()) return -1;
     return static_cast<pid_t>(std::strtol(line.c_str() + close + 4, nullptr, 10));
 }
 
 std::string command_line(pid_t pid) {
-    std::string text = testing_support::proc_file(pid, "cmdline");
+    std::string text = proc_file(pid, "cmdline");
     for (char& c : text) {
         if (c == '\0') c = ' ';
     }
@@ -66,6 +65,16 @@ std::string command_line(pid_t pid) {
 
 // The child of `parent` whose command line holds `text`.
 std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
+    // The parent's own list first: a scan of every process can take longer,
+    // on a busy machine, than the copy that is to be caught.
+    const std::string own = std::to_string(parent);
+    if (fs::exists("/proc/" + own + "/task/" + own + "/children")) {
+        std::istringstream children(proc_file(parent, "task/" + own + "/children"));
+        for (pid_t pid = 0; children >> pid;) {
+            if (command_line(pid).find(text) != std::string::npos) return pid;
+        }
+        return std::nullopt;
+    }
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
@@ -81,7 +90,7 @@ std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
 // Whether the process ignores or holds back the signal, so that sending it
 // changes nothing for now.
 bool disregards(pid_t pid, int signal_number) {
-    std::istringstream in(testing_support::proc_file(pid, "status"));
+    std::istringstream in(proc_file(pid, "status"));
     unsigned long long disregarded = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with("SigIgn:") || line.starts_with("SigBlk:")) {

@@ -122,6 +122,13 @@ void furnish(const OperatorTree& tree, Draw& draw) {
         write_file(start / ".profile", "PATH=$HOME/bin:$PATH\n");
         write_file(start / ".p1", "hidden\n");
     }
+    if (draw.chance(25)) {
+        // What an earlier run left: B with an older part and a decoded file
+        // that the operator has since changed.
+        fs::create_directory(start / "data");
+        write_file(start / "data/data.p01", "an older part one\n");
+        write_file(start / "data/data.bin", "the operator's own data.bin\n");
+    }
     if (draw.chance(40)) {
         // A ZIP archive received, beside a file of the operator's that one of
         // its members would replace.
