@@ -20,11 +20,16 @@ void check_key(const DecodedKey& decoded, std::span<const unsigned char> input) 
     check(decoded.consumed > 0, "a key takes at least one byte");
     check(decoded.consumed <= input.size(), "a key never takes bytes past the input");
     if (decoded.key->kind == KeyKind::printable) {
-        check(decoded.consumed == 1, "a printable key is one byte");
         check(decoded.key->character >= 32 && decoded.key->character <= 126,
               "only ASCII 32..126 is printable");
-        check(static_cast<unsigned char>(decoded.key->character) == input[0],
-              "a printable key is the byte typed");
+        // The keypad in application mode types its digits and signs as
+        // ESC O and one letter; every other printable key is the byte typed.
+        const bool keypad = decoded.consumed == 3 && input[0] == 0x1b && input[1] == 'O';
+        check(decoded.consumed == 1 || keypad, "a printable key is one byte or a keypad key");
+        if (!keypad) {
+            check(static_cast<unsigned char>(decoded.key->character) == input[0],
+                  "a printable key is the byte typed");
+        }
     }
     // The console drops the bytes of a key once decided; the decision must
     // not have depended on anything after them.
