@@ -1,8 +1,7 @@
 #include "companions/encoder/messages.h"
 
-#include <cstring>
-
 #include "companions/auto7/header_line.h"
+#include "interpreter/messages.h"
 
 namespace karvelon::encoder::text {
 
@@ -44,11 +43,13 @@ std::string unknown_option(std::string_view option) {
 }
 
 std::string cannot_read(std::string_view file, int error) {
-    return quoted(file) + " niet te lezen: " + std::strerror(error);
+    return quoted(file) +
+           " niet te lezen: " + std::string(interpreter::messages::error_message(error));
 }
 
 std::string cannot_write(std::string_view file, int error) {
-    return quoted(file) + " niet te schrijven: " + std::strerror(error);
+    return quoted(file) +
+           " niet te schrijven: " + std::string(interpreter::messages::error_message(error));
 }
 
 std::string not_a_file(std::string_view file) {
