@@ -147,7 +147,7 @@ inline std::string arj_main_header() {
     append_le(basic, 0x5A8C7000, 4);  // modified
     append_le(basic, 0, 4);           // archive size
     append_le(basic, 0, 4);           // security envelope position
-    append_le(basic, 0, 2);           // file spec position
+    append_le(basic, 0, 2);           // where the file name starts
     append_le(basic, 0, 2);           // security envelope length
     append_le(basic, 0, 2);           // host data
     basic += "T.ARJ";
