@@ -26,7 +26,7 @@ faults=(
     'lone-esc-wait-1ms|console/console.cpp|s/kEscapeWaitMs = \d+;/kEscapeWaitMs = 1;/'
     'comspec-searched-on-path|command/command_runner.cpp|s/posix_spawn\(&child/posix_spawnp(&child/'
     'hand-over-keeps-colours|console/console.cpp|s/s\.renderer\.set_colours\(here\.attribute\);/(void)here;/'
-    'take-back-shows-cursor|console/console.cpp|s/(forget_terminal_state\(\);)\n\s*s\.renderer\.hide_cursor\(\);/$1/'
+    'take-back-shows-cursor|console/console.cpp|s/(s\.renderer\.reset_modes\(\);)\n\s*s\.renderer\.hide_cursor\(\);/$1/'
     'cursor-shown-after-answer|console/console.cpp|s/if \(was_hidden\) s\.renderer\.hide_cursor\(\);\n(\s*editor\.finish)/$1/'
     'dots-listed-at-root|interpreter/builtin_dir.cpp|s/if \(!root\) names\.insert/if (true || !root) names.insert/'
 )
