@@ -4,9 +4,9 @@
 #include <cerrno>
 
 #include "companions/auto7/file_access.h"
-#include "companions/auto7/shown_name.h"
 #include "companions/auto7/words.h"
 #include "interpreter/messages.h"
+#include "interpreter/safe_name.h"
 
 namespace karvelon::auto7::text {
 
@@ -14,7 +14,7 @@ namespace {
 
 // Every name shown comes from the set or the directory, so none is shown raw.
 std::string shown(std::string_view name) {
-    return sevenplus::shown_name(name);
+    return interpreter::safe_name(name);
 }
 
 std::string quoted(std::string_view name) {

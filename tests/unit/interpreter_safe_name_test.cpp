@@ -51,6 +51,10 @@ TEST(SafeName, ShowsControlsAndWholeEscapeSequencesAsQuestionMarks) {
         {"no-break space in UTF-8 stays", "a\xc2\xa0z", "a\xc2\xa0z"},
         {"Latin-1 letter stays", "caf\xe9", "caf\xe9"},
         {"cut UTF-8 sequence: its C1-range byte goes", "\xe2\x82", "\xe2?"},
+        {"line ends", "a\r\nb", "a??b"},
+        {"device control string never ended takes the rest", "ok\x1bPabc", "ok?????"},
+        {"colour with two parameters", "\x1b[1;31mz", "???????z"},
+        {"code page bytes stay", "caf\xe9\xb0\xb1", "caf\xe9\xb0\xb1"},
         {"overlong form is no UTF-8",
          "\xc0\x9b"
          "1m",

@@ -90,5 +90,28 @@ TEST(SevenPlusSetNames, ClassifiesTheArgument) {
     }
 }
 
+TEST(SevenPlusFileName, NamesOnDiskHaveNoControlsAndNoWildcards) {
+    struct Case {
+        std::string long_name;
+        std::string written;
+    } cases[] = {
+        {"a\x1b]0;t\ab", "a_]0;t_b"},
+        {"a\x9b"
+         "b",
+         "a_b"},
+        {"a\xc2\x9b"
+         "b",
+         "a_b"},
+        {"KARV*.TXT", "KARV_.TXT"},
+        {"what?.txt", "what_.txt"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"dir/x", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.long_name);
+        EXPECT_EQ(output_file_name(c.long_name, "HELLO.TXT"), c.written);
+    }
+}
+
 }  // namespace
 }  // namespace karvelon::sevenplus
