@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "command/command_line.h"
 #include "command/logical_directory.h"
 #include "command/process_table.h"
 #include "console/console.h"
-#include "support/runtime_error.h"
 
 namespace karvelon::command {
 

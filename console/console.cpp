@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "base/runtime_error.h"
 #include "console/answer_fields.h"
 #include "console/cell_model.h"
 #include "console/key_decoder.h"
@@ -9,7 +10,6 @@
 #include "console/renderer.h"
 #include "console/signals.h"
 #include "console/terminal.h"
-#include "support/runtime_error.h"
 
 namespace karvelon::console {
 

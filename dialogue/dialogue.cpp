@@ -4,12 +4,12 @@
 
 #include <new>
 
+#include "base/runtime_error.h"
+#include "base/text_value.h"
 #include "command/command_runner.h"
 #include "command/logical_directory.h"
 #include "console/console.h"
 #include "dialogue/texts.h"
-#include "support/runtime_error.h"
-#include "support/text_value.h"
 
 namespace karvelon::dialogue {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "console/cell_model.h"
 #include "fuzz/fuzz_check.h"
-#include "support/runtime_error.h"
 
 using karvelon::RuntimeError;
 using karvelon::console::Cell;

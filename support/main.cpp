@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "command/command_runner.h"
 #include "console/console.h"
 #include "console/terminal.h"
 #include "dialogue/dialogue.h"
 #include "support/ending.h"
 #include "support/error_report.h"
-#include "support/runtime_error.h"
 #include "support/startup_checks.h"
 #include "support/terminal_kind.h"
 

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "console/cell_model.h"
 #include "console/cp437.h"
 #include "console/renderer.h"
-#include "support/runtime_error.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/vterm_cell.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace karvelon::console {
 namespace {

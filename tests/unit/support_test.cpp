@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/text_value.h"
 #include "support/error_report.h"
 #include "support/startup_checks.h"
-#include "support/text_value.h"
 
 namespace karvelon {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace karvelon {
 
