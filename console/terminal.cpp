@@ -9,6 +9,8 @@
 #include <chrono>
 #include <span>
 
+#include "os/write_all.h"
+
 namespace karvelon::console {
 
 std::optional<Terminal> Terminal::open() {
@@ -72,14 +74,8 @@ void Terminal::restore_modes() {
 }
 
 void Terminal::write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    // A terminal that is gone shows nothing more; the ending still runs.
+    [[maybe_unused]] const int error = os::write_all(fd_, bytes);
 }
 
 bool Terminal::read_some(std::string& into, int timeout_ms, int wake_fd) {

@@ -10,6 +10,7 @@
 
 #include "companions/auto7/file_access.h"
 #include "companions/encoder/messages.h"
+#include "os/write_all.h"
 
 namespace karvelon::encoder {
 
@@ -39,15 +40,7 @@ class PendingFile {
         return create_named(serial);
     }
 
-    int write_all(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return errno;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return 0;
-    }
+    int write_all(std::string_view bytes) { return os::write_all(fd_.get(), bytes); }
 
     // Under name, only if the name is free: EEXIST when it is taken.
     int link_as(const std::string& name) {
