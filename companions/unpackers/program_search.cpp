@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "os/search_path.h"
+
 namespace karvelon::unpackers {
 
 namespace fs = std::filesystem;
@@ -42,22 +44,9 @@ Self Self::current(const char* argv0) {
     return self;
 }
 
-std::vector<std::string> split_search_path(std::string_view path_list) {
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = path_list.find(':', start);
-        const std::string_view entry = path_list.substr(start, colon - start);
-        entries.emplace_back(entry.empty() ? "." : entry);
-        if (colon == std::string_view::npos) break;
-        start = colon + 1;
-    }
-    return entries;
-}
-
 std::optional<std::string> find_program(std::string_view name, std::string_view path_list,
                                         const Self& self, bool same_name) {
-    const std::vector<std::string> entries = split_search_path(path_list);
+    const std::vector<std::string> entries = os::split_search_path(path_list);
     std::size_t first = 0;
     if (same_name) {
         for (std::size_t i = 0; i < entries.size(); ++i) {

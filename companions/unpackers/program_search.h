@@ -18,9 +18,6 @@ struct Self {
     static Self current(const char* argv0);
 };
 
-// PATH split at its colons; an empty entry means the current directory.
-std::vector<std::string> split_search_path(std::string_view path_list);
-
 // The first executable file `name` along `path_list` that is not `self`.
 // With `same_name` (arj looking for arj) the search begins after the last
 // PATH entry that is one of self's directories: each companion that hands on
