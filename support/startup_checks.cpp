@@ -1,13 +1,12 @@
 #include "support/startup_checks.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
-#include <cerrno>
-
+#include <array>
 #include <cstdlib>
+
+#include "os/small_file.h"
 
 namespace karvelon::startup {
 
@@ -32,16 +31,9 @@ namespace {
 // private mount namespace, even for a statically linked tool. uname() when
 // there is no /proc.
 bool kernel_release_accepted() {
-    const int fd = ::open("/proc/sys/kernel/osrelease", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char release[128];
-        ssize_t n = 0;
-        do {
-            n = ::read(fd, release, sizeof release);
-        } while (n < 0 && errno == EINTR);
-        ::close(fd);
-        if (n > 0) return version_accepted(std::string_view(release, static_cast<std::size_t>(n)));
-    }
+    std::array<char, 128> buffer{};
+    const std::string_view release = os::read_small_file("/proc/sys/kernel/osrelease", buffer);
+    if (!release.empty()) return version_accepted(release);
     utsname system{};
     return uname(&system) != 0 || version_accepted(system.release);
 }
