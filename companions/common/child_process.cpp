@@ -1,6 +1,6 @@
 #include "companions/common/child_process.h"
 
-#include "companions/common/spawn_attributes.h"
+#include "os/spawn_attributes.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,7 +50,7 @@ class ProgramSignals {
 
 // A program starts as if from a fresh login: default handling of every
 // signal that matters for a foreground program, and none blocked.
-void prepare(SpawnAttributes& attributes) {
+void prepare(os::SpawnAttributes& attributes) {
     sigset_t defaults;
     sigemptyset(&defaults);
     for (int signal_number :
@@ -108,7 +108,7 @@ ChildOutcome run_child(const std::string& path, const std::vector<std::string>& 
     pointers.push_back(nullptr);
 
     ProgramSignals signals;
-    SpawnAttributes attributes;
+    os::SpawnAttributes attributes;
     prepare(attributes);
     if (attributes.error() != 0) {
         outcome.start_error = attributes.error();

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-namespace karvelon::companions {
+namespace karvelon::os {
 
 // posix_spawnattr_t as an object. Every call's result is an error number;
 // the first one is kept, and later calls do nothing once one has failed.
@@ -36,4 +36,4 @@ class SpawnAttributes {
     bool initialised_;
 };
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::os
