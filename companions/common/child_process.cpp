@@ -1,14 +1,11 @@
 #include "companions/common/child_process.h"
 
-#include "os/spawn_attributes.h"
-
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
 
-extern char** environ;
+#include "os/spawn.h"
 
 namespace karvelon::companions {
 
@@ -48,22 +45,6 @@ class ProgramSignals {
     sigset_t old_mask_{};
 };
 
-// A program starts as if from a fresh login: default handling of every
-// signal that matters for a foreground program, and none blocked.
-void prepare(os::SpawnAttributes& attributes) {
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal_number :
-         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU}) {
-        sigaddset(&defaults, signal_number);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    attributes.set_default_signals(defaults);
-    attributes.set_signal_mask(none);
-    attributes.set_flags(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-}
-
 void take_status(int wait_status, ChildOutcome& outcome) {
     if (WIFEXITED(wait_status)) {
         outcome.status = WEXITSTATUS(wait_status);
@@ -101,22 +82,14 @@ void wait_for(pid_t pid, const sigset_t& held, ChildOutcome& outcome) {
 
 ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv) {
     ChildOutcome outcome;
-    std::vector<std::string> words = argv;
-    std::vector<char*> pointers;
-    pointers.reserve(words.size() + 1);
-    for (std::string& word : words) pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-
     ProgramSignals signals;
+    // A program starts as if from a fresh login: default handling of every
+    // signal that matters for a foreground program, and none blocked.
     os::SpawnAttributes attributes;
-    prepare(attributes);
-    if (attributes.error() != 0) {
-        outcome.start_error = attributes.error();
-        return outcome;
-    }
+    os::set_fresh_signals(attributes, {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE, SIGTSTP,
+                                       SIGTTIN, SIGTTOU});
     pid_t pid = 0;
-    outcome.start_error =
-        ::posix_spawn(&pid, path.c_str(), nullptr, attributes.get(), pointers.data(), environ);
+    outcome.start_error = os::spawn(pid, path, argv, nullptr, attributes);
     if (outcome.start_error == 0) wait_for(pid, signals.held(), outcome);
     return outcome;
 }
