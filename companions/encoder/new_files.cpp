@@ -8,15 +8,15 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "companions/auto7/file_access.h"
 #include "companions/encoder/messages.h"
+#include "os/unique_fd.h"
 #include "os/write_all.h"
 
 namespace karvelon::encoder {
 
 namespace {
 
-using auto7::UniqueFd;
+using os::UniqueFd;
 
 // A file with no name until it is complete. Where the kernel or the file
 // system has no unnamed files, a hidden name stands in, removed again.
