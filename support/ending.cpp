@@ -8,6 +8,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "os/unique_fd.h"
+#include "os/write_all.h"
 
 namespace karvelon {
 
@@ -21,10 +23,10 @@ void hand_on_directory() {
     }
     directory.resize(directory.find('\0'));
     directory += '\n';
-    const int fd = ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    [[maybe_unused]] const ssize_t n = ::write(fd, directory.data(), directory.size());
-    ::close(fd);
+    const os::UniqueFd fd(::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!fd.valid()) return;
+    // The tool is ending: a failed write leaves the caller in its own directory.
+    [[maybe_unused]] const int error = os::write_all(fd.get(), directory);
 }
 
 void end_program(console::Console& console) {
