@@ -11,12 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/run_process.h"
 
@@ -24,13 +23,10 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::read_file;
+using testing_support::write_file;
 
 const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> names_in(const fs::path& directory) {
     std::vector<std::string> names;
@@ -87,10 +83,10 @@ TEST_P(InterruptedCopy, LeavesNothingBehind) {
     fs::create_directories(target);
     // Large enough that a copy takes a while, even on a fast disk.
     const std::string content(std::size_t{48} << 20, 'k');
-    std::ofstream(fixture.path() / "big.bin", std::ios::binary) << content;
+    write_file(fixture.path() / "big.bin", content);
     std::vector<std::string> before;
     if (c.target_there) {
-        std::ofstream(target / "big.bin") << "old";
+        write_file(target / "big.bin", "old");
         before = {"big.bin"};
     }
     const std::string line = c.target_there ? "copy big.bin D /y" : "copy big.bin D";
@@ -122,7 +118,7 @@ TEST_P(InterruptedCopy, LeavesNothingBehind) {
         // Otherwise the copy was done before the signal came: all of it.
         ASSERT_EQ(names_in(target), std::vector<std::string>{"big.bin"}) << result.output;
         ASSERT_EQ(read_file(target / "big.bin").size(), content.size());
-        std::ofstream(target / "big.bin") << "old";
+        write_file(target / "big.bin", "old");
         if (!c.target_there) fs::remove(target / "big.bin");
     }
     EXPECT_TRUE(interrupted) << "no signal landed while the copy was made";
@@ -172,7 +168,7 @@ TEST(CopyModes, SourceBitsWithoutSetIdOrStickyUnderTheUmask) {
                      << std::oct << "source " << c.source << " umask " << c.umask);
         TemporaryDirectory fixture;
         const fs::path source = fixture.path() / "prog";
-        std::ofstream(source) << "x";
+        write_file(source, "x");
         ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
         struct stat made {};
         ASSERT_EQ(::stat(source.c_str(), &made), 0);

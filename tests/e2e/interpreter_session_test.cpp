@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,15 +27,10 @@ namespace fs = std::filesystem;
 
 const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
 
-void write_file(const fs::path& path, const std::string& content,
-                fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write) {
-    std::ofstream(path, std::ios::binary) << content;
-    fs::permissions(path, permissions);
-}
-
 const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 
 using testing_support::read_file;
+using testing_support::write_file;
 
 ProcessOptions line_options(const fs::path& directory, const std::string& line) {
     ProcessOptions options;

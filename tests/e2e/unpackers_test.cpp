@@ -18,9 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,11 +156,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
 }
 
 using karvelon::testing_support::read_file;
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using karvelon::testing_support::write_file;
 
 // The CRC that LZH headers carry: CRC-16 with the reflected polynomial 0xA001.
 std::uint16_t lzh_crc(std::string_view data) {
@@ -220,6 +214,7 @@ class Unpackers : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         const fs::path source = root_ / "source";
+        fs::create_directories(source / "sub");
         write_file(source / "a.txt", kFirst);
         write_file(source / "sub/b.txt", kSecond);
         fs::create_directories(root_ / "archives");
@@ -522,6 +517,7 @@ TEST_F(Unpackers, ABrokenArchiveFailsWithTheProgramsStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         fs::remove_all(work());
+        fs::create_directories(work());
         write_file(work() / c.name, c.bytes);
         const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
         ASSERT_TRUE(outcome.finished) << outcome;
