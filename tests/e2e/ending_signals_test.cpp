@@ -9,11 +9,13 @@
 #include <string>
 #include <tuple>
 
-#include "tests/harness/process_census.h"
+#include "tests/harness/process_table.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
 namespace {
+
+using testing_support::running_in_session;
 
 struct EndingSignal {
     const char* name;

@@ -38,7 +38,6 @@ void lay_out(const fs::path& root, const std::vector<Entry>& entries) {
     }
 }
 
-
 ProcessResult run_line(const fs::path& directory, const std::string& line) {
     ProcessOptions options;
     options.argv = {kInterpreter.string(), "/C " + line};

@@ -8,10 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,25 +45,15 @@ ProcessOptions line_options(const fs::path& directory, const std::string& line) 
 // Whether pid holds a file that is open but has no name, in directory: the
 // copy in the making, as /proc shows an unnamed file.
 bool has_unnamed_file_in(pid_t pid, const fs::path& directory) {
-    std::error_code error;
-    const fs::path fds = fs::path("/proc") / std::to_string(pid) / "fd";
-    for (const auto& entry : fs::directory_iterator(fds, error)) {
-        std::string target = fs::read_symlink(entry.path(), error).string();
-        if (error) continue;
-        if (target.starts_with(directory.string() + "/#") && target.ends_with(" (deleted)")) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(testing_support::open_files(pid), [&](const fs::path& target) {
+        const std::string name = target.string();
+        return name.starts_with(directory.string() + "/#") && name.ends_with(" (deleted)");
+    });
 }
 
 // Whether pid has ended (and waits to be collected).
 bool has_ended(pid_t pid) {
-    std::istringstream stat(testing_support::proc_file(pid, "stat"));
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    std::size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+    return !testing_support::is_running(pid);
 }
 
 struct SignalCase {

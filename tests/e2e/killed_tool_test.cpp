@@ -6,11 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "tests/harness/process_census.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -18,13 +15,11 @@ namespace karvelon::pty {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::running_in_session;
 
 pid_t first_child_of(pid_t parent) {
-    std::istringstream in(
-        testing_support::proc_file(parent, "task/" + std::to_string(parent) + "/children"));
-    long child = 0;
-    in >> child;
-    return static_cast<pid_t>(child);
+    const std::vector<pid_t> children = testing_support::children_of(parent);
+    return children.empty() ? 0 : children.front();
 }
 
 TEST(KilledTool, InterpreterAndItsProgramEndAndNoKeyIsEaten) {
