@@ -192,14 +192,10 @@ long double AnswerLine::read_radix() {
 }
 
 std::optional<std::int16_t> to_choice_number(long double value) {
-    // Beyond this nothing can round into range, and the subtraction below stays exact.
+    // Beyond this nothing can round into range.
     if (!(std::fabs(value) < 65536.0L)) return std::nullopt;
-    const long double floor = std::floor(value);
-    const long double fraction = value - floor;
-    long double rounded = floor;
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floor, 2.0L) != 0.0L)) {
-        rounded = floor + 1.0L;
-    }
+    // Halves to the even side: the default rounding mode, which nothing here changes.
+    const long double rounded = std::nearbyintl(value);
     if (rounded < -32768.0L || rounded > 32767.0L) return std::nullopt;
     return static_cast<std::int16_t>(rounded);
 }
