@@ -38,7 +38,10 @@ TEST(NumberWords, WholeWordInItsBaseUpToTheLimit) {
         {"256", 255, std::nullopt, std::nullopt},
         {"FFF", 0xFFF, std::nullopt, 0xFFF},
         {"1000", 0xFFF, 1000, std::nullopt},
+        {"18446744073709551615", kAny, UINT64_MAX, std::nullopt},
+        {"18446744073709551616", kAny, std::nullopt, std::nullopt},
         {"FFFFFFFFFFFFFFFF", kAny, std::nullopt, UINT64_MAX},
+        {"10000000000000000", kAny, 10000000000000000, std::nullopt},
         {"0000000000000000000000001", kAny, 1, 1},
     };
     for (const NumberWordCase& c : cases) {
