@@ -35,12 +35,9 @@ TEST(KilledTool, InterpreterAndItsProgramEndAndNoKeyIsEaten) {
     command.program = "/bin/sh";
     PtySession session(25, 80);
     session.start(command);
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-    answer(session, "TEST");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
     ASSERT_TRUE(session.wait_until([&] { return session.text(1, 1, 5) == "WACHT"; }))
         << session.dump();
     const pid_t shell = session.pid();
