@@ -24,6 +24,7 @@
 #include "companions/auto7/data_line.h"
 #include "companions/auto7/footer_line.h"
 #include "companions/auto7/line_check.h"
+#include "tests/harness/temporary_directory.h"
 
 extern char** environ;
 
@@ -49,11 +50,10 @@ std::string control(std::string text, std::string_view marks) {
 // A scratch directory with the set in "set" and nothing in "empty"; removed
 // at the end of the program.
 struct Scratch {
-    fs::path root;
+    karvelon::testing_support::TemporaryDirectory directory;
+    const fs::path root = directory.path();
     std::vector<fs::path> parts;
     Scratch() {
-        char name[] = "/tmp/auto7-floor-XXXXXX";
-        root = mkdtemp(name);
         fs::create_directory(root / "set");
         fs::create_directory(root / "empty");
         std::uint32_t seed = 12345;
@@ -77,7 +77,6 @@ struct Scratch {
             std::ofstream(parts.back(), std::ios::binary) << part;
         }
     }
-    ~Scratch() { fs::remove_all(root); }
 };
 
 Scratch& scratch() {

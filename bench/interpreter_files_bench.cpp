@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/temporary_directory.h"
+
 extern char** environ;
 
 namespace {
@@ -36,8 +38,6 @@ std::string interpreter() {
 class Files {
   public:
     explicit Files(int count) {
-        char name[] = "/tmp/karvelon-bench-XXXXXX";
-        root_ = ::mkdtemp(name) != nullptr ? fs::path(name) : fs::path();
         fs::create_directories(root_ / "B");
         for (int i = 0; i < count; ++i) {
             char file[32];
@@ -45,10 +45,6 @@ class Files {
             std::ofstream(root_ / file) << "part " << i << '\n';
             names_.emplace_back(file);
         }
-    }
-    ~Files() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     Files(const Files&) = delete;
     Files& operator=(const Files&) = delete;
@@ -59,7 +55,8 @@ class Files {
     }
 
   private:
-    fs::path root_;
+    karvelon::testing_support::TemporaryDirectory directory_;
+    fs::path root_ = directory_.path();
     std::vector<std::string> names_;
 };
 

@@ -11,28 +11,25 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "tests/e2e/sevenplus_test_sets.h"
+#include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
+using karvelon::testing_support::write_file;
 
 const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 constexpr std::size_t kMiB = std::size_t{1024} * 1024;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct LimitedRun {
     int wait_status = 0;
@@ -151,7 +148,7 @@ TEST(Auto7BoundedMemory, TooLittleMemoryForTheSetEndsInOneDutchLine) {
     fs::create_directory(dir);
     const std::string header = karvelon::test_sets::control_line(
         " go_7+. 001 of 255 BIG.BIN      8094720 8000 200 (7PLUS v2.2)", "\xB0\xB1\xB2\xDB");
-    std::ofstream(dir / "big.p01", std::ios::binary) << header << "\n";
+    write_file(dir / "big.p01", header + "\n");
     LimitedRun run = run_limited(dir, 8 * kMiB);
     ASSERT_TRUE(WIFEXITED(run.wait_status)) << "wait status " << run.wait_status;
     EXPECT_EQ(WEXITSTATUS(run.wait_status), 1) << run.output;

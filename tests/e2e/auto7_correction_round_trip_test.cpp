@@ -8,11 +8,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
 namespace {
@@ -21,15 +20,11 @@ namespace fs = std::filesystem;
 using karvelon::process::ProcessOptions;
 using karvelon::process::ProcessResult;
 using karvelon::process::run_process;
+using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
 
 const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -11,8 +11,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using karvelon::testing_support::write_file;
 
 const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
@@ -30,10 +29,6 @@ const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 constexpr std::time_t kFixtureTime = 953553600;
 
 using karvelon::testing_support::read_file;
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
 
@@ -25,16 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using karvelon::pty::Command;
 using karvelon::pty::PtySession;
+using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
+using karvelon::testing_support::write_file;
 
 const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 const std::string kOwnFile = "the operator's own file\n";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Every name in dir, hidden ones too, sorted.
 std::vector<std::string> names_in(const fs::path& dir) {
@@ -65,7 +61,7 @@ TEST(Auto7Interrupt, EndedAtTheOverwriteQuestionLeavesNothingBehind) {
         fs::copy_file(kFixtures / "data/data.p01", dir.path() / "data.p01");
         fs::copy_file(kFixtures / "data/data.p02", dir.path() / "data.p02");
         fs::copy_file(kFixtures / "data/data.p03", dir.path() / "data.p03");
-        std::ofstream(dir.path() / "data.bin") << kOwnFile;
+        write_file(dir.path() / "data.bin", kOwnFile);
         const auto before = names_in(dir.path());
 
         PtySession session(25, 80);

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/harness/files.h"
@@ -20,6 +18,7 @@ const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/compani
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 using karvelon::testing_support::read_file;
+using karvelon::testing_support::write_file;
 
 using TempDir = karvelon::testing_support::TemporaryDirectory;
 
@@ -47,7 +46,7 @@ TEST(Auto7Terminal, OverwriteOnlyAfterYes) {
         SCOPED_TRACE(std::string("answer '") + c.answer + "'");
         TempDir dir;
         fs::copy_file(kFixtures / "hello/hello.7pl", dir.path() / "hello.7pl");
-        std::ofstream(dir.path() / "hello.txt") << "the operator's own file\n";
+        write_file(dir.path() / "hello.txt", "the operator's own file\n");
 
         PtySession session(25, 80);
         Command command;

@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -196,9 +195,7 @@ TEST(Harness, StdoutCanGoElsewhereWhileDevTtyStaysTheTerminal) {
     EXPECT_TRUE(status->exited_with(0)) << *status;
     EXPECT_EQ(session.text(1, 1, 6), "to-tty");
     EXPECT_EQ(session.last_nonblank_column(2), 0);
-    std::ifstream in(file);
-    std::string captured((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(captured, "to-stdout\n");
+    EXPECT_EQ(karvelon::testing_support::read_file(file), "to-stdout\n");
     std::filesystem::remove(file);
 }
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +16,8 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::read_file;
+using testing_support::write_file;
 
 const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
 
@@ -32,12 +33,10 @@ void lay_out(const fs::path& root, const std::vector<Entry>& entries) {
             fs::create_directories(root / entry.path);
         } else {
             fs::create_directories((root / entry.path).parent_path());
-            std::ofstream(root / entry.path, std::ios::binary) << entry.content;
+            write_file(root / entry.path, entry.content);
         }
     }
 }
-
-using testing_support::read_file;
 
 ProcessResult run_line(const fs::path& directory, const std::string& line) {
     ProcessOptions options;

@@ -5,17 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::write_file;
 
 const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
 
@@ -27,7 +28,7 @@ class LogicalCd : public ::testing::Test {
         fs::create_directories(start() / "SUB");
         fs::create_directories(root() / "away" / "real" / "Deeper");
         fs::create_symlink(root() / "away" / "real", start() / "LINK");
-        std::ofstream(start() / "data.p01") << "part";
+        write_file(start() / "data.p01", "part");
     }
     const fs::path& root() const { return fixture_.path(); }
     fs::path start() const { return root() / "start"; }

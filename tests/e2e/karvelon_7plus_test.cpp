@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
@@ -23,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using karvelon::process::ProcessResult;
+using karvelon::testing_support::read_file;
+using karvelon::testing_support::write_file;
 using TempDir = karvelon::testing_support::TemporaryDirectory;
 
 const fs::path kEncoder = fs::path(KARVELON_BUILD_DIR) / "bin/karvelon-7plus";
@@ -30,15 +31,6 @@ const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/compani
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 // 2000-03-20 12:00:00 UTC, the time every fixture's original had.
 constexpr std::time_t kFixtureTime = 953553600;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void set_mtime(const fs::path& path, std::time_t when) {
     const timespec times[2] = {{when, 0}, {when, 0}};

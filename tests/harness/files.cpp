@@ -19,6 +19,11 @@ void write_file(const fs::path& path, std::string_view content) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+void write_file(const fs::path& path, std::string_view content, fs::perms permissions) {
+    write_file(path, content);
+    fs::permissions(path, permissions);
+}
+
 std::vector<std::string> lines_of(const fs::path& path) {
     std::vector<std::string> lines;
     std::ifstream in(path, std::ios::binary);

@@ -12,6 +12,9 @@ namespace karvelon::testing_support {
 // Empty when the file cannot be read.
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view content);
+// Then given exactly these permission bits.
+void write_file(const std::filesystem::path& path, std::string_view content,
+                std::filesystem::perms permissions);
 // Each line without its line end; none when the file cannot be read.
 std::vector<std::string> lines_of(const std::filesystem::path& path);
 
