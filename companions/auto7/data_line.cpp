@@ -11,9 +11,9 @@ namespace karvelon::sevenplus {
 
 namespace {
 
-constexpr std::size_t kHalfBytes = 31;
-constexpr std::size_t kGroups = 8;
-constexpr std::uint64_t kGroupLimit = 1ull << 31;
+constexpr std::size_t kGroups = kHalfChars / kGroupChars;
+constexpr std::uint64_t kGroupLimit = std::uint64_t{1} << kGroupBits;
+static_assert(kGroups * kGroupBits >= kHalfBytes * 8 && kGroups * kGroupBits < kHalfBytes * 8 + 8);
 constexpr unsigned kPairs = kRadix * kRadix;
 
 // Two digits at a time, lowest first: a group of 31 bits is two such pairs,
@@ -72,16 +72,16 @@ std::optional<DataLine> decode_data_line(std::string_view line) {
         std::uint64_t acc = 0;
         int bits = 0;
         for (std::size_t g = 0; g < kGroups; ++g) {
-            std::size_t c = half * 32 + g * 4;
+            std::size_t c = half * kHalfChars + g * kGroupChars;
             std::uint64_t v = 0;
-            for (std::size_t k = 4; k-- > 0;) {
+            for (std::size_t k = kGroupChars; k-- > 0;) {
                 int d = digit_of(line[c + k]);
                 if (d < 0) return std::nullopt;
                 v = v * kRadix + static_cast<unsigned>(d);
             }
             if (v >= kGroupLimit) return std::nullopt;
-            acc = (acc << 31) | v;
-            bits += 31;
+            acc = (acc << kGroupBits) | v;
+            bits += kGroupBits;
             while (bits >= 8) {
                 bits -= 8;
                 out.bytes[o++] = static_cast<std::uint8_t>(acc >> bits);
@@ -107,30 +107,33 @@ std::optional<DataLine> read_valid_data_line(std::string_view line) {
         backward[0] ^= weight[i][c[i]];
         backward[1] ^= weight[i + 1][c[i + 1]];
     }
-    for (std::size_t i = kDataChars; i < 67; ++i) backward[0] ^= weight[i][c[i]];
+    for (std::size_t i = kDataChars; i < kCheck2Covers; ++i) backward[0] ^= weight[i][c[i]];
+    // The tag's three digits and check 2's two, which follow them.
+    static_assert(kCheck2Column == kTagColumn + 3);
     int field[5];
     int any_bad = 0;
-    for (std::size_t i = 0; i < 5; ++i) any_bad |= field[i] = digit_of(line[kDataChars + i]);
+    for (std::size_t i = 0; i < 5; ++i) any_bad |= field[i] = digit_of(line[kTagColumn + i]);
     if (any_bad < 0) return std::nullopt;
     const auto tag =
         static_cast<unsigned>(field[0]) +
         kRadix * (static_cast<unsigned>(field[1]) + kRadix * static_cast<unsigned>(field[2]));
     const auto check2 = static_cast<unsigned>(field[3]) + kRadix * static_cast<unsigned>(field[4]);
-    if ((tag >> 14) > kMaxLineNumber || ((forward[0] ^ forward[1]) & 0x3FFF) != (tag & 0x3FFF) ||
-        ((backward[0] ^ backward[1]) & 0x7FFF) != check2)
+    if ((tag >> kLineNumberShift) > kMaxLineNumber ||
+        ((forward[0] ^ forward[1]) & kLineCrcMask) != (tag & kLineCrcMask) ||
+        ((backward[0] ^ backward[1]) & kCheck2Mask) != check2)
         return std::nullopt;
     DataLine out;
-    out.number = tag >> 14;
+    out.number = tag >> kLineNumberShift;
     const auto& place = group_places();
     for (std::size_t half = 0; half < 2; ++half) {
         std::array<u128, kGroups> v{};
         std::uint64_t too_large = 0;
         for (std::size_t g = 0; g < kGroups; ++g) {
-            const unsigned char* d = c + half * 32 + g * 4;
+            const unsigned char* d = c + half * kHalfChars + g * kGroupChars;
             // A character that is no digit adds a bit far above the 31.
             const std::uint64_t value =
                 place[0][d[0]] + place[1][d[1]] + place[2][d[2]] + place[3][d[3]];
-            too_large |= value >> 31;
+            too_large |= value >> kGroupBits;
             v[g] = value;
         }
         if (too_large != 0) return std::nullopt;
@@ -162,11 +165,11 @@ void write_data_line(const std::uint8_t* bytes, unsigned number, char* out) {
         int bits = 0;
         const std::uint8_t* in = bytes + half * kHalfBytes;
         for (std::size_t g = 0; g < kGroups; ++g) {
-            while (bits < 31) {
+            while (bits < static_cast<int>(kGroupBits)) {
                 acc = (acc << 8) | *in++;
                 bits += 8;
             }
-            bits -= 31;
+            bits -= static_cast<int>(kGroupBits);
             auto v = static_cast<unsigned>((acc >> bits) & (kGroupLimit - 1));
             acc &= (1ull << bits) - 1;
             const auto& low = pairs[v % kPairs];
@@ -175,14 +178,15 @@ void write_data_line(const std::uint8_t* bytes, unsigned number, char* out) {
         }
     }
     const std::string_view line(out, kLineLength);
-    unsigned tag = (number << 14) | (crc7p(line.substr(0, kDataChars)) & 0x3FFF);
-    for (int k = 0; k < 3; ++k) {
+    unsigned tag =
+        (number << kLineNumberShift) | (crc7p(line.substr(0, kDataChars)) & kLineCrcMask);
+    for (std::size_t k = kTagColumn; k < kCheck2Column; ++k) {
         *digit++ = code_char(tag % kRadix);
         tag /= kRadix;
     }
     std::uint16_t check2 = line_check2(line);
-    out[67] = code_char(check2 % kRadix);
-    out[68] = code_char(check2 / kRadix);
+    out[kCheck2Column] = code_char(check2 % kRadix);
+    out[kCheck2Column + 1] = code_char(check2 / kRadix);
 }
 
 }  // namespace karvelon::sevenplus
