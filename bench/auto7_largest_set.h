@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 
 inline constexpr unsigned kLargestParts = 255;
 inline constexpr unsigned kLargestLinesPerPart = 512;
-inline constexpr std::uint32_t kLargestSize =
-    kLargestParts * kLargestLinesPerPart * sevenplus::kBytesPerLine;
+inline constexpr auto kLargestSize = static_cast<std::uint32_t>(
+    std::size_t{kLargestParts} * kLargestLinesPerPart * sevenplus::kBytesPerLine);
 
 struct LargestSet {
     std::vector<fs::path> parts;

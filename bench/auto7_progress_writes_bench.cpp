@@ -36,9 +36,9 @@ int main() {
     karvelon::bench::write_largest_set(set_dir);
     const fs::path log = root.path() / "writes.log";
 
+    const std::string auto7 = KARVELON_BUILD_DIR "/libexec/karvelon/companions/auto7";
     karvelon::bench::RawPty pty(
-        {"/usr/bin/env", "strace", "-o", log.string(), "-e", "trace=write", "-s", "4096",
-         KARVELON_BUILD_DIR "/libexec/karvelon/companions/auto7"},
+        {"/usr/bin/env", "strace", "-o", log.string(), "-e", "trace=write", "-s", "4096", auto7},
         {"TERM=xterm", "PATH=/usr/bin:/bin"}, set_dir.string());
     pty.wait_for_exit();
     if (!fs::exists(set_dir / "big.bin")) {
