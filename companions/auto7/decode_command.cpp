@@ -146,7 +146,8 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
                 context.err << text::footer_absent(file) << '\n';
             if (result.long_name == LineState::damaged)
                 context.err << text::long_name_damaged() << '\n';
-            context.out << text::part_summary(file, k, decoder.header()->parts, result) << '\n';
+            // One write a line: the stream flushes after every insertion.
+            context.out << text::part_summary(file, k, decoder.header()->parts, result) + '\n';
         }
         progress->show(text::progress(k, decoder.header()->parts));
     }

@@ -1,5 +1,6 @@
 #include "companions/auto7/words.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace karvelon::sevenplus {
@@ -62,7 +63,10 @@ std::string to_upper_ascii(std::string_view text) {
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && to_lower_ascii(a) == to_lower_ascii(b);
+    // Without copies: every part of a set is looked for among all the names.
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace karvelon::sevenplus
