@@ -214,7 +214,6 @@ void Console::take_back() {
     s.signals.set_raw_active(true);
     s.renderer.forget_terminal_state();
     s.renderer.reset_modes();
-    s.renderer.hide_cursor();
     flush();
 }
 

@@ -163,6 +163,19 @@ void Renderer::use_colours(unsigned char attribute, bool blank) {
     if (!blank && pen_.foreground != foreground) add_parameter(changes, foreground);
     if (pen_.background != background) add_parameter(changes, background);
     if (pen_.plain && changes.size() == 2) return;
+    // A reset in this buffer that nothing since has shown a foreground for
+    // (only blanks, erases and moves) takes the foreground in, 2 bytes
+    // shorter than a sequence of its own.
+    if (!blank && open_reset_ && pen_.plain && !pen_.foreground && pen_.background == background) {
+        std::string added = blink ? ";5;" : ";";
+        added += std::to_string(foreground);
+        out_.insert(*open_reset_, added);
+        open_reset_.reset();
+        pen_.foreground = foreground;
+        pen_.blink = blink;
+        return;
+    }
+    open_reset_.reset();
     std::string reset = "\x1b[0";
     if (!blank && blink) reset += ";5";
     if (!blank) reset += ';' + std::to_string(foreground);
@@ -171,6 +184,7 @@ void Renderer::use_colours(unsigned char attribute, bool blank) {
         out_ += changes + 'm';
     } else {
         out_ += reset + 'm';
+        if (blank) open_reset_ = out_.size() - reset.size() - 1 + 3;
         pen_ = Pen{
             .foreground = std::nullopt, .background = std::nullopt, .blink = false, .plain = true};
     }
@@ -186,6 +200,7 @@ void Renderer::set_colours(unsigned char attribute) {
 }
 
 void Renderer::reset_colours() {
+    open_reset_.reset();
     out_ += "\x1b[m";
     pen_ =
         Pen{.foreground = std::nullopt, .background = std::nullopt, .blink = false, .plain = true};
@@ -267,27 +282,35 @@ void Renderer::set_scroll_region() {
     region_set_ = false;
 }
 
+// Setting a scroll region homes the cursor to the region's top, row 1 for
+// both regions sent here, whatever the origin mode.
 void Renderer::emit_scroll_region() {
     region_set_ = true;
+    region_known_whole_ = false;
     out_ += "\x1b[1;";
     out_ += std::to_string(CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_);
     out_ += 'r';
-    known_row_.reset();
-    known_column_.reset();
+    known_row_ = 1;
+    known_column_ = 1;
 }
 
 void Renderer::reset_scroll_region() {
     region_wanted_ = false;
     region_set_ = false;
+    if (region_known_whole_) return;
+    region_known_whole_ = true;
     out_ += "\x1b[r";
-    known_row_.reset();
-    known_column_.reset();
+    known_row_ = 1;
+    known_column_ = 1;
 }
 
 void Renderer::reset_modes() {
     // The alternate screen first: leaving it may restore a saved cursor with
-    // its origin mode, which the resets after it undo again.
-    out_ += "\x1b[?1049l\x1b[?6l\x1b[?7h\x1b[4l\x1b(B\x0f";
+    // its origin mode, which the resets after it undo again. The cursor is
+    // hidden in the same sequence.
+    out_ += "\x1b[?1049;6;25l\x1b[?7h\x1b[4l\x1b(B\x0f";
+    cursor_shown_ = false;
+    region_known_whole_ = false;
     reset_scroll_region();
     region_wanted_ = true;
 }
@@ -296,10 +319,13 @@ void Renderer::forget_terminal_state() {
     known_row_.reset();
     known_column_.reset();
     pen_ = Pen{};
+    open_reset_.reset();
+    region_known_whole_ = false;
     forget_cells();
 }
 
 std::string Renderer::take_output() {
+    open_reset_.reset();
     std::string result;
     result.swap(out_);
     return result;

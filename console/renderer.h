@@ -39,7 +39,7 @@ class Renderer final : public ScreenEvents {
     // After a command: the terminal's cursor and colours are unknown.
     void forget_terminal_state();
     // After a command: the modes that decide where output lands back as the
-    // drawing expects them, whatever the command left set.
+    // drawing expects them, whatever the command left set; the cursor hidden.
     void reset_modes();
 
     std::string take_output();
@@ -81,6 +81,11 @@ class Renderer final : public ScreenEvents {
     // it: until then the terminal's own region is the same to the eye.
     bool region_wanted_ = false;
     bool region_set_ = false;
+    // The terminal's scroll region is known to be the whole screen.
+    bool region_known_whole_ = false;
+    // Where in out_ a reset sent for a blank ends its parameters, while no
+    // foreground has been chosen since.
+    std::optional<std::size_t> open_reset_;
 };
 
 // The SGR sequence for an attribute from unknown colours: IBM colour order is
