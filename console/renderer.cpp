@@ -243,10 +243,6 @@ void Renderer::hide_cursor() {
     known_.cursor_shown = false;
 }
 
-void Renderer::resend_cursor_visibility() {
-    out_ += known_.cursor_shown ? "\x1b[?25h" : "\x1b[?25l";
-}
-
 void Renderer::place_cursor() {
     const int row = model_.row() <= rows_ ? model_.row() : rows_;
     const int column = model_.column() <= columns_ ? model_.column() : columns_;
@@ -293,6 +289,16 @@ void Renderer::reset_modes() {
 void Renderer::forget_terminal_state() {
     known_.forget();
     open_reset_.reset();
+}
+
+void Renderer::terminal_taken_back() {
+    forget_terminal_state();
+    reset_modes();
+}
+
+void Renderer::terminal_resumed() {
+    forget_terminal_state();
+    out_ += known_.cursor_shown ? "\x1b[?25h" : "\x1b[?25l";
 }
 
 std::string Renderer::take_output() {

@@ -26,8 +26,6 @@ class Renderer final : public ScreenEvents {
     void show_cursor();
     void hide_cursor();
     bool cursor_shown() const { return known_.cursor_shown; }
-    // Sends the cursor's visibility again, after someone else may have changed it.
-    void resend_cursor_visibility();
     // The visible cursor must stand at the output position.
     void place_cursor();
     // The text window as the terminal's scroll region, or the whole screen.
@@ -35,11 +33,14 @@ class Renderer final : public ScreenEvents {
     void reset_scroll_region();
     void set_colours(unsigned char attribute);
     void reset_colours();
-    // After a command: the terminal's cursor and colours are unknown.
+    // Someone else has had the terminal: nothing of its state is known.
     void forget_terminal_state();
-    // After a command: the modes that decide where output lands back as the
-    // drawing expects them, whatever the command left set; the cursor hidden.
-    void reset_modes();
+    // After a command: nothing known, and the modes that decide where output
+    // lands back as the drawing expects them, whatever the command left set;
+    // the cursor hidden.
+    void terminal_taken_back();
+    // After a stop and continue: nothing known; the cursor's visibility sent again.
+    void terminal_resumed();
 
     std::string take_output();
     const std::string& pending() const { return out_; }
@@ -49,6 +50,7 @@ class Renderer final : public ScreenEvents {
     // The colours for a glyph, or only the background for a blank.
     void use_colours(unsigned char attribute, bool blank);
     void emit_scroll_region();
+    void reset_modes();
     bool visible(int row, int column) const;
     int lowest_row_without_scroll() const;
 
