@@ -47,6 +47,32 @@ struct LeastScreen {
 
 // After each command, as above.
 #define KARVELON_TAKE_BACK "\x1b[?1049;6;25l\x1b[?7h\x1b[4l\x1b(B\x0f\x1b[r"
+inline constexpr std::string_view kTakeBack = KARVELON_TAKE_BACK;
+// From one command to the next, the output position at row 24, column 1 in
+// light red, or at home in light grey.
+inline constexpr std::string_view kNextOnRow24 =
+    KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24H\x1b[?25h";
+inline constexpr std::string_view kNextAtHome = KARVELON_TAKE_BACK "\x1b[0;37;40m\x1b[?25h";
+inline constexpr std::string_view kBasePrompt =
+    KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[23;11HNaam 7PL-file(s) zonder extensie:? \x1b[?25h";
+inline constexpr std::string_view kArchivePrompt =
+    KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24;11HNaam van ZIP-bestand zonder extensie:? \x1b[?25h";
+inline constexpr std::string_view kUnpackPrompt =
+    KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24;11HBestand uitpakken: j/n? \x1b[?25h";
+inline constexpr std::string_view kExtensionMenu = KARVELON_TAKE_BACK
+    "\x1b[0;91;40m\x1b[19;11H Geef extensie van 7PL-file(s):\n\n\r"
+    "           1 = P01, P02 enz...\n\r"
+    "           2 = 7PL\n\n\r"
+    "           EXTENSIE:? \x1b[?25h";
+inline constexpr std::string_view kUnpackingMenu = KARVELON_TAKE_BACK
+    "\x1b[0;91;40m\x1b[19H          1 = ZIP\n\r"
+    "          2 = ARJ\n\r"
+    "          3 = LZH\n\r"
+    "          4 = EXE\n\n\r"
+    "Nummer: ? \x1b[?25h";
+inline constexpr std::string_view kScrolledAndToRow24 =
+    "archive\x1b[?25l\x1b[1;24r\x1b[24H\n\x1b[r\x1b[24H\x1b[?25h";
+#undef KARVELON_TAKE_BACK
 
 inline const std::vector<LeastScreen> kLeastScreens = {
     // The opening screen from a terminal in any state (599, counted in
@@ -69,12 +95,7 @@ inline const std::vector<LeastScreen> kLeastScreens = {
     // row 25, unknown, must stay:
     //   1 1, ESC[?25l 6, ESC[1;24r 7 (homes), ESC[24H 5, LF 1            20
     {"extension question",
-     {"\x1b[2J\x1b[r\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[19;11H Geef extensie van 7PL-file(s):\n\n\r"
-                         "           1 = P01, P02 enz...\n\r"
-                         "           2 = 7PL\n\n\r"
-                         "           EXTENSIE:? \x1b[?25h",
-      "1\x1b[?25l\x1b[1;24r\x1b[24H\n"},
+     {"\x1b[2J\x1b[r\x1b[?25h", kExtensionMenu, "1\x1b[?25l\x1b[1;24r\x1b[24H\n"},
      195},
 
     // Colours known (light red on black), region the text window.
@@ -89,12 +110,8 @@ inline const std::vector<LeastScreen> kLeastScreens = {
     // After cd:
     //   take-back 29                                                    29
     {"base name, md to cd",
-     {"\x1b[2J\x1b[r\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[23;11HNaam 7PL-file(s) zonder extensie:? \x1b[?25h",
-      "archive\x1b[?25l\r\n\x1b[?25h", KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24H\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24H\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24H\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24H\x1b[?25h", KARVELON_TAKE_BACK},
+     {"\x1b[2J\x1b[r\x1b[?25h", kBasePrompt, "archive\x1b[?25l\r\n\x1b[?25h", kNextOnRow24,
+      kNextOnRow24, kNextOnRow24, kNextOnRow24, kTakeBack},
      351},
 
     // Colours unknown, cursor at row 1, column 1 (homed by ESC[r); the
@@ -105,10 +122,8 @@ inline const std::vector<LeastScreen> kLeastScreens = {
     //   take-back 29, ESC[0;37;40m 10, ESC[?25h 6 (the cursor is home) 5 x 45
     //   take-back 29                                                    29
     {"decoding",
-     {"\x1b[0;37;40m\x1b[2J\x1b[?25h", KARVELON_TAKE_BACK "\x1b[0;37;40m\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;37;40m\x1b[?25h", KARVELON_TAKE_BACK "\x1b[0;37;40m\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;37;40m\x1b[?25h", KARVELON_TAKE_BACK "\x1b[0;37;40m\x1b[?25h",
-      KARVELON_TAKE_BACK},
+     {"\x1b[0;37;40m\x1b[2J\x1b[?25h", kNextAtHome, kNextAtHome, kNextAtHome, kNextAtHome,
+      kNextAtHome, kTakeBack},
      274},
 
     // As the decoding screen, then the listing of B:
@@ -117,9 +132,7 @@ inline const std::vector<LeastScreen> kLeastScreens = {
     //   "Bestand uitpakken: j/n? " 24, ESC[?25h 6                        77
     //   j 1, ESC[?25l 6, ESC[1;24r 7, ESC[24H 5, LF 1                    20
     {"unpack question",
-     {"\x1b[0;37;40m\x1b[2J\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24;11HBestand uitpakken: j/n? \x1b[?25h",
-      "j\x1b[?25l\x1b[1;24r\x1b[24H\n"},
+     {"\x1b[0;37;40m\x1b[2J\x1b[?25h", kUnpackPrompt, "j\x1b[?25l\x1b[1;24r\x1b[24H\n"},
      117},
 
     // Colours known (light red on black), region the text window.
@@ -130,13 +143,7 @@ inline const std::vector<LeastScreen> kLeastScreens = {
     //   ESC[?25h 6                                                     137
     //   1 1, ESC[?25l 6, ESC[1;24r 7, ESC[24H 5, LF 1                    20
     {"unpacking menu",
-     {"\x1b[2J\x1b[r\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[19H          1 = ZIP\n\r"
-                         "          2 = ARJ\n\r"
-                         "          3 = LZH\n\r"
-                         "          4 = EXE\n\n\r"
-                         "Nummer: ? \x1b[?25h",
-      "1\x1b[?25l\x1b[1;24r\x1b[24H\n"},
+     {"\x1b[2J\x1b[r\x1b[?25h", kUnpackingMenu, "1\x1b[?25l\x1b[1;24r\x1b[24H\n"},
      170},
 
     //   ESC[2J 4, ESC[r 3, ESC[?25h 6                                   13
@@ -148,22 +155,18 @@ inline const std::vector<LeastScreen> kLeastScreens = {
     //   ESC[24H 5, ESC[?25h 6                                           40
     //   take-back 29                                                    29
     {"archive name, unpacking",
-     {"\x1b[2J\x1b[r\x1b[?25h",
-      KARVELON_TAKE_BACK "\x1b[0;91;40m\x1b[24;11HNaam van ZIP-bestand zonder extensie:? \x1b[?25h",
-      "archive\x1b[?25l\x1b[1;24r\x1b[24H\n\x1b[r\x1b[24H\x1b[?25h", KARVELON_TAKE_BACK},
+     {"\x1b[2J\x1b[r\x1b[?25h", kArchivePrompt, kScrolledAndToRow24, kTakeBack},
      174},
 
     // Colours unknown, cursor home; the current colours light red on black.
     //   ESC[0;91;40m 10, ESC[2J 4, ESC[?25h 6                           20
     //   take-back 29                                                    29
-    {"ending, cd..", {"\x1b[0;91;40m\x1b[2J\x1b[?25h", KARVELON_TAKE_BACK}, 49},
+    {"ending, cd..", {"\x1b[0;91;40m\x1b[2J\x1b[?25h", kTakeBack}, 49},
 
     // The last clearing in light red on black, and the end: the terminal's
     // own colours back, the cursor shown at the output position (home).
     //   ESC[0;40m 7, ESC[2J 4, ESC[m 3, ESC[?25h 6                      20
     {"ending, last clearing", {"\x1b[0;40m\x1b[2J\x1b[m\x1b[?25h"}, 20},
 };
-
-#undef KARVELON_TAKE_BACK
 
 }  // namespace karvelon::bench
