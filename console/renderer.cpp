@@ -2,6 +2,8 @@
 //   CSI r;c H   cursor position (r and c left out when 1)
 //   CSI n A/B   cursor up / down n rows     CSI n C/D   right / left n columns
 //   CR          to column 1                 LF          one row down
+//   BS          one column left (never from the last column: after it the
+//               cursor's place is not known anyway)
 //   CSI 2 J     erase the whole screen      CSI t;b r   scroll region (homes)
 //   CSI r       scroll region reset         CSI ? 25 h/l  show / hide cursor
 //   CSI ..m     colours: 0 reset, 5 blink, 25 steady, 30-37/90-97
@@ -104,6 +106,8 @@ void Renderer::move_to(int row, int column) {
             if (column == 1) return std::string("\r");
             if (column > from) return forward(from);
             std::string way = relative_move(from - column, 'D');
+            const auto backs = static_cast<std::size_t>(from - column);
+            if (backs < way.size()) way.assign(backs, '\b');
             const std::string back = "\r" + forward(1);
             return back.size() < way.size() ? back : way;
         };
