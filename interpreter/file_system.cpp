@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -33,6 +34,50 @@ bool is_dot_or_dot_dot(std::string_view name) {
     return name == "." || name == "..";
 }
 
+// Of the names in directory equal to name without regard to case, the one
+// pick_entry would pick, read as the directory is read so that nothing is
+// held; empty when there is none.
+std::string pick_while_reading(const std::string& directory, std::string_view name, int& error) {
+    DirStream dir(::opendir(directory.c_str()));
+    if (!dir) {
+        error = errno;
+        return {};
+    }
+    std::string best;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string_view candidate = entry->d_name;
+        if (!is_dot_or_dot_dot(candidate) && equals_ignoring_case(candidate, name) &&
+            (best.empty() || candidate < best)) {
+            best = candidate;
+        }
+        errno = 0;
+    }
+    if (errno != 0) error = errno;
+    return best;
+}
+
+enum class Tried { found, absent, unsure };
+
+// The case variants of name tried one by one, each a lookup the kernel
+// answers from its cache: a directory of ten thousand names need not be
+// read to learn that none of them is "7plus.exe" in another case.
+Tried try_variants(const std::string& directory, std::string_view name, std::string& found) {
+    const std::size_t count = case_variant_count(name);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string variant = case_variant(name, i);
+        if (variant == name) continue;
+        std::string path = join_path(directory, variant);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0) {
+            found = std::move(path);
+            return Tried::found;
+        }
+        if (errno != ENOENT) return Tried::unsure;
+    }
+    return Tried::absent;
+}
+
 // Finds name in directory, exactly or in another case; empty when absent.
 std::string find_in(const std::string& directory, std::string_view name, int& error) {
     std::string exact = join_path(directory, name);
@@ -42,13 +87,23 @@ std::string find_in(const std::string& directory, std::string_view name, int& er
         error = errno;
         return {};
     }
-    std::vector<std::string> names;
-    if (int failed = read_names(directory.empty() ? "." : directory, names)) {
-        error = failed;
-        return {};
+    const std::string where = directory.empty() ? "." : directory;
+    struct stat listed {};
+    if (::stat(where.c_str(), &listed) == 0 &&
+        variants_cost_less(name, static_cast<std::uint64_t>(listed.st_size))) {
+        std::string found;
+        switch (try_variants(directory, name, found)) {
+            case Tried::found:
+                return found;
+            case Tried::absent:
+                return {};
+            case Tried::unsure:
+                break;
+        }
     }
-    if (auto picked = pick_entry(name, names)) return join_path(directory, *picked);
-    return {};
+    std::string picked = pick_while_reading(where, name, error);
+    if (error != 0 || picked.empty()) return {};
+    return join_path(directory, picked);
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 
 namespace karvelon::interpreter {
 
-bool listing_order(std::string_view a, std::string_view b) {
-    auto folded_less = [](char x, char y) {
+bool folded_less(std::string_view a, std::string_view b) {
+    auto less = [](char x, char y) {
         return static_cast<unsigned char>(fold_case(x)) < static_cast<unsigned char>(fold_case(y));
     };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) {
-        return true;
-    }
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) {
-        return false;
-    }
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less);
+}
+
+bool listing_order(std::string_view a, std::string_view b) {
+    if (folded_less(a, b)) return true;
+    if (folded_less(b, a)) return false;
     return a < b;
 }
 
