@@ -11,8 +11,9 @@ namespace karvelon::console {
 // Turns the model's changes into terminal bytes, collected in one buffer so
 // that an operation reaches the terminal in one write. It owns what is known
 // of the terminal (TerminalState), and forgets all of it whenever someone
-// else (a command) may have changed it. Each move and colour change is sent in its shortest form,
-// and a blank is not sent where the terminal shows that blank already.
+// else (a command) may have changed it. Each move and colour change is sent
+// in its shortest form, and a blank is not sent where the terminal shows
+// that blank already.
 class Renderer final : public ScreenEvents {
   public:
     // rows and columns: the terminal's size; what lies outside it is not drawn.
