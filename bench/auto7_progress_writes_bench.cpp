@@ -4,7 +4,7 @@
 // the writes are every write to standard output from the first update to
 // the last. One write per update is the least.
 //
-//   auto7_progress_writes_bench      (needs strace on PATH)
+//   auto7_progress_writes_bench      (needs /usr/bin/strace)
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -30,6 +30,11 @@ std::size_t occurrences(std::string_view text, std::string_view what) {
 }  // namespace
 
 int main() {
+    if (!fs::exists("/usr/bin/strace")) {
+        std::fprintf(stderr,
+                     "auto7_progress_writes_bench needs /usr/bin/strace (Debian: strace)\n");
+        return 1;
+    }
     karvelon::testing_support::TemporaryDirectory root;
     const fs::path set_dir = root.path() / "set";
     fs::create_directory(set_dir);
@@ -38,7 +43,7 @@ int main() {
 
     const std::string auto7 = KARVELON_BUILD_DIR "/libexec/karvelon/companions/auto7";
     karvelon::bench::RawPty pty(
-        {"/usr/bin/env", "strace", "-o", log.string(), "-e", "trace=write", "-s", "4096", auto7},
+        {"/usr/bin/strace", "-o", log.string(), "-e", "trace=write", "-s", "4096", auto7},
         {"TERM=xterm", "PATH=/usr/bin:/bin"}, set_dir.string());
     pty.wait_for_exit();
     if (!fs::exists(set_dir / "big.bin")) {
