@@ -7,16 +7,26 @@
 
 namespace karvelon::interpreter {
 
+namespace {
+
+// A directory's names are at most 255 bytes (NAME_MAX); a longer one given
+// here is measured again when it is used.
+constexpr std::size_t kLongName = 255;
+
+}  // namespace
+
 void NameList::add(std::string_view name, unsigned char type) {
     offsets_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     bytes_.push_back(static_cast<char>(type));
+    bytes_.push_back(static_cast<char>(std::min(name.size(), kLongName)));
     bytes_.append(name);
     bytes_.push_back('\0');
 }
 
 std::string_view NameList::name_at(std::uint32_t offset) const {
-    const char* name = bytes_.data() + offset + 1;
-    return {name, std::strlen(name)};
+    const char* name = bytes_.data() + offset + 2;
+    std::size_t length = static_cast<unsigned char>(bytes_[offset + 1]);
+    return {name, length < kLongName ? length : std::strlen(name)};
 }
 
 void NameList::sort() {

@@ -34,7 +34,7 @@ class NameList {
   private:
     std::string_view name_at(std::uint32_t offset) const;
 
-    std::string bytes_;  // per name: its type byte, the name, a NUL
+    std::string bytes_;  // per name: its type byte, its length byte, the name, a NUL
     std::vector<std::uint32_t> offsets_;
 };
 
