@@ -57,6 +57,7 @@ std::string floor_read_directory() {
 double run_ms(std::vector<std::string> argv, const fs::path& directory,
               const char* output = "/dev/null") {
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (std::string& word : argv) pointers.push_back(word.data());
     pointers.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -25,6 +25,7 @@ namespace karvelon::bench {
 // VmHWM in kB, or -1 when it could not be read.
 inline long peak_at_exit_kb(std::vector<std::string> argv, const std::string& directory = {}) {
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (std::string& word : argv) pointers.push_back(word.data());
     pointers.push_back(nullptr);
     pid_t pid = fork();
