@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRounds = 15;
-constexpr int kCopyRounds = 5;
+constexpr int kCopyRounds = 9;
 
 std::string interpreter() {
     if (const char* given = std::getenv("KARVELON_CMD")) return given;
