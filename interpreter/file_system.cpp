@@ -6,6 +6,7 @@
 #include "interpreter/wildcard.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,9 +89,12 @@ std::string find_in(const std::string& directory, std::string_view name, int& er
         return {};
     }
     const std::string where = directory.empty() ? "." : directory;
+    // A directory that may be searched but not read fails the lookup, as it
+    // did when every lookup read the directory.
     struct stat listed {};
     if (::stat(where.c_str(), &listed) == 0 &&
-        variants_cost_less(name, static_cast<std::uint64_t>(listed.st_size))) {
+        variants_cost_less(name, static_cast<std::uint64_t>(listed.st_size)) &&
+        ::faccessat(AT_FDCWD, where.c_str(), R_OK, AT_EACCESS) == 0) {
         std::string found;
         switch (try_variants(directory, name, found)) {
             case Tried::found:
