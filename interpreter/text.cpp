@@ -12,9 +12,21 @@ bool folded_less(std::string_view a, std::string_view b) {
 }
 
 bool listing_order(std::string_view a, std::string_view b) {
-    if (folded_less(a, b)) return true;
-    if (folded_less(b, a)) return false;
-    return a < b;
+    // One pass: the first letter that differs when folded decides; names
+    // equal when folded go by their first differing byte.
+    const std::size_t common = std::min(a.size(), b.size());
+    int by_bytes = 0;
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        const auto folded_x = static_cast<unsigned char>(fold_case(a[i]));
+        const auto folded_y = static_cast<unsigned char>(fold_case(b[i]));
+        if (folded_x != folded_y) return folded_x < folded_y;
+        if (by_bytes == 0) by_bytes = x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return by_bytes < 0;
 }
 
 std::string to_upper(std::string_view text) {

@@ -2,6 +2,7 @@
 // reading the directory picks, and must try them only where that is cheaper.
 
 #include "interpreter/dos_name.h"
+#include "interpreter/name_list.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ TEST(CaseVariants, EverySpellingOnceInByteOrder) {
     EXPECT_EQ(case_variant_count(std::string(30, 'a')), std::numeric_limits<std::size_t>::max());
 }
 
-// The first variant that a directory holds is the entry that pick_entry
-// chooses from the same directory.
+// The first variant that a directory holds is the entry that pick_entry and
+// a sorted name list choose from the same directory.
 TEST(CaseVariants, FirstOneThereIsWhatReadingPicks) {
     struct Case {
         const char* wanted;
@@ -71,6 +72,11 @@ TEST(CaseVariants, FirstOneThereIsWhatReadingPicks) {
             }
         }
         EXPECT_EQ(tried, pick_entry(c.wanted, c.names));
+        NameList list;
+        for (const std::string& name : c.names) list.add(name, 0);
+        list.sort();
+        std::optional<std::string_view> found = list.find_ignoring_case(c.wanted);
+        EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, tried);
     }
 }
 
