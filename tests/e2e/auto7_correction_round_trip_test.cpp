@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using karvelon::process::ProcessOptions;
 using karvelon::process::ProcessResult;
 using karvelon::process::run_process;
+using karvelon::testing_support::names_in;
 using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
 
@@ -29,13 +30,6 @@ const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 ProcessResult auto7_in(const fs::path& dir) {

@@ -16,6 +16,7 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::write_file;
 
@@ -44,16 +45,6 @@ ProcessResult run_line(const fs::path& directory, const std::string& line) {
     options.environment = current_environment();
     options.working_directory = directory;
     return run_process(options);
-}
-
-// Names exactly as they are in the directory, to tell "TEST" from "test".
-std::vector<std::string> names_in(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct Case {
