@@ -37,14 +37,6 @@ struct LimitedRun {
     std::string output;
 };
 
-std::size_t peak_of(pid_t pid) {
-    std::istringstream status(karvelon::testing_support::proc_file(pid, "status"));
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
-    return 0;
-}
-
 // auto7 in dir under an address-space limit, traced only so that it stops at
 // its exit, where its peak memory can still be read.
 LimitedRun run_limited(const fs::path& dir, std::size_t address_space) {
@@ -78,7 +70,7 @@ LimitedRun run_limited(const fs::path& dir, std::size_t address_space) {
         if (!WIFSTOPPED(status)) continue;
         long pass_on = 0;
         if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
-            run.peak_kib = peak_of(pid);
+            run.peak_kib = karvelon::testing_support::peak_resident_kib(pid).value_or(0);
         else
             pass_on = WSTOPSIG(status);
         ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(pass_on));

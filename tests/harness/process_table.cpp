@@ -108,6 +108,17 @@ std::vector<pid_t> running_in_session(pid_t session) {
     return found;
 }
 
+std::optional<std::size_t> peak_resident_kib(pid_t pid) {
+    std::istringstream status(proc_file(pid, "status"));
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("VmHWM:")) continue;
+        std::istringstream value(line.substr(6));
+        std::size_t kib = 0;
+        if (value >> kib) return kib;
+    }
+    return std::nullopt;
+}
+
 std::vector<fs::path> open_files(pid_t pid) {
     std::vector<fs::path> targets;
     std::error_code error;
