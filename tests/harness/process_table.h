@@ -25,6 +25,7 @@ struct ProcessStat {
     pid_t parent;
     pid_t group;
     pid_t session;
+    long minor_faults;  // page faults so far that needed no reading from disk
 };
 // Empty when there is no such process.
 std::optional<ProcessStat> process_stat(pid_t pid);
