@@ -1,7 +1,7 @@
 // The companions pkunzip, arj and lha as the dialogue runs them: real
 // processes in a scratch directory, on archives made at test time by Debian's
-// zip and arj, and on an LZH archive built here byte by byte (Debian ships no
-// LZH maker).
+// zip and arj, and on an LZH archive that the harness builds byte by byte
+// (Debian ships no LZH maker).
 #include <gtest/gtest.h>
 
 #include <array>
