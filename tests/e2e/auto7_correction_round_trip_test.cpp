@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
@@ -24,7 +25,7 @@ using karvelon::testing_support::names_in;
 using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 std::string upper(std::string s) {

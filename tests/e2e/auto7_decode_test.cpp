@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using karvelon::testing_support::write_file;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 // 2000-03-20 12:00:00, the time every fixture carries, read as UTC.
 constexpr std::time_t kFixtureTime = 953553600;

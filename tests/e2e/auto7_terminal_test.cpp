@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
@@ -16,7 +17,7 @@ using karvelon::pty::Command;
 using karvelon::pty::find_row;
 using karvelon::pty::PtySession;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 using karvelon::testing_support::read_file;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
@@ -30,7 +31,7 @@ using karvelon::testing_support::write_file;
 using TempDir = karvelon::testing_support::TemporaryDirectory;
 
 const fs::path kEncoder = fs::path(KARVELON_BUILD_DIR) / "bin/karvelon-7plus";
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 // 2000-03-20 12:00:00 UTC, the time every fixture's original had.
 constexpr std::time_t kFixtureTime = 953553600;
