@@ -15,9 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/harness/process_table.h"
 
 namespace karvelon::bench {
 
@@ -46,9 +47,8 @@ inline long peak_at_exit_kb(std::vector<std::string> argv, const std::string& di
     long peak = -1;
     while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
         if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-            std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-            for (std::string line; std::getline(file, line);) {
-                if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+            if (const auto kib = testing_support::peak_resident_kib(pid)) {
+                peak = static_cast<long>(*kib);
             }
         }
         int deliver = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);

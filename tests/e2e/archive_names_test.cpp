@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/self_extracting.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 using testing_support::ArchiveFormat;
 using testing_support::read_file;
 
-const fs::path kCompanions = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions";
+const fs::path kCompanions = fs::path(testing_support::kCompanionDir);
 
 TEST(ArchiveNames, WildcardsInTheNameAreTakenLiterally) {
     struct Case {

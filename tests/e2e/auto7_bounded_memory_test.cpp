@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/e2e/sevenplus_test_sets.h"
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/temporary_directory.h"
@@ -27,7 +28,7 @@ using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
 using karvelon::testing_support::write_file;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 constexpr std::size_t kMiB = std::size_t{1024} * 1024;
 
@@ -36,14 +37,6 @@ struct LimitedRun {
     std::size_t peak_kib = 0;  // VmHWM as the program exits
     std::string output;
 };
-
-std::size_t peak_of(pid_t pid) {
-    std::istringstream status(karvelon::testing_support::proc_file(pid, "status"));
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
-    return 0;
-}
 
 // auto7 in dir under an address-space limit, traced only so that it stops at
 // its exit, where its peak memory can still be read.
@@ -78,7 +71,7 @@ LimitedRun run_limited(const fs::path& dir, std::size_t address_space) {
         if (!WIFSTOPPED(status)) continue;
         long pass_on = 0;
         if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
-            run.peak_kib = peak_of(pid);
+            run.peak_kib = karvelon::testing_support::peak_resident_kib(pid).value_or(0);
         else
             pass_on = WSTOPSIG(status);
         ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(pass_on));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/sevenplus_test_sets.h"
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
@@ -21,7 +22,7 @@ using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
 using karvelon::testing_support::write_file;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 // The hello set with its long name replaced.

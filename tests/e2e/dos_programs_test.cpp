@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/dos_archives.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
@@ -22,8 +23,8 @@ using testing_support::read_file;
 using testing_support::write_file;
 using namespace dos_archives;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
-const fs::path kCompanions = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
+const fs::path kCompanions = fs::path(testing_support::kCompanionDir);
 const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 const fs::perms kPlain = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
 

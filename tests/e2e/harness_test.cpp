@@ -10,6 +10,7 @@
 
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -184,8 +185,8 @@ TEST(Harness, EnvironmentAndWorkingDirectoryAreThoseGiven) {
 }
 
 TEST(Harness, StdoutCanGoElsewhereWhileDevTtyStaysTheTerminal) {
-    auto file = std::filesystem::temp_directory_path() /
-                ("karvelon-harness-stdout-" + std::to_string(::getpid()));
+    const karvelon::testing_support::TemporaryDirectory scratch;
+    const std::filesystem::path file = scratch.path() / "stdout";
     PtySession session(25, 80);
     Command command = shell("echo to-stdout; echo to-tty >/dev/tty");
     command.stdout_file = file;
@@ -196,7 +197,6 @@ TEST(Harness, StdoutCanGoElsewhereWhileDevTtyStaysTheTerminal) {
     EXPECT_EQ(session.text(1, 1, 6), "to-tty");
     EXPECT_EQ(session.last_nonblank_column(2), 0);
     EXPECT_EQ(karvelon::testing_support::read_file(file), "to-stdout\n");
-    std::filesystem::remove(file);
 }
 
 TEST(Harness, TerminalModesAreReadBeforeAndAfterTheProgram) {

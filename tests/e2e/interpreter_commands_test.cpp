@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
@@ -16,10 +17,11 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 // A path ending in "/" is a directory; any other a file with that content.
 struct Entry {
@@ -44,16 +46,6 @@ ProcessResult run_line(const fs::path& directory, const std::string& line) {
     options.environment = current_environment();
     options.working_directory = directory;
     return run_process(options);
-}
-
-// Names exactly as they are in the directory, to tell "TEST" from "test".
-std::vector<std::string> names_in(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct Case {

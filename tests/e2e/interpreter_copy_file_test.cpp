@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/run_process.h"
@@ -21,18 +22,11 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
-
-std::vector<std::string> names_in(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 ProcessOptions line_options(const fs::path& directory, const std::string& line) {
     ProcessOptions options;

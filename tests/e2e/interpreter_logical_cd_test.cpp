@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 // root/start holds LINK -> root/away/real, a file and a directory; the link's
 // target's parent holds other files.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using testing_support::read_file;
 using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 // A tree as a map from relative path to what is there: "dir", "link:TARGET",
 // "fifo", "socket", or "file:CONTENT".

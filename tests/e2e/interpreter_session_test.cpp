@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/pty_session.h"
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 

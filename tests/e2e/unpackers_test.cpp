@@ -1,7 +1,7 @@
 // The companions pkunzip, arj and lha as the dialogue runs them: real
 // processes in a scratch directory, on archives made at test time by Debian's
-// zip and arj, and on an LZH archive built here byte by byte (Debian ships no
-// LZH maker).
+// zip and arj, and on an LZH archive that the harness builds byte by byte
+// (Debian ships no LZH maker).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/dos_archives.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kCompanions = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions";
+const fs::path kCompanions = fs::path(karvelon::testing_support::kCompanionDir);
 
 struct Outcome {
     bool finished = false;  // false: killed at the deadline

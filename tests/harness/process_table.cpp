@@ -30,8 +30,8 @@ std::string proc_file(pid_t pid, std::string_view name) {
 }
 
 std::optional<ProcessStat> process_stat(pid_t pid) {
-    // "PID (NAME) STATE PPID PGRP SESSION ...": the name may hold spaces and
-    // parentheses, so the last ")" ends it.
+    // "PID (NAME) STATE PPID PGRP SESSION TTY TPGID FLAGS MINFLT ...": the name
+    // may hold spaces and parentheses, so the last ")" ends it.
     const std::string line = proc_file(pid, "stat");
     const auto close = line.rfind(')');
     if (close == std::string::npos) return std::nullopt;
@@ -40,9 +40,16 @@ std::optional<ProcessStat> process_stat(pid_t pid) {
     long parent = 0;
     long group = 0;
     long session = 0;
-    if (!(fields >> state >> parent >> group >> session)) return std::nullopt;
+    long terminal = 0;
+    long terminal_group = 0;
+    unsigned long flags = 0;
+    long minor_faults = 0;
+    if (!(fields >> state >> parent >> group >> session >> terminal >> terminal_group >> flags >>
+          minor_faults)) {
+        return std::nullopt;
+    }
     return ProcessStat{state, static_cast<pid_t>(parent), static_cast<pid_t>(group),
-                       static_cast<pid_t>(session)};
+                       static_cast<pid_t>(session), minor_faults};
 }
 
 std::optional<char> process_state(pid_t pid) {
@@ -106,6 +113,17 @@ std::vector<pid_t> running_in_session(pid_t session) {
         }
     }
     return found;
+}
+
+std::optional<std::size_t> peak_resident_kib(pid_t pid) {
+    std::istringstream status(proc_file(pid, "status"));
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("VmHWM:")) continue;
+        std::istringstream value(line.substr(6));
+        std::size_t kib = 0;
+        if (value >> kib) return kib;
+    }
+    return std::nullopt;
 }
 
 std::vector<fs::path> open_files(pid_t pid) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct ProcessStat {
     pid_t parent;
     pid_t group;
     pid_t session;
+    long minor_faults;  // page faults so far that needed no reading from disk
 };
 // Empty when there is no such process.
 std::optional<ProcessStat> process_stat(pid_t pid);
@@ -46,6 +48,9 @@ std::vector<pid_t> children_of(pid_t pid);
 std::vector<pid_t> all_processes();
 // The processes of a session that have not ended, as is_running has it.
 std::vector<pid_t> running_in_session(pid_t session);
+// Its peak resident size so far (VmHWM), in KiB; empty when it cannot be read.
+// Read at its exit (stopped there by a tracer), the peak of its whole run.
+std::optional<std::size_t> peak_resident_kib(pid_t pid);
 // What each of its open file descriptors names, as /proc/PID/fd shows it.
 std::vector<std::filesystem::path> open_files(pid_t pid);
 
