@@ -8,7 +8,8 @@
 // - each command on one name of the decoding step with 10,000 other files
 //   in the directory beside the same with 10, and the directory reads that
 //   strace saw it make; a pattern must read the directory once, and
-//   floor_read_directory shows what that read alone costs;
+//   floor_read_directory shows what that read alone costs, and a row holds
+//   each pattern command against it, in the same rounds;
 // - "copy" of 1,000 and 10,000 files beside "cp" of the same files.
 // Times are wall-clock, of the whole program from start to end.
 //
@@ -28,6 +29,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/peak_memory.h"
@@ -230,27 +232,6 @@ int main() {
              touch(d / "B.P02", "two\n");
          }},
     };
-    fs::remove(big / "7PLUS.EXE");
-    for (const OneName& command : commands) {
-        command.prepare(big);
-        std::string reads = directory_reads(command.line, big);
-        command.prepare(small);
-        std::string reads_small = directory_reads(command.line, small);
-        std::printf("%-18s with 10,000: %s; with 10: %s\n", command.line, reads.c_str(),
-                    reads_small.c_str());
-        std::vector<double> many, few;
-        for (int round = 0; round < kRounds; ++round) {
-            command.prepare(big);
-            many.push_back(run_ms({interpreter(), std::string("/C ") + command.line}, big));
-            command.prepare(small);
-            few.push_back(run_ms({interpreter(), std::string("/C ") + command.line}, small));
-        }
-        const Spread m = spread(many);
-        const Spread f = spread(few);
-        row(std::string("'") + command.line + "', 10,000 other files against 10", shown(m, "ms", 3),
-            shown(f, "ms", 3), m.median / f.median, "1.5");
-    }
-
     // What a pattern cannot do without: one read of the directory, by the
     // least static program, with 10,000 names and with 10.
     std::vector<double> read_many, read_few;
@@ -262,6 +243,36 @@ int main() {
     const Spread rf = spread(read_few);
     std::printf("floor_read_directory: %s with 10,000 names, %s with 10 (%.2f times)\n",
                 shown(rm, "ms", 3).c_str(), shown(rf, "ms", 3).c_str(), rm.median / rf.median);
+
+    fs::remove(big / "7PLUS.EXE");
+    for (const OneName& command : commands) {
+        command.prepare(big);
+        std::string reads = directory_reads(command.line, big);
+        command.prepare(small);
+        std::string reads_small = directory_reads(command.line, small);
+        std::printf("%-18s with 10,000: %s; with 10: %s\n", command.line, reads.c_str(),
+                    reads_small.c_str());
+        const bool pattern = std::string_view(command.line).find('*') != std::string_view::npos;
+        std::vector<double> many, few, one_read;
+        for (int round = 0; round < kRounds; ++round) {
+            command.prepare(big);
+            many.push_back(run_ms({interpreter(), std::string("/C ") + command.line}, big));
+            command.prepare(small);
+            few.push_back(run_ms({interpreter(), std::string("/C ") + command.line}, small));
+            if (pattern) one_read.push_back(run_ms({floor_read_directory()}, big));
+        }
+        const Spread m = spread(many);
+        const Spread f = spread(few);
+        row(std::string("'") + command.line + "', 10,000 other files against 10", shown(m, "ms", 3),
+            shown(f, "ms", 3), m.median / f.median, "1.5");
+        // A pattern has to read the directory, whose cost grows with it in
+        // the kernel; its own floor is that one read by the least program.
+        if (pattern) {
+            const Spread r = spread(one_read);
+            row(std::string("'") + command.line + "', 10,000 files, against one read of them",
+                shown(m, "ms", 3), shown(r, "ms", 3), m.median / r.median, "1.5");
+        }
+    }
 
     // copy of N files against cp of the same names.
     for (int count : {1000, 10000}) {
