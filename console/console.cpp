@@ -51,9 +51,11 @@ std::unique_ptr<Console> Console::open() {
     auto state = std::make_unique<State>(std::move(*terminal), width, size);
     state->terminal.enter_raw_mode();
     state->signals.set_raw_active(true);
-    state->terminal.request_cursor();
     state->renderer.hide_cursor();
     state->renderer.set_scroll_region();
+    // One write for the set-up: the question goes first, so that it is
+    // answered where the cursor stood before anything moved it.
+    state->terminal.request_cursor(state->renderer.take_output());
     std::unique_ptr<Console> console(new Console(std::move(state)));
     console->flush();
     return console;
