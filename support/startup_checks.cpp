@@ -50,8 +50,8 @@ bool kernel_release_accepted() {
 // memory already held cannot hide a limit that is too low. It is granted or
 // refused when it is mapped; touching its pages would only cost page faults.
 bool memory_granted() {
-    void* block = mmap(nullptr, kMemoryNeeded, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* block =
+        mmap(nullptr, kMemoryNeeded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return false;
     munmap(block, kMemoryNeeded);
     return true;
