@@ -61,9 +61,11 @@ std::unique_ptr<Console> Console::open() {
     const int width = size.columns < kFullWidth ? kNarrowWidth : kFullWidth;
     auto state = std::make_unique<State>(std::move(*terminal), width, size);
     state->keys_to_tool();
-    state->terminal.request_cursor();
     state->renderer.hide_cursor();
     state->renderer.set_scroll_region();
+    // One write for the set-up: the question goes first, so that it is
+    // answered where the cursor stood before anything moved it.
+    state->terminal.request_cursor(state->renderer.take_output());
     std::unique_ptr<Console> console(new Console(std::move(state)));
     console->flush();
     return console;

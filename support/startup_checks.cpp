@@ -38,10 +38,11 @@ bool kernel_release_accepted() {
 }
 
 // One block of the size the tool needs, taken fresh from the system so that
-// memory already held cannot hide a limit that is too low.
+// memory already held cannot hide a limit that is too low. It is granted or
+// refused when it is mapped; touching its pages would only cost page faults.
 bool memory_granted() {
-    void* block = mmap(nullptr, kMemoryNeeded, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* block =
+        mmap(nullptr, kMemoryNeeded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return false;
     munmap(block, kMemoryNeeded);
     return true;
