@@ -21,27 +21,6 @@ std::optional<std::string> interpreter_argument(std::string_view command_text) {
     return argument;
 }
 
-std::vector<std::string> with_entry(std::vector<std::string> environment, std::string_view name,
-                                    std::string_view value) {
-    std::string entry(name);
-    entry += '=';
-    const std::size_t prefix = entry.size();
-    entry += value;
-    std::vector<std::string> result;
-    result.reserve(environment.size() + 1);
-    bool placed = false;
-    for (std::string& existing : environment) {
-        if (existing.compare(0, prefix, entry, 0, prefix) != 0) {
-            result.push_back(std::move(existing));
-        } else if (!placed) {
-            result.push_back(entry);
-            placed = true;
-        }
-    }
-    if (!placed) result.push_back(std::move(entry));
-    return result;
-}
-
 int start_failure_error(int error_number, bool directory_missing) {
     switch (error_number) {
         case ENOENT:
@@ -76,23 +55,6 @@ int device_failure_error(std::string_view kind) {
         if (e.kind == kind) return e.error;
     }
     return 51;
-}
-
-InterpreterReport parse_report(std::string_view bytes) {
-    InterpreterReport report;
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\0');
-        // A record cut short (the interpreter died while writing) is not trusted.
-        if (end == std::string_view::npos) break;
-        const std::string_view record = bytes.substr(0, end);
-        bytes.remove_prefix(end + 1);
-        if (record.starts_with("cwd=")) {
-            report.directory = std::string(record.substr(4));
-        } else if (record.starts_with("fault=")) {
-            report.fault = std::string(record.substr(6));
-        }
-    }
-    return report;
 }
 
 }  // namespace karvelon::command

@@ -1,243 +1,27 @@
 #include "command/command_runner.h"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "command/command_environment.h"
 #include "command/command_line.h"
+#include "command/interpreter_start.h"
+#include "command/interpreter_wait.h"
 #include "command/logical_directory.h"
-#include "command/process_table.h"
+#include "command/reaping.h"
+#include "command/report_pipe.h"
+#include "command/terminal_foreground.h"
 #include "console/console.h"
+#include "os/report_records.h"
 
 namespace karvelon::command {
-
-namespace {
-
-// One pipe for one command: the read end stays with the tool, the write end
-// goes to the interpreter only.
-class ReportPipe {
-  public:
-    ReportPipe() {
-        if (pipe2(fds_, O_CLOEXEC) != 0) {
-            error_ = errno;
-            fds_[0] = fds_[1] = -1;
-            return;
-        }
-        // The interpreter inherits the write end; it marks it close-on-exec itself.
-        fcntl(fds_[1], F_SETFD, 0);
-    }
-    ~ReportPipe() {
-        close_write();
-        if (fds_[0] >= 0) ::close(fds_[0]);
-    }
-    ReportPipe(const ReportPipe&) = delete;
-    ReportPipe& operator=(const ReportPipe&) = delete;
-
-    // The error number with which the pipe could not be made, 0 when it was.
-    int error() const { return error_; }
-    int write_fd() const { return fds_[1]; }
-    void close_write() {
-        if (fds_[1] >= 0) ::close(fds_[1]);
-        fds_[1] = -1;
-    }
-    // What the interpreter wrote before it ended. Non-blocking: a program that
-    // kept the pipe open must not hold the tool.
-    std::string drain() {
-        std::string bytes;
-        if (fds_[0] < 0) return bytes;
-        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-        char buffer[4096];
-        while (true) {
-            const ssize_t n = ::read(fds_[0], buffer, sizeof buffer);
-            if (n > 0) {
-                bytes.append(buffer, static_cast<std::size_t>(n));
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            break;
-        }
-        return bytes;
-    }
-
-  private:
-    int fds_[2] = {-1, -1};
-    int error_ = 0;
-};
-
-class SpawnSetup {
-  public:
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawnattr_init(&attributes_);
-    }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attributes_);
-        posix_spawn_file_actions_destroy(&actions_);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    // The command gets the terminal itself, whatever the tool's own standard
-    // streams are, and the default handling of every signal the tool changes.
-    int prepare(int tty_fd) {
-        int error = 0;
-        for (int target = 0; target <= 2 && error == 0; ++target) {
-            error = posix_spawn_file_actions_adddup2(&actions_, tty_fd, target);
-        }
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGTTOU, SIGTTIN}) {
-            sigaddset(&defaults, s);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        if (error == 0) error = posix_spawnattr_setsigdefault(&attributes_, &defaults);
-        if (error == 0) error = posix_spawnattr_setsigmask(&attributes_, &none);
-        if (error == 0) {
-            error = posix_spawnattr_setflags(&attributes_,
-                                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        }
-        return error;
-    }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-
-  private:
-    posix_spawn_file_actions_t actions_;
-    posix_spawnattr_t attributes_;
-};
-
-bool directory_of_missing(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return false;
-    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-    struct stat info {};
-    return ::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
-}
-
-// The terminal's foreground group back to the tool, if the command took it.
-void take_back_foreground(int tty_fd) {
-    const pid_t own = getpgrp();
-    if (tcgetpgrp(tty_fd) == own) return;
-    struct sigaction ignore {};
-    struct sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &previous);
-    tcsetpgrp(tty_fd, own);
-    sigaction(SIGTTOU, &previous, nullptr);
-}
-
-void reap_exited_children() {
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
-}
-
-// Everything that descends from the tool: the interpreter, its programs and,
-// since the tool is their subreaper, the orphans of any of them.
-std::vector<pid_t> everything_started() {
-    return descendants(getpid(), read_process_table());
-}
-
-void signal_everything_started(int signal) {
-    for (const pid_t pid : everything_started()) kill(pid, signal);
-}
-
-// Kills what is left until nothing is; what a killed process started comes to
-// the tool as an orphan and is found in the next round.
-void kill_everything_started() {
-    constexpr timespec kRoundPause{0, 5'000'000};
-    for (int round = 0; round < 400; ++round) {
-        reap_exited_children();
-        const std::vector<pid_t> left = everything_started();
-        if (left.empty()) return;
-        for (const pid_t pid : left) kill(pid, SIGKILL);
-        reap_exited_children();
-        nanosleep(&kRoundPause, nullptr);
-    }
-}
-
-// A descriptor that becomes readable when the process has ended.
-class ProcessHandle {
-  public:
-    explicit ProcessHandle(pid_t pid) : fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
-    ~ProcessHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-// How long the command may take to end after the tool has passed an ending
-// signal on, before it is killed.
-constexpr auto kGraceTime = std::chrono::seconds(2);
-
-// Waits for the interpreter. When the tool is to end meanwhile, the command
-// and everything it started end first, so that nothing runs on after the tool.
-int wait_for(pid_t child, const console::Console& console) {
-    using clock = std::chrono::steady_clock;
-    ProcessHandle handle(child);
-    std::optional<clock::time_point> deadline;
-    while (true) {
-        int status = 0;
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) return status;
-        if (done < 0 && errno != EINTR) return -1;
-        if (auto signal = console.end_signal(); signal && !deadline) {
-            // A hang-up is passed on as itself; every other ending as a request to end.
-            signal_everything_started(*signal == SIGHUP ? SIGHUP : SIGTERM);
-            deadline = clock::now() + kGraceTime;
-        }
-        if (deadline && clock::now() >= *deadline) {
-            kill_everything_started();
-            continue;
-        }
-        if (handle.fd() < 0) {
-            // No process descriptor (an old kernel, no descriptor left): a
-            // plain wait, which an arriving signal interrupts.
-            if (deadline) {
-                constexpr timespec kPause{0, 10'000'000};
-                nanosleep(&kPause, nullptr);
-            } else if (waitpid(child, &status, 0) == child) {
-                return status;
-            }
-            continue;
-        }
-        pollfd fds[2] = {{handle.fd(), POLLIN, 0}, {console.wake_fd(), POLLIN, 0}};
-        // Once the ending has begun only the command's end or the deadline counts.
-        const nfds_t count = deadline || console.wake_fd() < 0 ? 1 : 2;
-        int timeout = -1;
-        if (deadline) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - clock::now());
-            timeout = static_cast<int>(std::max<long>(left.count(), 0) + 1);
-        }
-        ::poll(fds, count, timeout);
-    }
-}
-
-}  // namespace
 
 CommandRunner::CommandRunner(console::Console& console, std::vector<std::string> environment)
     : console_(console),
@@ -256,29 +40,17 @@ void CommandRunner::run_command(std::string_view command_text) {
     // and the next command would run in the wrong place: nothing is started.
     ReportPipe report;
     if (report.error() != 0) throw RuntimeError{start_failure_error(report.error(), false)};
-    std::vector<std::string> environment =
-        with_entry(with_entry(environment_, "PWD", current_directory_), kReportVariable,
-                   std::to_string(report.write_fd()));
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = *comspec;
-    std::string argument_storage = argument.value_or("");
-    std::vector<char*> argv = {path.data()};
-    if (argument) argv.push_back(argument_storage.data());
-    argv.push_back(nullptr);
+    const std::vector<std::string> environment =
+        command_environment(environment_, current_directory_, report.write_fd());
+    const std::string& path = *comspec;
+    std::vector<std::string> argv = {path};
+    if (argument) argv.push_back(*argument);
 
     console_.hand_over();
     // The interpreter and its command get what the tool does not need.
     malloc_trim(0);
-    SpawnSetup setup;
     pid_t child = -1;
-    int start_error = setup.prepare(console_.tty_fd());
-    if (start_error == 0) {
-        start_error = posix_spawn(&child, path.c_str(), setup.actions(), setup.attributes(),
-                                  argv.data(), envp.data());
-    }
+    const int start_error = start_interpreter(child, path, argv, environment, console_.tty_fd());
     report.close_write();
     int status = 0;
     if (start_error == 0) status = wait_for(child, console_);
@@ -293,7 +65,7 @@ void CommandRunner::run_command(std::string_view command_text) {
     console_.take_back();
 
     last_status_ = start_error == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const InterpreterReport reported = parse_report(report.drain());
+    const os::InterpreterReport reported = os::parse_report(report.drain());
     if (reported.directory && is_logical_path(*reported.directory) &&
         ::chdir(reported.directory->c_str()) == 0) {
         // A directory that cannot be entered leaves the tool where it was.

@@ -1,12 +1,13 @@
 #include "interpreter/copy_file.h"
 
-#include "interpreter/unique_fd.h"
+#include "os/held_signals.h"
+#include "os/unique_fd.h"
+#include "os/write_all.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 namespace karvelon::interpreter {
@@ -24,24 +25,6 @@ mode_t current_umask() {
     ::umask(mask);
     return mask;
 }
-
-// Holds every signal that can be held while the copy gets its name, so that
-// only SIGKILL can come between taking the old target's name away and
-// giving it to the copy; the held ones arrive once this goes.
-class HeldSignals {
-  public:
-    HeldSignals() {
-        sigset_t all;
-        sigfillset(&all);
-        ::sigprocmask(SIG_BLOCK, &all, &old_);
-    }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-    ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
-  private:
-    sigset_t old_{};
-};
 
 // Gives the unnamed file fd the name target.
 int link_into_place(int fd, const std::string& target) {
@@ -65,7 +48,7 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
                      bool replace) {
     // Without blocking and checked once open: a FIFO or device put in the
     // file's place since it was looked at is neither waited for nor read.
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    os::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!in.valid()) return failed(Access::read);
     struct stat opened {};
     if (::fstat(in.get(), &opened) != 0) return failed(Access::read);
@@ -74,7 +57,7 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
     std::size_t slash = target.rfind('/');
     std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     mode_t mode = info.st_mode & kPermissionBits & ~current_umask();
-    UniqueFd out(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    os::UniqueFd out(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (!out.valid()) {
         // Old kernels and some file systems know no unnamed files.
         if (errno == EISDIR || errno == EOPNOTSUPP) return {EOPNOTSUPP, Access::write, false};
@@ -89,13 +72,9 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
             return failed(Access::read);
         }
         if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = ::write(out.get(), buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return failed(Access::write);
-            }
-            done += put;
+        const std::string_view piece(buffer, static_cast<std::size_t>(got));
+        if (const int error = os::write_all(out.get(), piece); error != 0) {
+            return {error, Access::write, false};
         }
     }
     // The umask was applied at creation; this makes the mode exact, also
@@ -104,10 +83,13 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
     const timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out.get(), times) != 0) return failed(Access::write);
 
-    HeldSignals held;
+    // Every signal that can be held is held while the copy gets its name, so
+    // that only SIGKILL can come between taking the old target's name away
+    // and giving it to the copy; the held ones arrive once this goes.
+    const os::HeldSignals held;
     if (replace && ::unlink(target.c_str()) != 0 && errno != ENOENT) return failed(Access::write);
     if (int error = link_into_place(out.get(), target)) return {error, Access::write, false};
-    if (out.close() != 0) return failed(Access::write);
+    if (!out.close()) return failed(Access::write);
     return {};
 }
 

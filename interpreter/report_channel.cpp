@@ -1,27 +1,21 @@
 #include "interpreter/report_channel.h"
 
-#include "interpreter/output.h"
-#include "interpreter/report_records.h"
-
 #include <fcntl.h>
 
 #include <csignal>
 #include <cstdlib>
 
+#include "os/report_records.h"
+#include "os/write_all.h"
+
 namespace karvelon::interpreter {
-
-namespace {
-
-constexpr const char* kVariable = "KARVELON_REPORT_FD";
-
-}  // namespace
 
 ReportChannel ReportChannel::from_environment() {
     ReportChannel channel;
-    const char* value = std::getenv(kVariable);
+    const char* value = std::getenv(os::kReportVariable);
     if (value == nullptr) return channel;
-    std::optional<int> fd = parse_report_fd(value);
-    ::unsetenv(kVariable);
+    std::optional<int> fd = os::parse_report_fd(value);
+    ::unsetenv(os::kReportVariable);
     if (!fd) return channel;
     int flags = ::fcntl(*fd, F_GETFD);
     if (flags < 0 || ::fcntl(*fd, F_SETFD, flags | FD_CLOEXEC) < 0) return channel;
@@ -34,7 +28,8 @@ void ReportChannel::send(std::string_view current_directory,
     if (!fd_.valid()) return;
     // A tool that stopped listening must not turn the ending into a crash.
     std::signal(SIGPIPE, SIG_IGN);
-    write_all(fd_.get(), encode_report(current_directory, fault));
+    [[maybe_unused]] const int error =
+        os::write_all(fd_.get(), os::encode_report(current_directory, fault));
     fd_.reset();
 }
 

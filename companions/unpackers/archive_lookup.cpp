@@ -1,8 +1,9 @@
 #include "companions/unpackers/archive_lookup.h"
 
 #include "companions/unpackers/companion_exit.h"
+#include "interpreter/dos_name.h"
+#include "interpreter/text.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -14,39 +15,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool is_file(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
 }
 
-// The entry of `directory` that matches `wanted` in any case. When several
-// do (DATA.ZIP and data.zip side by side), the first in byte order, so that
-// the same directory always gives the same answer.
+// The entry of `directory` that matches `wanted` in any case, chosen as the
+// interpreter chooses: when several do (DATA.ZIP and data.zip side by side),
+// the first in byte order, so that the same directory always gives the same
+// answer.
 std::optional<std::string> match_in_directory(const fs::path& directory, std::string_view wanted) {
     std::vector<std::string> matches;
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end;
          it.increment(error)) {
         std::string leaf = it->path().filename().string();
-        if (same_name_ignoring_case(leaf, wanted) && is_file(it->path())) {
+        if (interpreter::equals_ignoring_case(leaf, wanted) && is_file(it->path())) {
             matches.push_back(std::move(leaf));
         }
     }
-    if (matches.empty()) return std::nullopt;
-    return *std::min_element(matches.begin(), matches.end());
+    return interpreter::pick_entry(wanted, matches);
 }
 
 }  // namespace
-
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ascii_lower(x) == ascii_lower(y);
-           });
-}
 
 std::optional<std::string> find_archive(std::string_view name,
                                         std::span<const std::string_view> extensions) {

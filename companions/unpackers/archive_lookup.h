@@ -8,10 +8,6 @@
 
 namespace karvelon::unpackers {
 
-// Compares ASCII letters without regard to case and every other byte exactly,
-// as DOS did; the locale plays no part, so names in any encoding compare alike.
-bool same_name_ignoring_case(std::string_view a, std::string_view b);
-
 // The archive for `name`: the name as typed, then the name with each of
 // `extensions` (".ZIP", ...). Each candidate is tried in its exact case first,
 // then in any case, because received archives come as DATA.ZIP as often as
