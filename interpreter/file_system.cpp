@@ -34,7 +34,7 @@ bool is_dot_or_dot_dot(std::string_view name) {
 // pick_entry would pick, read as the directory is read so that nothing is
 // held; empty when there is none.
 std::string pick_while_reading(const std::string& directory, std::string_view name, int& error) {
-    DirStream dir(::opendir(directory.c_str()));
+    os::DirectoryStream dir(::opendir(directory.c_str()));
     if (!dir) {
         error = errno;
         return {};
@@ -147,7 +147,7 @@ int read_names(const std::string& directory, std::vector<std::string>& names) {
 }
 
 int read_names(const std::string& directory, NameList& names, std::string_view pattern) {
-    DirStream dir(::opendir(directory.c_str()));
+    os::DirectoryStream dir(::opendir(directory.c_str()));
     if (!dir) return errno;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
