@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <chrono>
 #include <span>
 
 #include "base/runtime_error.h"
@@ -40,6 +42,7 @@ struct Console::State {
     // output depends on it: the first clear of the screen makes it moot.
     bool start_position_known = false;
     bool cursor_report_due = true;
+    std::chrono::steady_clock::time_point cursor_asked;
     bool ended = false;
 
     // The keys one at a time for the tool, or the terminal's modes as found
@@ -52,6 +55,28 @@ struct Console::State {
         signals.set_raw_active(false);
         terminal.restore_modes();
     }
+
+    // Left in the queue, the terminal's answer to the start-up position
+    // question would reach the shell as typed keys; when the keys typed
+    // ahead ended the run before it came, it is taken in here, waiting no
+    // longer than the question would have been waited for at start.
+    void take_late_cursor_report() {
+        if (!cursor_report_due) return;
+        cursor_report_due = false;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - cursor_asked)
+                                .count();
+        const auto left = std::max<std::int64_t>(0, kCursorQueryMs - waited);
+        try {
+            if (take_cursor_report(input)) return;
+            while (terminal.read_some(input, 0, -1)) {
+                if (take_cursor_report(input)) return;
+            }
+            terminal.await_cursor(input, static_cast<int>(left));
+        } catch (const TerminalGone&) {
+            // Nothing can reach a shell on a terminal that is gone.
+        }
+    }
 };
 
 std::unique_ptr<Console> Console::open() {
@@ -62,6 +87,7 @@ std::unique_ptr<Console> Console::open() {
     auto state = std::make_unique<State>(std::move(*terminal), width, size);
     state->keys_to_tool();
     state->terminal.request_cursor();
+    state->cursor_asked = std::chrono::steady_clock::now();
     state->renderer.hide_cursor();
     state->renderer.set_scroll_region();
     std::unique_ptr<Console> console(new Console(std::move(state)));
@@ -242,6 +268,7 @@ void Console::end() {
     s.renderer.place_cursor();
     s.renderer.show_cursor();
     s.terminal.write_all(s.renderer.take_output());
+    s.take_late_cursor_report();
     s.keys_as_found();
 }
 
