@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <chrono>
 #include <span>
 
 #include "base/runtime_error.h"
@@ -40,6 +42,7 @@ struct Console::State {
     // output depends on it: the first clear of the screen makes it moot.
     bool start_position_known = false;
     bool cursor_report_due = true;
+    std::chrono::steady_clock::time_point cursor_asked;
     bool ended = false;
 
     // The keys one at a time for the tool, or the terminal's modes as found
@@ -51,6 +54,28 @@ struct Console::State {
     void keys_as_found() {
         signals.set_raw_active(false);
         terminal.restore_modes();
+    }
+
+    // Left in the queue, the terminal's answer to the start-up position
+    // question would reach the shell as typed keys; when the keys typed
+    // ahead ended the run before it came, it is taken in here, waiting no
+    // longer than the question would have been waited for at start.
+    void take_late_cursor_report() {
+        if (!cursor_report_due) return;
+        cursor_report_due = false;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - cursor_asked)
+                                .count();
+        const auto left = std::max<std::int64_t>(0, kCursorQueryMs - waited);
+        try {
+            if (take_cursor_report(input)) return;
+            while (terminal.read_some(input, 0, -1)) {
+                if (take_cursor_report(input)) return;
+            }
+            terminal.await_cursor(input, static_cast<int>(left));
+        } catch (const TerminalGone&) {
+            // Nothing can reach a shell on a terminal that is gone.
+        }
     }
 };
 
@@ -66,6 +91,7 @@ std::unique_ptr<Console> Console::open() {
     // One write for the set-up: the question goes first, so that it is
     // answered where the cursor stood before anything moved it.
     state->terminal.request_cursor(state->renderer.take_output());
+    state->cursor_asked = std::chrono::steady_clock::now();
     std::unique_ptr<Console> console(new Console(std::move(state)));
     console->flush();
     return console;
@@ -244,6 +270,7 @@ void Console::end() {
     s.renderer.place_cursor();
     s.renderer.show_cursor();
     s.terminal.write_all(s.renderer.take_output());
+    s.take_late_cursor_report();
     s.keys_as_found();
 }
 
