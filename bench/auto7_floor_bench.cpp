@@ -1,190 +1,135 @@
-// auto7 on the largest set the format allows (255 parts of 512 lines, a file
-// of 8,094,720 bytes), as the dialogue runs it: started, decoding, writing
-// the file, ended. Beside it the floor of that work in the same run: reading
-// the parts, the two CRC passes over every line that any reader makes, and
-// writing the file once. And auto7's start on its own (an empty directory)
-// beside the start of a program that does nothing else, static as auto7 is.
+// auto7 against its floors, each pair run as processes side by side in the
+// same rounds (interleaved, so that both see the same machine):
+//  - decoding the largest set the format allows (see auto7_largest_set.h),
+//    as the dialogue runs it, started, decoding, writing the file, ended;
+//    against bench/floor_sevenplus_decode, which reads the parts, makes the
+//    two CRC passes over every data line and writes the file;
+//  - auto7's start where there is no set, against bench/floor_listing_message,
+//    which reads the directory and writes the same message.
+// The decoded file is checked against the original, and the floor's count of
+// its work is shown.
 //
-//   auto7_floor_bench [--benchmark_filter=...]
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+//   auto7_floor_bench [rounds, default 5]
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <iterator>
-#include <string>
-#include <vector>
 
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/line_check.h"
-
-extern char** environ;
+#include "bench/auto7_largest_set.h"
+#include "bench/raw_pty.h"
+#include "tests/harness/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace karvelon::sevenplus;
+using karvelon::bench::run_in;
 
-constexpr unsigned kParts = 255;
-constexpr unsigned kLinesPerPart = 512;
-constexpr std::uint32_t kSize = kParts * kLinesPerPart * 62;
+const std::string kAuto7 = KARVELON_BUILD_DIR "/libexec/karvelon/companions/auto7";
+const std::string kDecodeFloor = KARVELON_BUILD_DIR "/bench/floor_sevenplus_decode";
+const std::string kStartFloor = KARVELON_BUILD_DIR "/bench/floor_listing_message";
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
-const fs::path kStaticBaseline = fs::path(KARVELON_BUILD_DIR) / "bench/floor_writer";
-
-std::string control(std::string text, std::string_view marks) {
-    text.resize(62, ' ');
-    text += marks;
-    seal_control_line(text);
-    return text + "\n";
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A scratch directory with the set in "set" and nothing in "empty"; removed
-// at the end of the program.
-struct Scratch {
-    fs::path root;
-    std::vector<fs::path> parts;
-    Scratch() {
-        char name[] = "/tmp/auto7-floor-XXXXXX";
-        root = mkdtemp(name);
-        fs::create_directory(root / "set");
-        fs::create_directory(root / "empty");
-        std::uint32_t seed = 12345;
-        for (unsigned k = 1; k <= kParts; ++k) {
-            char head[80];
-            std::snprintf(head, sizeof head,
-                          " go_7+. %03u of %03u BIG.BIN      %07u %04X %03X (7PLUS v2.2)", k,
-                          kParts, kSize, kLinesPerPart * 64, kLinesPerPart);
-            std::string part = control(head, "\xB0\xB1\xB2\xDB");
-            for (unsigned i = 0; i < kLinesPerPart; ++i) {
-                std::array<std::uint8_t, kBytesPerLine> bytes{};
-                for (auto& b : bytes)
-                    b = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
-                part += encode_data_line(bytes, i) + "\n";
-            }
-            part += control(" stop_7+. (" + footer_label("BIG.BIN", k, kParts) + ") [28746000]",
-                            "\xB0\xB1\xB2\xDB");
-            char file[16];
-            std::snprintf(file, sizeof file, "big.p%02x", k);
-            parts.push_back(root / "set" / file);
-            std::ofstream(parts.back(), std::ios::binary) << part;
-        }
-    }
-    ~Scratch() { fs::remove_all(root); }
-};
-
-Scratch& scratch() {
-    static Scratch s;
-    return s;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// Runs program in dir with its output to /dev/null; its exit status.
-int run_in(const fs::path& program, const fs::path& dir) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // No terminal: auto7 asks nothing, the baseline finds none and ends.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-    pid_t pid = 0;
-    int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::exit(1);
 }
 
-void BM_Floor_LargestSet(benchmark::State& state) {
-    Scratch& s = scratch();
-    std::string buffer(std::size_t{64} * 1024, '\0');
-    std::string file(kSize, 'x');
-    const fs::path out = s.root / "floor.out";
-    for (auto _ : state) {
-        unsigned checks = 0;
-        for (const fs::path& part : s.parts) {
-            // Parts are smaller than the buffer: one read each.
-            int fd = ::open(part.c_str(), O_RDONLY);
-            ssize_t n = fd < 0 ? -1 : ::read(fd, buffer.data(), buffer.size());
-            if (fd >= 0) ::close(fd);
-            if (n <= 0) {
-                state.SkipWithError("cannot read a part");
-                return;
-            }
-            std::string_view rest(buffer.data(), static_cast<std::size_t>(n));
-            while (!rest.empty()) {
-                std::size_t end = rest.find('\n');
-                std::string_view line = rest.substr(0, end);
-                if (line.size() == kLineLength) {
-                    const DataLineCrcs crcs = data_line_crcs(line);
-                    checks += crcs.line ^ crcs.check2;
-                }
-                rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+// Both programs of a pair, each run `runs` times in each of `rounds` rounds,
+// one after the other; the median of all runs, and the range of the rounds'
+// medians. run(side) returns the time of one run of side 0 (the project)
+// or 1 (the floor).
+template <class Run>
+void compare(const char* figure, int rounds, int runs, double target, Run run) {
+    std::vector<double> all[2];
+    std::vector<double> round_medians[2];
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> this_round[2];
+        for (int i = 0; i < runs; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                const double ms = run(side);
+                this_round[side].push_back(ms);
+                all[side].push_back(ms);
             }
         }
-        benchmark::DoNotOptimize(checks);
-        int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size())) {
-            state.SkipWithError("cannot write");
-            return;
-        }
-        ::close(fd);
-        fs::remove(out);
+        for (int side = 0; side < 2; ++side)
+            round_medians[side].push_back(median(this_round[side]));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
-}
-
-void BM_Auto7_LargestSet(benchmark::State& state) {
-    Scratch& s = scratch();
-    for (auto _ : state) {
-        if (run_in(kAuto7, s.root / "set") != 0) {
-            state.SkipWithError("auto7 did not decode the set");
-            return;
-        }
-        state.PauseTiming();
-        fs::remove(s.root / "set" / "big.bin");
-        state.ResumeTiming();
+    char text[2][48];
+    for (int side = 0; side < 2; ++side) {
+        const auto [low, high] =
+            std::minmax_element(round_medians[side].begin(), round_medians[side].end());
+        std::printf("  %-7s median %.3f ms, round medians %.3f-%.3f ms\n",
+                    side == 0 ? "auto7" : "floor", median(all[side]), *low, *high);
+        std::snprintf(text[side], sizeof text[side], "%.3f ms", median(all[side]));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
+    karvelon::bench::table_row(figure, text[0], text[1], median(all[0]) / median(all[1]), target);
 }
-
-void BM_Start_StaticBaseline(benchmark::State& state) {
-    for (auto _ : state) {
-        if (run_in(kStaticBaseline, scratch().root / "empty") < 0) {
-            state.SkipWithError("the baseline did not run");
-            return;
-        }
-    }
-}
-
-void BM_Start_Auto7(benchmark::State& state) {
-    for (auto _ : state) {
-        if (run_in(kAuto7, scratch().root / "empty") != 1) {
-            state.SkipWithError("auto7 did not end as it does with no set");
-            return;
-        }
-    }
-}
-
-BENCHMARK(BM_Floor_LargestSet)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Auto7_LargestSet)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Start_StaticBaseline)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Start_Auto7)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int rounds = 5;
+    if (argc > 1) {
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(argv[1], &end, 10);
+        if (errno != 0 || end == argv[1] || *end != '\0' || parsed < 1 || parsed > 1000)
+            fail(std::string("usage: ") + argv[0] + " [rounds], from 1 to 1000");
+        rounds = static_cast<int>(parsed);
+    }
+    karvelon::testing_support::TemporaryDirectory root;
+    const fs::path set_dir = root.path() / "set";
+    const fs::path empty_dir = root.path() / "empty";
+    fs::create_directory(set_dir);
+    fs::create_directory(empty_dir);
+    const karvelon::bench::LargestSet set = karvelon::bench::write_largest_set(set_dir);
+
+    std::vector<std::string> floor_argv = {kDecodeFloor, "floor.out",
+                                           std::to_string(karvelon::bench::kLargestSize)};
+    for (const fs::path& part : set.parts) floor_argv.push_back(part.filename().string());
+    const fs::path decoded = set_dir / "big.bin";
+    const fs::path floor_out = set_dir / "floor.out";
+
+    // Once each, checked: auto7's file is the original, and the floor did its work.
+    if (run_in({kAuto7}, set_dir).status != 0 || contents(decoded) != set.original)
+        fail("auto7 did not decode the largest set to the original");
+    fs::remove(decoded);
+    const fs::path work = root.path() / "floor-work.txt";
+    if (run_in(floor_argv, set_dir, work.string()).status != 0)
+        fail("the floor did not check every line: " + contents(work));
+    fs::remove(floor_out);
+    std::printf("largest set: %u parts of %u lines, %u bytes; the floor's work: %s",
+                karvelon::bench::kLargestParts, karvelon::bench::kLargestLinesPerPart,
+                karvelon::bench::kLargestSize, contents(work).c_str());
+
+    compare("auto7, largest set (8,094,720 bytes), vs 2 CRC passes + write", rounds, 10, 1.3,
+            [&](int side) {
+                const auto timed =
+                    side == 0 ? run_in({kAuto7}, set_dir) : run_in(floor_argv, set_dir);
+                if (timed.status != 0) fail(side == 0 ? "auto7 failed" : "the floor failed");
+                fs::remove(side == 0 ? decoded : floor_out);
+                return timed.ms;
+            });
+
+    // auto7 with no set: its message, which the floor writes too.
+    const fs::path message_file = root.path() / "message.txt";
+    if (run_in({kAuto7}, empty_dir, message_file.string()).status != 1)
+        fail("auto7 did not end as it does with no set");
+    const std::string message = contents(message_file);
+    compare("auto7 start, no set, vs static C listing + message", rounds, 200, 1.2, [&](int side) {
+        const auto timed =
+            side == 0 ? run_in({kAuto7}, empty_dir) : run_in({kStartFloor, message}, empty_dir);
+        if (timed.status != 1) fail(side == 0 ? "auto7 start failed" : "floor failed");
+        return timed.ms;
+    });
+    return 0;
+}

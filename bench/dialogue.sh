@@ -3,7 +3,15 @@
 # bench/dialogue_bench.cpp holds the tool against. Run in the starting
 # directory with the received set archive.p01 to archive.p03, 7plus.exe and
 # auto7.exe; AUTO7 names the decoder, the same one the tool's road runs.
-# Each line is the counterpart of one command line of the dialogue.
+# Each line is the counterpart of one command line of the dialogue. Where the
+# two differ, this side does less, so the floor stays a floor:
+# - dir/w ends with the byte count of the files, so it reads every entry's
+#   size; ls -C reads none (ls -s would, but it is slower than dir/w itself).
+# - copy keeps each file's date, one call more per file than cp.
+# - pkunzip hands over to unzip -j, whose lines are shown, as here; finding
+#   the archive and the program is its own work on top.
+# The globs of dash read the directory once each, as the interpreter's
+# wildcards must.
 set -e
 ls -C                 # dir/w, the extension question
 ls -C                 # dir/w, the base-name question
@@ -21,5 +29,5 @@ cd archive            # cd archive
 ls -C                 # dir/w, the unpack question
 ls -C                 # dir/w, the unpacking menu
 ls -C                 # dir/w, the archive-name question
-unzip -q archive.zip  # pkunzip archive
+unzip -j archive.zip  # pkunzip archive
 cd ..                 # cd..

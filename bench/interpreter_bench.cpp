@@ -4,29 +4,25 @@
 // program found along PATH ("/C true" beside "dash -c 'exec true'"); and the
 // peak memory of each.
 //
-// Peak memory is shown twice. wait4's ru_maxrss is the usual measure,
-// but Linux folds the spawning process's own resident size into a child
-// that was started with vfork semantics (posix_spawn) or fork, at its exec,
-// so that figure is this benchmark's size, not the interpreter's. The true
-// figure is read from /proc/<pid>/status (VmHWM) while the program is held
-// at its exit under ptrace, when its memory is still there.
+// Peak memory is shown twice: wait4's ru_maxrss, and the program's own
+// (see peak_memory.h).
 //
 // The interpreter is found through KARVELON_CMD, else in the build tree
 // this program was built in, else above this program's own directory.
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/peak_memory.h"
 
 extern char** environ;
 
@@ -94,34 +90,6 @@ bool spawn_and_wait(Program& program, rusage& usage) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The program's own peak resident size in kB, read at its exit.
-long peak_at_exit_kb(Program& program) {
-    std::vector<char*> argv = pointers(program.argv);
-    pid_t pid = fork();
-    if (pid == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        execve(argv[0], argv.data(), environ);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);  // stopped at its exec
-    if (!WIFSTOPPED(status)) return -1;
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
-    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
-    long peak = -1;
-    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
-        if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-            std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-            for (std::string line; std::getline(file, line);) {
-                if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
-            }
-        }
-        int deliver = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
-        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
-    }
-    return peak;
-}
-
 void start_and_wait(benchmark::State& state, Program (*make)()) {
     Program program = make();
     if (program.argv[0].empty() || !fs::exists(program.argv[0])) {
@@ -138,7 +106,8 @@ void start_and_wait(benchmark::State& state, Program (*make)()) {
         wait4_peak = std::max(wait4_peak, usage.ru_maxrss);
     }
     state.counters["wait4_maxrss_kB"] = static_cast<double>(wait4_peak);
-    state.counters["peak_rss_kB"] = static_cast<double>(peak_at_exit_kb(program));
+    state.counters["peak_rss_kB"] =
+        static_cast<double>(karvelon::bench::peak_at_exit_kb(program.argv));
 }
 
 BENCHMARK_CAPTURE(start_and_wait, karvelon_cmd_cd, interpreter_cd)->Unit(benchmark::kMicrosecond);

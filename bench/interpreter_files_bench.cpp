@@ -1,7 +1,7 @@
 // The interpreter's commands on many files, side by side with the usual
 // Linux programs doing the same in the same run: "karvelon-cmd /C copy
 // *.p01 B" against cp given the same names, and "karvelon-cmd /C dir/w"
-// against "ls -C", for 500, 2000 and 8000 files. A time per file that grows
+// against "ls -C", for 500, 2000 and 10,000 files. A time per file that grows
 // with the count shows a cost that is not linear. Times are wall-clock:
 // the work is in the programs started, not in this one.
 //
@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/temporary_directory.h"
+
 extern char** environ;
 
 namespace {
@@ -36,8 +38,6 @@ std::string interpreter() {
 class Files {
   public:
     explicit Files(int count) {
-        char name[] = "/tmp/karvelon-bench-XXXXXX";
-        root_ = ::mkdtemp(name) != nullptr ? fs::path(name) : fs::path();
         fs::create_directories(root_ / "B");
         for (int i = 0; i < count; ++i) {
             char file[32];
@@ -45,10 +45,6 @@ class Files {
             std::ofstream(root_ / file) << "part " << i << '\n';
             names_.emplace_back(file);
         }
-    }
-    ~Files() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     Files(const Files&) = delete;
     Files& operator=(const Files&) = delete;
@@ -59,7 +55,8 @@ class Files {
     }
 
   private:
-    fs::path root_;
+    karvelon::testing_support::TemporaryDirectory directory_;
+    fs::path root_ = directory_.path();
     std::vector<std::string> names_;
 };
 
@@ -128,25 +125,25 @@ void list_wide(benchmark::State& state, bool baseline) {
 BENCHMARK_CAPTURE(copy_files, karvelon_cmd_copy, false)
     ->Arg(500)
     ->Arg(2000)
-    ->Arg(8000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(copy_files, cp, true)
     ->Arg(500)
     ->Arg(2000)
-    ->Arg(8000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(list_wide, karvelon_cmd_dir_w, false)
     ->Arg(500)
     ->Arg(2000)
-    ->Arg(8000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(list_wide, ls_C, true)
     ->Arg(500)
     ->Arg(2000)
-    ->Arg(8000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

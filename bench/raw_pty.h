@@ -16,10 +16,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/harness/process_table.h"
 
 namespace karvelon::bench {
 
@@ -164,27 +165,14 @@ class RawPty {
 
 // VmHWM of a running process, in kB; -1 when it cannot be read.
 inline long peak_kb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
+    const auto peak = testing_support::peak_resident_kib(pid);
+    return peak ? static_cast<long>(*peak) : -1;
 }
 
 // Minor page faults of a running process so far; -1 when it cannot be read.
 inline long minor_faults(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    // Field 10; the name in field 2 may hold spaces, so count after its ')'.
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::size_t at = close + 2;
-    for (int field = 3; field < 10 && at != std::string::npos; ++field) {
-        at = text.find(' ', at);
-        if (at != std::string::npos) ++at;
-    }
-    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at, nullptr, 10);
+    const auto stat = testing_support::process_stat(pid);
+    return stat ? stat->minor_faults : -1;
 }
 
 inline double milliseconds(bench_clock::duration d) {

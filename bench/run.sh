@@ -7,27 +7,35 @@
 # row of the table by printing a line of five tab-separated fields:
 #   row <TAB> figure <TAB> project <TAB> floor <TAB> ratio <TAB> target
 # Everything else it prints is shown as it is, under the program's name.
-# usage: bash bench/run.sh     (JOBS=n sets the build's parallel jobs, 6 by default)
+# The load of the machine is printed before and after: figures taken on a
+# busy machine are slower on both sides, and their ratios spread wider.
+# usage: bash bench/run.sh     (JOBS=n sets the build's parallel jobs, 4 by default)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKARVELON_TESTS=ON \
     -DKARVELON_BENCH=ON >/dev/null
-cmake --build "$build" -j"${JOBS:-6}" >/dev/null
+cmake --build "$build" -j"${JOBS:-4}" >/dev/null
+[ -s "$build/bench/programs.txt" ] || { echo "no benchmarks in $build/bench/programs.txt" >&2; exit 1; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+start_load=$(load)
 rows=$(mktemp)
 trap 'rm -f "$rows"' EXIT
 while read -r program; do
     [ -n "$program" ] || continue
     echo "== $program"
-    "$build/bench/$program" | while IFS= read -r line; do
+    # A program that fails is a row of its own; the others still run.
+    if ! "$build/bench/$program" </dev/null | while IFS= read -r line; do
         case $line in
             row$'\t'*) printf '%s\n' "${line#row$'\t'}" >>"$rows" ;;
             *) printf '%s\n' "$line" ;;
         esac
-    done
+    done; then
+        printf '%s\tFAILED\t\t\t\n' "$program" >>"$rows"
+    fi
 done <"$build/bench/programs.txt"
 echo
-echo "== figures (machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== figures (machine: $(nproc) cores, load $start_load at the start, $(load) at the end)"
 {
     printf 'figure\tproject\tfloor\tratio\ttarget\n'
     cat "$rows"

@@ -1,6 +1,7 @@
 #include "console/answer_fields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -29,19 +30,6 @@ long double power_of_ten(int exponent) {
     long double power = 1.0L;
     for (int i = 0; i < exponent; ++i) power *= 10.0L;
     return power;
-}
-
-// The value of `c` as a digit of `base`, or -1.
-int digit_value(char c, int base) {
-    int value = -1;
-    if (is_digit(c)) {
-        value = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-        value = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-        value = c - 'a' + 10;
-    }
-    return value < base ? value : -1;
 }
 
 }  // namespace
@@ -173,33 +161,21 @@ long double AnswerLine::read_radix() {
         }
     }
 
-    std::uint32_t bits = 0;
-    bool any_digit = false;
-    bool too_large = false;
-    while (!at_end()) {
-        const int digit = digit_value(line_[position_], base);
-        if (digit < 0) break;
-        if (!too_large) {
-            bits = bits * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-            too_large = bits > 0xFFFF;
-        }
-        any_digit = true;
-        ++position_;
-    }
-    if (!any_digit || too_large) return 0.0L;
+    // Every digit of the base is read, also past the 16 bits that are too many.
+    std::uint16_t bits = 0;
+    const char* const begin = line_.data() + position_;
+    const auto [end, failed] = std::from_chars(begin, line_.data() + line_.size(), bits, base);
+    position_ += static_cast<std::size_t>(end - begin);
+    if (failed != std::errc()) return 0.0L;
     // The 16 bits are a two's-complement number: &HFFFF is -1.
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+    return static_cast<std::int16_t>(bits);
 }
 
 std::optional<std::int16_t> to_choice_number(long double value) {
-    // Beyond this nothing can round into range, and the subtraction below stays exact.
+    // Beyond this nothing can round into range.
     if (!(std::fabs(value) < 65536.0L)) return std::nullopt;
-    const long double floor = std::floor(value);
-    const long double fraction = value - floor;
-    long double rounded = floor;
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floor, 2.0L) != 0.0L)) {
-        rounded = floor + 1.0L;
-    }
+    // Halves to the even side: the default rounding mode, which nothing here changes.
+    const long double rounded = std::nearbyintl(value);
     if (rounded < -32768.0L || rounded > 32767.0L) return std::nullopt;
     return static_cast<std::int16_t>(rounded);
 }

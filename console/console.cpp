@@ -41,6 +41,17 @@ struct Console::State {
     bool start_position_known = false;
     bool cursor_report_due = true;
     bool ended = false;
+
+    // The keys one at a time for the tool, or the terminal's modes as found
+    // for a command or the shell; the signal handlers must know which.
+    void keys_to_tool() {
+        terminal.enter_raw_mode();
+        signals.set_raw_active(true);
+    }
+    void keys_as_found() {
+        signals.set_raw_active(false);
+        terminal.restore_modes();
+    }
 };
 
 std::unique_ptr<Console> Console::open() {
@@ -49,11 +60,12 @@ std::unique_ptr<Console> Console::open() {
     const TerminalSize size = terminal->size();
     const int width = size.columns < kFullWidth ? kNarrowWidth : kFullWidth;
     auto state = std::make_unique<State>(std::move(*terminal), width, size);
-    state->terminal.enter_raw_mode();
-    state->signals.set_raw_active(true);
-    state->terminal.request_cursor();
+    state->keys_to_tool();
     state->renderer.hide_cursor();
     state->renderer.set_scroll_region();
+    // One write for the set-up: the question goes first, so that it is
+    // answered where the cursor stood before anything moved it.
+    state->terminal.request_cursor(state->renderer.take_output());
     std::unique_ptr<Console> console(new Console(std::move(state)));
     console->flush();
     return console;
@@ -88,9 +100,7 @@ void Console::start_position_replaced() {
 // stands and how it looks are unknown.
 void Console::resync_after_stop() {
     auto& s = *state_;
-    if (!s.signals.take_stopped()) return;
-    s.renderer.forget_terminal_state();
-    s.renderer.resend_cursor_visibility();
+    if (s.signals.take_stopped()) s.renderer.terminal_resumed();
 }
 
 void Console::flush() {
@@ -204,17 +214,13 @@ void Console::hand_over() {
     s.renderer.set_colours(here.attribute);
     s.renderer.show_cursor();
     flush();
-    s.signals.set_raw_active(false);
-    s.terminal.restore_modes();
+    s.keys_as_found();
 }
 
 void Console::take_back() {
     auto& s = *state_;
-    s.terminal.enter_raw_mode();
-    s.signals.set_raw_active(true);
-    s.renderer.forget_terminal_state();
-    s.renderer.reset_modes();
-    s.renderer.hide_cursor();
+    s.keys_to_tool();
+    s.renderer.terminal_taken_back();
     flush();
 }
 
@@ -238,8 +244,7 @@ void Console::end() {
     s.renderer.place_cursor();
     s.renderer.show_cursor();
     s.terminal.write_all(s.renderer.take_output());
-    s.signals.set_raw_active(false);
-    s.terminal.restore_modes();
+    s.keys_as_found();
 }
 
 }  // namespace karvelon::console

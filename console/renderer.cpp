@@ -2,6 +2,8 @@
 //   CSI r;c H   cursor position (r and c left out when 1)
 //   CSI n A/B   cursor up / down n rows     CSI n C/D   right / left n columns
 //   CR          to column 1                 LF          one row down
+//   BS          one column left (never from the last column: after it the
+//               cursor's place is not known anyway)
 //   CSI 2 J     erase the whole screen      CSI t;b r   scroll region (homes)
 //   CSI r       scroll region reset         CSI ? 25 h/l  show / hide cursor
 //   CSI ..m     colours: 0 reset, 5 blink, 25 steady, 30-37/90-97
@@ -61,37 +63,16 @@ std::string sgr_for(unsigned char attribute) {
 }
 
 Renderer::Renderer(const CellModel& model, int rows, int columns)
-    : model_(model),
-      rows_(rows),
-      columns_(columns),
-      shown_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), kNotBlank) {}
+    : model_(model), rows_(rows), columns_(columns), known_(rows, columns) {}
 
 bool Renderer::visible(int row, int column) const {
     return row <= rows_ && column <= columns_;
 }
 
-signed char& Renderer::shown(int row, int column) {
-    return shown_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
-                  static_cast<std::size_t>(column - 1)];
-}
-
-// Whether columns first..last of row are known to show blank in `background`.
-bool Renderer::shown_blank(int row, int first, int last, int background) const {
-    const std::size_t base = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_);
-    for (int column = first; column <= last; ++column) {
-        if (shown_[base + static_cast<std::size_t>(column - 1)] != background) return false;
-    }
-    return true;
-}
-
-void Renderer::forget_cells() {
-    std::fill(shown_.begin(), shown_.end(), kNotBlank);
-}
-
 // The last row that a line feed can reach without scrolling anything: the
 // bottom of the scroll region in force.
 int Renderer::lowest_row_without_scroll() const {
-    if (!region_set_) return rows_;
+    if (known_.region != ScrollRegion::window) return rows_;
     return CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_;
 }
 
@@ -99,22 +80,22 @@ int Renderer::lowest_row_without_scroll() const {
 // absolute position when the cursor is not known. Blanks serve as a move
 // only over cells that show the same blank already.
 void Renderer::move_to(int row, int column) {
-    if (known_row_ == row && known_column_ == column) return;
+    if (known_.cursor_row == row && known_.cursor_column == column) return;
     std::string best = "\x1b[";
     if (row != 1 || column != 1) best += std::to_string(row);
     if (column != 1) best += ';' + std::to_string(column);
     best += 'H';
     const bool known =
-        known_row_ && known_column_ && *known_row_ <= rows_ && *known_column_ <= columns_;
+        known_.cursor_known() && *known_.cursor_row <= rows_ && *known_.cursor_column <= columns_;
     if (known) {
-        const int from_row = *known_row_;
-        const int from_column = *known_column_;
+        const int from_row = *known_.cursor_row;
+        const int from_column = *known_.cursor_column;
         // Rightwards on the target row from column `from`.
         auto forward = [&](int from) {
             std::string way = relative_move(column - from, 'C');
             const auto blanks = static_cast<std::size_t>(column - from);
-            if (blanks < way.size() && pen_.background &&
-                shown_blank(row, from, column - 1, *pen_.background)) {
+            if (blanks < way.size() && known_.pen.background &&
+                known_.shown_blank(row, from, column - 1, *known_.pen.background)) {
                 way.assign(blanks, ' ');
             }
             return way;
@@ -125,6 +106,8 @@ void Renderer::move_to(int row, int column) {
             if (column == 1) return std::string("\r");
             if (column > from) return forward(from);
             std::string way = relative_move(from - column, 'D');
+            const auto backs = static_cast<std::size_t>(from - column);
+            if (backs < way.size()) way.assign(backs, '\b');
             const std::string back = "\r" + forward(1);
             return back.size() < way.size() ? back : way;
         };
@@ -149,8 +132,8 @@ void Renderer::move_to(int row, int column) {
         }
     }
     out_ += best;
-    known_row_ = row;
-    known_column_ = column;
+    known_.cursor_row = row;
+    known_.cursor_column = column;
 }
 
 void Renderer::use_colours(unsigned char attribute, bool blank) {
@@ -159,25 +142,40 @@ void Renderer::use_colours(unsigned char attribute, bool blank) {
     const bool blink = blinking(attribute);
     // Changes only, from colours known and plain; or a reset and all that is needed.
     std::string changes = "\x1b[";
-    if (!blank && pen_.blink != blink) add_parameter(changes, blink ? 5 : 25);
-    if (!blank && pen_.foreground != foreground) add_parameter(changes, foreground);
-    if (pen_.background != background) add_parameter(changes, background);
-    if (pen_.plain && changes.size() == 2) return;
+    if (!blank && known_.pen.blink != blink) add_parameter(changes, blink ? 5 : 25);
+    if (!blank && known_.pen.foreground != foreground) add_parameter(changes, foreground);
+    if (known_.pen.background != background) add_parameter(changes, background);
+    if (known_.pen.plain && changes.size() == 2) return;
+    // A reset in this buffer that nothing since has shown a foreground for
+    // (only blanks, erases and moves) takes the foreground in, 2 bytes
+    // shorter than a sequence of its own.
+    if (!blank && open_reset_ && known_.pen.plain && !known_.pen.foreground &&
+        known_.pen.background == background) {
+        std::string added = blink ? ";5;" : ";";
+        added += std::to_string(foreground);
+        out_.insert(*open_reset_, added);
+        open_reset_.reset();
+        known_.pen.foreground = foreground;
+        known_.pen.blink = blink;
+        return;
+    }
+    open_reset_.reset();
     std::string reset = "\x1b[0";
     if (!blank && blink) reset += ";5";
     if (!blank) reset += ';' + std::to_string(foreground);
     reset += ';' + std::to_string(background);
-    if (pen_.plain && changes.size() < reset.size()) {
+    if (known_.pen.plain && changes.size() < reset.size()) {
         out_ += changes + 'm';
     } else {
         out_ += reset + 'm';
-        pen_ = Pen{
+        if (blank) open_reset_ = out_.size() - reset.size() - 1 + 3;
+        known_.pen = Pen{
             .foreground = std::nullopt, .background = std::nullopt, .blink = false, .plain = true};
     }
-    pen_.background = background;
+    known_.pen.background = background;
     if (!blank) {
-        pen_.foreground = foreground;
-        pen_.blink = blink;
+        known_.pen.foreground = foreground;
+        known_.pen.blink = blink;
     }
 }
 
@@ -186,8 +184,9 @@ void Renderer::set_colours(unsigned char attribute) {
 }
 
 void Renderer::reset_colours() {
+    open_reset_.reset();
     out_ += "\x1b[m";
-    pen_ =
+    known_.pen =
         Pen{.foreground = std::nullopt, .background = std::nullopt, .blink = false, .plain = true};
 }
 
@@ -198,43 +197,39 @@ void Renderer::cell_written(int row, int column) {
     const bool blank = glyph == " ";
     const int background = background_code(c.attribute);
     // The terminal shows this already: nothing to send, the cursor stays.
-    if (blank && shown(row, column) == background) return;
+    if (blank && known_.shown(row, column) == background) return;
     use_colours(c.attribute, blank);
     move_to(row, column);
     out_ += glyph;
-    shown(row, column) = blank ? static_cast<signed char>(background) : kNotBlank;
+    known_.shown(row, column) =
+        blank ? static_cast<signed char>(background) : TerminalState::kNotBlank;
     // Terminals wrap late: after the last column the cursor's place is not certain.
     if (column >= columns_) {
-        known_row_.reset();
-        known_column_.reset();
+        known_.cursor_unknown();
     } else {
-        known_column_ = column + 1;
+        known_.cursor_column = column + 1;
     }
 }
 
 void Renderer::window_scrolled() {
-    if (region_wanted_ && !region_set_) emit_scroll_region();
+    if (region_wanted_ && known_.region != ScrollRegion::window) emit_scroll_region();
     use_colours(model_.attribute(), true);
     const int bottom = CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_;
     move_to(bottom, 1);
     out_ += '\n';
-    if (!region_set_) {
+    if (known_.region != ScrollRegion::window) {
         // Not in practice: without the region the line feed may not scroll.
         forget_terminal_state();
         return;
     }
     // The terminal's rows moved up with the model's, and one blank row came in.
-    const auto row_size = static_cast<std::ptrdiff_t>(columns_);
-    auto first = shown_.begin();
-    std::copy(first + row_size, first + bottom * row_size, first);
-    std::fill(first + (bottom - 1) * row_size, first + bottom * row_size,
-              static_cast<signed char>(*pen_.background));
+    known_.scrolled(bottom, *known_.pen.background);
 }
 
 void Renderer::screen_cleared() {
     use_colours(model_.attribute(), true);
     out_ += "\x1b[2J";
-    std::fill(shown_.begin(), shown_.end(), static_cast<signed char>(*pen_.background));
+    known_.all_blank(*known_.pen.background);
 }
 
 void Renderer::bell() {
@@ -244,16 +239,12 @@ void Renderer::bell() {
 void Renderer::show_cursor() {
     place_cursor();
     out_ += "\x1b[?25h";
-    cursor_shown_ = true;
+    known_.cursor_shown = true;
 }
 
 void Renderer::hide_cursor() {
     out_ += "\x1b[?25l";
-    cursor_shown_ = false;
-}
-
-void Renderer::resend_cursor_visibility() {
-    out_ += cursor_shown_ ? "\x1b[?25h" : "\x1b[?25l";
+    known_.cursor_shown = false;
 }
 
 void Renderer::place_cursor() {
@@ -264,42 +255,58 @@ void Renderer::place_cursor() {
 
 void Renderer::set_scroll_region() {
     region_wanted_ = true;
-    region_set_ = false;
+    // Sent again at the next scroll.
+    if (known_.region == ScrollRegion::window) known_.region = ScrollRegion::unknown;
 }
 
+// Setting a scroll region homes the cursor to the region's top, row 1 for
+// both regions sent here, whatever the origin mode.
 void Renderer::emit_scroll_region() {
-    region_set_ = true;
+    known_.region = ScrollRegion::window;
     out_ += "\x1b[1;";
     out_ += std::to_string(CellModel::kWindowRows < rows_ ? CellModel::kWindowRows : rows_);
     out_ += 'r';
-    known_row_.reset();
-    known_column_.reset();
+    known_.cursor_row = 1;
+    known_.cursor_column = 1;
 }
 
 void Renderer::reset_scroll_region() {
     region_wanted_ = false;
-    region_set_ = false;
+    if (known_.region == ScrollRegion::whole) return;
+    known_.region = ScrollRegion::whole;
     out_ += "\x1b[r";
-    known_row_.reset();
-    known_column_.reset();
+    known_.cursor_row = 1;
+    known_.cursor_column = 1;
 }
 
 void Renderer::reset_modes() {
     // The alternate screen first: leaving it may restore a saved cursor with
-    // its origin mode, which the resets after it undo again.
-    out_ += "\x1b[?1049l\x1b[?6l\x1b[?7h\x1b[4l\x1b(B\x0f";
+    // its origin mode, which the resets after it undo again. The cursor is
+    // hidden in the same sequence.
+    out_ += "\x1b[?1049;6;25l\x1b[?7h\x1b[4l\x1b(B\x0f";
+    known_.cursor_shown = false;
+    known_.region = ScrollRegion::unknown;
     reset_scroll_region();
     region_wanted_ = true;
 }
 
 void Renderer::forget_terminal_state() {
-    known_row_.reset();
-    known_column_.reset();
-    pen_ = Pen{};
-    forget_cells();
+    known_.forget();
+    open_reset_.reset();
+}
+
+void Renderer::terminal_taken_back() {
+    forget_terminal_state();
+    reset_modes();
+}
+
+void Renderer::terminal_resumed() {
+    forget_terminal_state();
+    out_ += known_.cursor_shown ? "\x1b[?25h" : "\x1b[?25l";
 }
 
 std::string Renderer::take_output() {
+    open_reset_.reset();
     std::string result;
     result.swap(out_);
     return result;

@@ -2,18 +2,18 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "console/cell_model.h"
+#include "console/terminal_state.h"
 
 namespace karvelon::console {
 
 // Turns the model's changes into terminal bytes, collected in one buffer so
-// that an operation reaches the terminal in one write. It remembers what the
-// terminal's cursor and colours are, and which cells it is known to show
-// blank, and forgets all of it whenever someone else (a command) may have
-// changed them. Each move and colour change is sent in its shortest form, and
-// a blank is not sent where the terminal shows that blank already.
+// that an operation reaches the terminal in one write. It owns what is known
+// of the terminal (TerminalState), and forgets all of it whenever someone
+// else (a command) may have changed it. Each move and colour change is sent
+// in its shortest form, and a blank is not sent where the terminal shows
+// that blank already.
 class Renderer final : public ScreenEvents {
   public:
     // rows and columns: the terminal's size; what lies outside it is not drawn.
@@ -26,9 +26,7 @@ class Renderer final : public ScreenEvents {
 
     void show_cursor();
     void hide_cursor();
-    bool cursor_shown() const { return cursor_shown_; }
-    // Sends the cursor's visibility again, after someone else may have changed it.
-    void resend_cursor_visibility();
+    bool cursor_shown() const { return known_.cursor_shown; }
     // The visible cursor must stand at the output position.
     void place_cursor();
     // The text window as the terminal's scroll region, or the whole screen.
@@ -36,51 +34,38 @@ class Renderer final : public ScreenEvents {
     void reset_scroll_region();
     void set_colours(unsigned char attribute);
     void reset_colours();
-    // After a command: the terminal's cursor and colours are unknown.
+    // Someone else has had the terminal: nothing of its state is known.
     void forget_terminal_state();
-    // After a command: the modes that decide where output lands back as the
-    // drawing expects them, whatever the command left set.
-    void reset_modes();
+    // After a command: nothing known, and the modes that decide where output
+    // lands back as the drawing expects them, whatever the command left set;
+    // the cursor hidden.
+    void terminal_taken_back();
+    // After a stop and continue: nothing known; the cursor's visibility sent again.
+    void terminal_resumed();
 
     std::string take_output();
     const std::string& pending() const { return out_; }
 
   private:
-    // What the terminal's colours are known to be; an empty part is unknown.
-    // `plain`: no other attribute (bold, underline, reverse...) can be on.
-    struct Pen {
-        std::optional<int> foreground;  // SGR code, 30-37 or 90-97
-        std::optional<int> background;  // SGR code, 40-47
-        std::optional<bool> blink;
-        bool plain = false;
-    };
-    // A cell of the terminal: blank in this background (an SGR code), or
-    // anything else, unknown included.
-    static constexpr signed char kNotBlank = -1;
-
     void move_to(int row, int column);
     // The colours for a glyph, or only the background for a blank.
     void use_colours(unsigned char attribute, bool blank);
     void emit_scroll_region();
+    void reset_modes();
     bool visible(int row, int column) const;
-    signed char& shown(int row, int column);
-    bool shown_blank(int row, int first, int last, int background) const;
     int lowest_row_without_scroll() const;
-    void forget_cells();
 
     const CellModel& model_;
     int rows_;
     int columns_;
     std::string out_;
-    std::optional<int> known_row_;
-    std::optional<int> known_column_;
-    Pen pen_;
-    std::vector<signed char> shown_;  // rows_ x columns_
-    bool cursor_shown_ = false;
+    TerminalState known_;
     // The text window as the scroll region is set only when a scroll needs
     // it: until then the terminal's own region is the same to the eye.
     bool region_wanted_ = false;
-    bool region_set_ = false;
+    // Where in out_ a reset sent for a blank ends its parameters, while no
+    // foreground has been chosen since.
+    std::optional<std::size_t> open_reset_;
 };
 
 // The SGR sequence for an attribute from unknown colours: IBM colour order is

@@ -126,8 +126,10 @@ std::optional<CursorPosition> take_cursor_report(std::string& bytes) {
     return std::nullopt;
 }
 
-void Terminal::request_cursor() {
-    write_all("\x1b[6n");
+void Terminal::request_cursor(std::string_view then) {
+    std::string bytes = "\x1b[6n";
+    bytes += then;
+    write_all(bytes);
 }
 
 std::optional<CursorPosition> Terminal::await_cursor(std::string& typed, int timeout_ms) {

@@ -50,9 +50,9 @@ class Terminal {
     // wake-up; throws TerminalGone at end of file or a hang-up.
     bool read_some(std::string& into, int timeout_ms, int wake_fd);
 
-    // Asks the terminal where its cursor stands (ESC [ 6 n); the answer comes
-    // in with the keys.
-    void request_cursor();
+    // Asks the terminal where its cursor stands (ESC [ 6 n), then writes
+    // `then` in the same call; the answer comes in with the keys.
+    void request_cursor(std::string_view then = {});
     // Waits for that answer; keys typed meanwhile are appended to `typed`.
     // Empty when no answer comes in time.
     std::optional<CursorPosition> await_cursor(std::string& typed, int timeout_ms);

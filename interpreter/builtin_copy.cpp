@@ -19,27 +19,28 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 namespace karvelon::interpreter {
 
 namespace {
 
-std::vector<Match> source_files(std::string_view typed, int& error) {
+Expansion source_files(std::string_view typed) {
     // A pattern names no directory: looking it up would only read the
     // directory once more.
-    bool directory = false;
-    if (!has_wildcards(typed)) {
-        Located whole = locate(typed);
-        directory = whole.exists && S_ISDIR(whole.info.st_mode);
-    }
-    Expansion expansion = expand(directory ? std::string(typed) + "\\*" : std::string(typed));
-    error = expansion.error;
-    std::vector<Match> files;
-    for (Match& match : expansion.matches) {
-        if (!S_ISDIR(match.info.st_mode)) files.push_back(std::move(match));
-    }
+    if (has_wildcards(typed)) return expand(typed);
+    Located whole = locate(typed);
+    if (whole.exists && S_ISDIR(whole.info.st_mode)) return expand(std::string(typed) + "\\*");
+    return expand_name(typed, whole);
+}
+
+// How many of the entries are files (directories are not copied), counted
+// no further than limit.
+std::size_t count_files(const Expansion& sources, std::size_t limit) {
+    std::size_t files = 0;
+    sources.for_each(Detail::type, [&](Match& match) {
+        if (!S_ISDIR(match.info.st_mode)) ++files;
+        return files < limit;
+    });
     return files;
 }
 
@@ -99,10 +100,11 @@ int builtin_copy(Session& session, std::string_view tail) {
         return finish(session, 0, 1);
     }
 
-    int error = 0;
-    std::vector<Match> sources = source_files(source_typed, error);
-    if (sources.empty()) {
-        session.faults().note(error, Access::read);
+    Expansion sources = source_files(source_typed);
+    // Whether there is none, one or more is all that is needed before copying.
+    const std::size_t files = count_files(sources, 2);
+    if (files == 0) {
+        session.faults().note(sources.error, Access::read);
         session.report(messages::kFileNotFound, source_typed);
         return finish(session, 0, 1);
     }
@@ -113,24 +115,27 @@ int builtin_copy(Session& session, std::string_view tail) {
         session.report(messages::kInvalidDirectory, target_typed);
         return finish(session, 0, 1);
     }
-    if (!into_directory && sources.size() > 1) {
+    if (!into_directory && files > 1) {
         session.report(messages::kCopyManyOntoOne, target_typed);
         return finish(session, 0, 1);
     }
     std::string_view typed_directory =
         into_directory ? std::string_view(target_typed) : typed_directory_prefix(target_typed);
 
-    // The names this command has written, folded: a second source whose name
-    // differs in case only would land on the first one's copy.
-    std::unordered_set<std::string> written;
+    // The name this command wrote last, folded: a second source whose name
+    // differs in case only would land on the first one's copy. The sources
+    // come in listing order, in which such names stand next to each other,
+    // so the last one written is the only one to compare with.
+    std::string last_written;
     DirectoryIndex target_directory(target.path);
     int copied = 0;
     int status = 0;
-    for (const Match& source : sources) {
+    sources.for_each(Detail::status, [&](Match& source) {
+        if (S_ISDIR(source.info.st_mode)) return true;
         if (!S_ISREG(source.info.st_mode)) {
             session.report(messages::kNotAFile, source.shown);
             status = 1;
-            continue;
+            return true;
         }
         Located destination =
             into_directory ? target_directory.locate(last_component(source.path)) : target;
@@ -138,46 +143,47 @@ int builtin_copy(Session& session, std::string_view tail) {
             session.faults().note(destination.error, Access::read);
             session.report(messages::error_message(destination.error), source.shown);
             status = 1;
-            continue;
+            return true;
         }
         std::string folded = to_upper(last_component(destination.path));
-        if (written.contains(folded)) {
+        if (folded == last_written) {
             session.report(messages::kCopySameTarget, source.shown);
             status = 1;
-            continue;
+            return true;
         }
         if (destination.exists && same_file(destination.info, source.info)) {
             session.report(messages::kCopyOntoItself, source.shown);
             status = 1;
-            continue;
+            return true;
         }
         if (destination.exists && S_ISDIR(destination.info.st_mode)) {
             session.report(messages::error_message(EISDIR), source.shown);
             status = 1;
-            continue;
+            return true;
         }
         if (destination.exists &&
             !may_replace(session, shown_target(typed_directory, destination.path), replace_all)) {
             status = 1;
-            continue;
+            return true;
         }
         CopyResult result =
             copy_file(source.path, source.info, destination.path, destination.exists);
         if (result.not_a_file) {
             session.report(messages::kNotAFile, source.shown);
             status = 1;
-            continue;
+            return true;
         }
         if (result.error != 0) {
             session.faults().note(result.error, result.access);
             session.report(messages::error_message(result.error), source.shown);
             status = 1;
-            continue;
+            return true;
         }
-        written.insert(std::move(folded));
+        last_written = std::move(folded);
         session.output().line(safe_name(source.shown));
         ++copied;
-    }
+        return true;
+    });
     return finish(session, copied, status);
 }
 

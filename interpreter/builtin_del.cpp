@@ -33,11 +33,15 @@ bool delete_files(Session& session, const std::string& name) {
     Expansion expansion = expand(name);
     bool deleted_any = false;
     bool met_directory = false;
+    std::size_t matches = 0;
     bool ok = true;
-    for (const Match& match : expansion.matches) {
+    // Whether an entry is a directory is all that is needed; the directory's
+    // own note of the kind says so for files without looking at each.
+    expansion.for_each(Detail::type, [&](Match& match) {
+        ++matches;
         if (S_ISDIR(match.info.st_mode)) {
             met_directory = true;
-            continue;
+            return true;
         }
         if (::unlink(match.path.c_str()) != 0) {
             session.faults().note(errno, Access::write);
@@ -45,10 +49,11 @@ bool delete_files(Session& session, const std::string& name) {
             ok = false;
         }
         deleted_any = true;
-    }
+        return true;
+    });
     if (!deleted_any) {
         session.faults().note(expansion.error, Access::read);
-        bool only_directory = met_directory && expansion.matches.size() == 1;
+        bool only_directory = met_directory && matches == 1;
         session.report(only_directory ? messages::error_message(EISDIR) : messages::kFileNotFound,
                        name);
         ok = false;

@@ -13,13 +13,14 @@
 #include "interpreter/text.h"
 #include "interpreter/wildcard.h"
 
+#include <dirent.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace karvelon::interpreter {
 
@@ -36,31 +37,71 @@ std::string absolute_path(const Session& session, const std::string& directory) 
     return real ? std::string(real.get()) : directory;
 }
 
-ListedEntry listed(std::string_view name, const struct stat& info) {
-    ListedEntry entry;
-    entry.name = safe_name(name);
-    entry.is_directory = S_ISDIR(info.st_mode);
-    entry.size = entry.is_directory ? 0 : static_cast<std::uint64_t>(info.st_size);
-    ::localtime_r(&info.st_mtime, &entry.modified);
-    return entry;
-}
+// Where the entries go as they are found: rows or lines out at once, only
+// the counts for the summary kept.
+class Listing {
+  public:
+    Listing(Output& output, bool wide) : output_(output), wide_(wide) {}
+
+    void add(std::string_view name, const struct stat& info) {
+        ListedEntry entry;
+        entry.name = safe_name(name);
+        entry.is_directory = S_ISDIR(info.st_mode);
+        entry.size = entry.is_directory ? 0 : static_cast<std::uint64_t>(info.st_size);
+        text_.clear();
+        if (wide_) {
+            wide_listing_.add(entry, text_);
+        } else {
+            ::localtime_r(&info.st_mtime, &entry.modified);
+            append_long(entry, text_);
+        }
+        output_.write(text_);
+        ++entries_;
+        if (!entry.is_directory) {
+            ++files_;
+            bytes_ += entry.size;
+        }
+    }
+    void finish() {
+        text_.clear();
+        if (wide_) wide_listing_.finish(text_);
+        output_.write(text_);
+    }
+    // A wide listing needs no dates, and of a directory not even its status.
+    Detail detail() const { return wide_ ? Detail::size : Detail::status; }
+    std::size_t entries() const { return entries_; }
+    std::size_t files() const { return files_; }
+    std::uint64_t bytes() const { return bytes_; }
+
+  private:
+    Output& output_;
+    bool wide_;
+    WideListing wide_listing_;
+    std::string text_;
+    std::size_t entries_ = 0;
+    std::size_t files_ = 0;
+    std::uint64_t bytes_ = 0;
+};
 
 // Whole directory: its own "." and ".." first, as DOS shows them outside the
 // root; names that Linux hides stay hidden.
-int read_whole(const std::string& directory, bool root, std::vector<ListedEntry>& entries) {
-    std::vector<std::string> names;
-    if (int error = read_names(directory, names)) return error;
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return listing_order(a, b); });
-    if (!root) names.insert(names.begin(), {".", ".."});
-    for (std::string& name : names) {
-        if (name[0] == '.' && name != "." && name != "..") continue;
-        struct stat info {};
-        std::string path = join_path(directory, name);
-        if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) continue;
-        entries.push_back(listed(std::move(name), info));
+void list_whole(const std::string& directory, bool root, const NameList& names, Listing& listing) {
+    struct stat info {};
+    if (!root) {
+        for (std::string_view dot : {".", ".."}) {
+            if (entry_status(join_path(directory, dot), DT_DIR, listing.detail(), info)) {
+                listing.add(dot, info);
+            }
+        }
     }
-    return 0;
+    std::string path;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        NameList::Entry entry = names[i];
+        if (entry.name[0] == '.') continue;
+        path = join_path(directory, entry.name);
+        info = {};
+        if (entry_status(path, entry.type, listing.detail(), info)) listing.add(entry.name, info);
+    }
 }
 
 }  // namespace
@@ -76,25 +117,24 @@ int builtin_dir(Session& session, std::string_view tail) {
                 arguments.switches.end();
     std::string typed = arguments.words.empty() ? "" : arguments.words[0];
 
-    std::vector<ListedEntry> entries;
     std::string directory;
     int error = 0;
-    bool pattern = false;
     // A pattern is not looked up as a name: that would read the directory twice.
     Located whole;
     if (!has_wildcards(typed)) whole = locate(typed);
-    if (whole.exists && S_ISDIR(whole.info.st_mode)) {
+    bool pattern = !(whole.exists && S_ISDIR(whole.info.st_mode));
+    // The names are read and ordered before anything is shown; the entries
+    // themselves are looked at one by one as they are listed.
+    NameList names;
+    Expansion expansion;
+    if (!pattern) {
         directory = absolute_path(session, whole.path);
-        error = read_whole(whole.path, directory == "/", entries);
+        error = read_names(whole.path, names);
+        names.sort();
     } else {
-        pattern = true;
-        Expansion expansion = expand(typed);
+        expansion = has_wildcards(typed) ? expand(typed) : expand_name(typed, whole);
         directory = absolute_path(session, expansion.directory);
         error = expansion.error;
-        for (Match& match : expansion.matches) {
-            std::string name = match.path.substr(match.path.rfind('/') + 1);
-            entries.push_back(listed(std::move(name), match.info));
-        }
     }
     if (error != 0 && error != ENOENT) {
         session.faults().note(error, Access::read);
@@ -102,24 +142,26 @@ int builtin_dir(Session& session, std::string_view tail) {
         return 1;
     }
     session.output().write(format_header(safe_name(directory)));
-    if (pattern && entries.empty()) {
-        session.report(messages::kFileNotFound, {});
-        return 1;
+    Listing listing(session.output(), wide);
+    if (!pattern) {
+        if (error == 0) list_whole(whole.path, directory == "/", names, listing);
+    } else {
+        expansion.for_each(listing.detail(), [&](Match& match) {
+            listing.add(std::string_view(match.path).substr(match.path.rfind('/') + 1), match.info);
+            return true;
+        });
+        if (listing.entries() == 0) {
+            session.report(messages::kFileNotFound, {});
+            return 1;
+        }
     }
-    session.output().write(wide ? format_wide(entries) : format_long(entries));
-    std::size_t files = 0;
-    std::uint64_t bytes = 0;
-    for (const ListedEntry& entry : entries) {
-        if (entry.is_directory) continue;
-        ++files;
-        bytes += entry.size;
-    }
+    listing.finish();
     struct statvfs volume {};
     std::uint64_t bytes_free = 0;
     if (::statvfs(directory.c_str(), &volume) == 0) {
         bytes_free = static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
     }
-    session.output().write(format_summary(files, bytes, bytes_free));
+    session.output().write(format_summary(listing.files(), listing.bytes(), bytes_free));
     return 0;
 }
 

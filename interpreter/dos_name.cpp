@@ -3,6 +3,7 @@
 #include "interpreter/text.h"
 
 #include <array>
+#include <limits>
 
 namespace karvelon::interpreter {
 
@@ -35,6 +36,48 @@ std::optional<std::string> pick_entry(std::string_view wanted, std::span<const s
     }
     if (folded == nullptr) return std::nullopt;
     return *folded;
+}
+
+namespace {
+
+constexpr bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+constexpr std::size_t kMostLetters = 24;
+
+// A lookup of a name that is not there costs about what reading three or
+// four entries of a directory does (measured on ext4: 0.6 against 0.2
+// microseconds), and ext4 gives an entry about 27 bytes of directory; a
+// handful of lookups is cheaper than opening any directory at all.
+constexpr std::uint64_t kDirectoryBytesPerVariant = 96;
+constexpr std::size_t kAlwaysCheaper = 8;
+
+}  // namespace
+
+std::size_t case_variant_count(std::string_view name) {
+    std::size_t letters = 0;
+    for (char c : name) letters += is_letter(c) ? 1 : 0;
+    if (letters > kMostLetters) return std::numeric_limits<std::size_t>::max();
+    return std::size_t{1} << letters;
+}
+
+std::string case_variant(std::string_view name, std::size_t index) {
+    std::string variant(name);
+    std::size_t letters = 0;
+    for (char c : name) letters += is_letter(c) ? 1 : 0;
+    for (char& c : variant) {
+        if (!is_letter(c)) continue;
+        --letters;
+        bool small = ((index >> letters) & 1U) != 0;
+        c = small ? static_cast<char>(c | 0x20) : static_cast<char>(c & ~0x20);
+    }
+    return variant;
+}
+
+bool variants_cost_less(std::string_view name, std::uint64_t directory_size) {
+    std::size_t count = case_variant_count(name);
+    return count <= kAlwaysCheaper || count <= directory_size / kDirectoryBytesPerVariant;
 }
 
 int program_rank(std::string_view typed, std::string_view entry) {

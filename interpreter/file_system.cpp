@@ -6,10 +6,12 @@
 #include "interpreter/wildcard.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -33,6 +35,50 @@ bool is_dot_or_dot_dot(std::string_view name) {
     return name == "." || name == "..";
 }
 
+// Of the names in directory equal to name without regard to case, the one
+// pick_entry would pick, read as the directory is read so that nothing is
+// held; empty when there is none.
+std::string pick_while_reading(const std::string& directory, std::string_view name, int& error) {
+    DirStream dir(::opendir(directory.c_str()));
+    if (!dir) {
+        error = errno;
+        return {};
+    }
+    std::string best;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string_view candidate = entry->d_name;
+        if (!is_dot_or_dot_dot(candidate) && equals_ignoring_case(candidate, name) &&
+            (best.empty() || candidate < best)) {
+            best = candidate;
+        }
+        errno = 0;
+    }
+    if (errno != 0) error = errno;
+    return best;
+}
+
+enum class Tried { found, absent, unsure };
+
+// The case variants of name tried one by one, each a lookup the kernel
+// answers from its cache: a directory of ten thousand names need not be
+// read to learn that none of them is "7plus.exe" in another case.
+Tried try_variants(const std::string& directory, std::string_view name, std::string& found) {
+    const std::size_t count = case_variant_count(name);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string variant = case_variant(name, i);
+        if (variant == name) continue;
+        std::string path = join_path(directory, variant);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0) {
+            found = std::move(path);
+            return Tried::found;
+        }
+        if (errno != ENOENT) return Tried::unsure;
+    }
+    return Tried::absent;
+}
+
 // Finds name in directory, exactly or in another case; empty when absent.
 std::string find_in(const std::string& directory, std::string_view name, int& error) {
     std::string exact = join_path(directory, name);
@@ -42,13 +88,26 @@ std::string find_in(const std::string& directory, std::string_view name, int& er
         error = errno;
         return {};
     }
-    std::vector<std::string> names;
-    if (int failed = read_names(directory.empty() ? "." : directory, names)) {
-        error = failed;
-        return {};
+    const std::string where = directory.empty() ? "." : directory;
+    // A directory that may be searched but not read fails the lookup, as it
+    // did when every lookup read the directory.
+    struct stat listed {};
+    if (::stat(where.c_str(), &listed) == 0 &&
+        variants_cost_less(name, static_cast<std::uint64_t>(listed.st_size)) &&
+        ::faccessat(AT_FDCWD, where.c_str(), R_OK, AT_EACCESS) == 0) {
+        std::string found;
+        switch (try_variants(directory, name, found)) {
+            case Tried::found:
+                return found;
+            case Tried::absent:
+                return {};
+            case Tried::unsure:
+                break;
+        }
     }
-    if (auto picked = pick_entry(name, names)) return join_path(directory, *picked);
-    return {};
+    std::string picked = pick_while_reading(where, name, error);
+    if (error != 0 || picked.empty()) return {};
+    return join_path(directory, picked);
 }
 
 }  // namespace
@@ -90,6 +149,34 @@ int read_names(const std::string& directory, std::vector<std::string>& names) {
         errno = 0;
     }
     return errno;
+}
+
+int read_names(const std::string& directory, NameList& names, std::string_view pattern) {
+    DirStream dir(::opendir(directory.c_str()));
+    if (!dir) return errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (!is_dot_or_dot_dot(name) && (pattern.empty() || wildcard_match(pattern, name))) {
+            names.add(name, entry->d_type);
+        }
+        errno = 0;
+    }
+    return errno;
+}
+
+bool entry_status(const std::string& path, unsigned char type, Detail detail, struct stat& info) {
+    // A directory's note of the kind is of the entry itself, so for these two
+    // kinds it is what stat would say; links and unknown kinds are looked at.
+    if (type == DT_DIR && detail != Detail::status) {
+        info.st_mode = S_IFDIR;
+        return true;
+    }
+    if (type == DT_REG && detail == Detail::type) {
+        info.st_mode = S_IFREG;
+        return true;
+    }
+    return status_of(path, info) == 0;
 }
 
 namespace {
@@ -178,40 +265,42 @@ Located DirectoryIndex::locate(std::string_view name) {
     }
     if (!read_) {
         read_ = true;
-        std::vector<std::string> names;
-        error_ = read_names(directory_, names);
-        for (std::string& entry : names) {
-            auto [at, added] = folded_.try_emplace(to_upper(entry), entry);
-            if (!added && entry < at->second) at->second = std::move(entry);
-        }
+        error_ = read_names(directory_, names_);
+        names_.sort();
     }
     if (error_ != 0) {
         located.error = error_;
         return located;
     }
-    auto found = folded_.find(to_upper(name));
-    if (found == folded_.end()) return located;
-    located.path = join_path(directory_, found->second);
+    std::optional<std::string_view> found = names_.find_ignoring_case(name);
+    if (!found) return located;
+    located.path = join_path(directory_, *found);
     located.exists = status_of(located.path, located.info) == 0;
     return located;
 }
 
-Expansion expand(std::string_view typed) {
+Expansion expand_name(std::string_view typed, const Located& located) {
     Expansion expansion;
     std::string_view prefix = typed_directory_prefix(typed);
     expansion.pattern = std::string(typed.substr(prefix.size()));
-    if (!has_wildcards(expansion.pattern)) {
-        Located located = locate(typed);
-        expansion.error = located.error;
-        std::size_t slash = located.path.rfind('/');
-        expansion.directory = slash == std::string::npos ? "." : located.path.substr(0, slash + 1);
-        if (located.exists) {
-            std::string name =
-                slash == std::string::npos ? located.path : located.path.substr(slash + 1);
-            expansion.matches.push_back({located.path, std::string(prefix) + name, located.info});
-        }
-        return expansion;
+    expansion.prefix_ = std::string(prefix);
+    expansion.error = located.error;
+    std::size_t slash = located.path.rfind('/');
+    expansion.directory = slash == std::string::npos ? "." : located.path.substr(0, slash + 1);
+    if (located.exists) {
+        std::string name =
+            slash == std::string::npos ? located.path : located.path.substr(slash + 1);
+        expansion.named_ = Match{located.path, std::string(prefix) + name, located.info};
     }
+    return expansion;
+}
+
+Expansion expand(std::string_view typed) {
+    std::string_view prefix = typed_directory_prefix(typed);
+    if (!has_wildcards(typed.substr(prefix.size()))) return expand_name(typed, locate(typed));
+    Expansion expansion;
+    expansion.pattern = std::string(typed.substr(prefix.size()));
+    expansion.prefix_ = std::string(prefix);
     std::string directory = ".";
     if (!prefix.empty()) {
         Located located = locate(prefix);
@@ -222,17 +311,30 @@ Expansion expand(std::string_view typed) {
         directory = located.path;
     }
     expansion.directory = directory;
-    std::vector<std::string> names;
-    if ((expansion.error = read_names(directory, names)) != 0) return expansion;
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return listing_order(a, b); });
-    for (const std::string& name : names) {
-        if (!wildcard_match(expansion.pattern, name)) continue;
-        Match match{
-            join_path(directory == "." ? "" : directory, name), std::string(prefix) + name, {}};
-        if (status_of(match.path, match.info) == 0) expansion.matches.push_back(std::move(match));
+    expansion.base_ = directory == "." ? "" : directory;
+    if ((expansion.error = read_names(directory, expansion.names_, expansion.pattern)) != 0) {
+        return expansion;
     }
+    expansion.names_.sort();
     return expansion;
+}
+
+void Expansion::for_each(Detail detail, const std::function<bool(Match&)>& visit) const {
+    if (named_) {
+        Match match = *named_;
+        visit(match);
+        return;
+    }
+    Match match;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        NameList::Entry entry = names_[i];
+        match.path = join_path(base_, entry.name);
+        match.shown = prefix_;
+        match.shown.append(entry.name);
+        match.info = {};
+        if (!entry_status(match.path, entry.type, detail, match.info)) continue;
+        if (!visit(match)) return;
+    }
 }
 
 }  // namespace karvelon::interpreter

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "interpreter/name_list.h"
+
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,19 @@ std::string starting_directory();
 
 // The names in a directory, without "." and ".."; the error number or 0.
 int read_names(const std::string& directory, std::vector<std::string>& names);
+// The same packed, each with its type; with a pattern only the names that
+// it matches (see wildcard.h).
+int read_names(const std::string& directory, NameList& names, std::string_view pattern = {});
+
+// How much a command must know of an entry: whether it is a directory
+// (type), that and a file's size (size), or all that stat tells (status).
+enum class Detail { type, size, status };
+
+// Fills info for the entry at path, of which its directory said type (a
+// DT_ value): from that note alone where it is enough for detail, else by
+// stat, or lstat for a link that leads nowhere. False when the entry cannot
+// be looked at (it has gone since the directory was read).
+bool entry_status(const std::string& path, unsigned char type, Detail detail, struct stat& info);
 
 // A typed DOS name on Linux. Each existing component is found without
 // regard to case; a last component that does not exist stays as typed, so
@@ -46,24 +62,41 @@ class DirectoryIndex {
     std::string directory_;
     bool read_ = false;
     int error_ = 0;
-    // Folded name -> the entry it means, chosen as pick_entry chooses.
-    std::unordered_map<std::string, std::string> folded_;
+    NameList names_;
 };
 
 // The entries that a typed name or pattern means, in listing order; a name
-// without wildcards means itself if it exists.
+// without wildcards means itself if it exists. A pattern's entries are held
+// as names only and looked at one by one as they are visited, so that a
+// pattern over ten thousand files needs no more than their names.
 struct Match {
     std::string path;
     std::string shown;  // as typed: the directory part as written, then the name
     struct stat info {};
 };
-struct Expansion {
+class Expansion {
+  public:
     std::string directory;  // where the entries are
     std::string pattern;    // the last component as typed
-    std::vector<Match> matches;
     int error = 0;
+
+    // Calls visit for each entry in turn until it returns false; an entry
+    // that cannot be looked at is passed over. The match's st_mode is always
+    // there, the rest of its status as detail asks.
+    void for_each(Detail detail, const std::function<bool(Match&)>& visit) const;
+
+  private:
+    friend Expansion expand(std::string_view typed);
+    friend Expansion expand_name(std::string_view typed, const Located& located);
+
+    std::string prefix_;  // the typed directory part, for the shown names
+    std::string base_;    // the directory as joined to the names
+    std::optional<Match> named_;
+    NameList names_;
 };
 Expansion expand(std::string_view typed);
+// The same for a typed name without wildcards that has been located already.
+Expansion expand_name(std::string_view typed, const Located& located);
 
 std::string join_path(std::string_view directory, std::string_view name);
 

@@ -44,46 +44,60 @@ std::string format_header(std::string_view directory) {
     return header;
 }
 
+void WideListing::end_row(std::string& out) {
+    while (!row_.empty() && row_.back() == ' ') row_.pop_back();
+    out.append(row_);
+    out.push_back('\n');
+    row_.clear();
+    used_ = 0;
+}
+
+void WideListing::add(const ListedEntry& entry, std::string& out) {
+    const std::size_t length = entry.name.size() + (entry.is_directory ? 2 : 0);
+    const std::size_t cells = length / kColumnWidth + 1;
+    if (used_ > 0 && used_ + cells > kColumnsPerRow) end_row(out);
+    if (entry.is_directory) {
+        row_.push_back('[');
+        row_.append(entry.name);
+        row_.push_back(']');
+    } else {
+        row_.append(entry.name);
+    }
+    row_.append(cells * kColumnWidth - length, ' ');
+    used_ += cells;
+    if (used_ >= kColumnsPerRow) end_row(out);
+}
+
+void WideListing::finish(std::string& out) {
+    if (used_ > 0) end_row(out);
+}
+
 std::string format_wide(std::span<const ListedEntry> entries) {
     std::string out;
-    std::string row;
-    std::size_t used = 0;
-    auto end_row = [&] {
-        while (!row.empty() && row.back() == ' ') row.pop_back();
-        out.append(row);
-        out.push_back('\n');
-        row.clear();
-        used = 0;
-    };
-    for (const ListedEntry& entry : entries) {
-        std::string shown = entry.is_directory ? "[" + entry.name + "]" : entry.name;
-        std::size_t cells = shown.size() / kColumnWidth + 1;
-        if (used > 0 && used + cells > kColumnsPerRow) end_row();
-        row.append(shown);
-        row.append(cells * kColumnWidth - shown.size(), ' ');
-        used += cells;
-        if (used >= kColumnsPerRow) end_row();
-    }
-    if (used > 0) end_row();
+    WideListing listing;
+    for (const ListedEntry& entry : entries) listing.add(entry, out);
+    listing.finish(out);
     return out;
+}
+
+void append_long(const ListedEntry& entry, std::string& out) {
+    const std::tm& t = entry.modified;
+    out.append(two_digits(t.tm_mday) + "-" + two_digits(t.tm_mon + 1) + "-" +
+               decimal(static_cast<std::uint64_t>(t.tm_year < -1900 ? 0 : t.tm_year + 1900)) +
+               "  " + two_digits(t.tm_hour) + ":" + two_digits(t.tm_min) + "  ");
+    if (entry.is_directory) {
+        out.append("<DIR>         ");
+    } else {
+        append_right(out, group_thousands(entry.size), 14);
+    }
+    out.push_back(' ');
+    out.append(entry.name);
+    out.push_back('\n');
 }
 
 std::string format_long(std::span<const ListedEntry> entries) {
     std::string out;
-    for (const ListedEntry& entry : entries) {
-        const std::tm& t = entry.modified;
-        out.append(two_digits(t.tm_mday) + "-" + two_digits(t.tm_mon + 1) + "-" +
-                   decimal(static_cast<std::uint64_t>(t.tm_year < -1900 ? 0 : t.tm_year + 1900)) +
-                   "  " + two_digits(t.tm_hour) + ":" + two_digits(t.tm_min) + "  ");
-        if (entry.is_directory) {
-            out.append("<DIR>         ");
-        } else {
-            append_right(out, group_thousands(entry.size), 14);
-        }
-        out.push_back(' ');
-        out.append(entry.name);
-        out.push_back('\n');
-    }
+    for (const ListedEntry& entry : entries) append_long(entry, out);
     return out;
 }
 

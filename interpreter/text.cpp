@@ -4,17 +4,29 @@
 
 namespace karvelon::interpreter {
 
-bool listing_order(std::string_view a, std::string_view b) {
-    auto folded_less = [](char x, char y) {
+bool folded_less(std::string_view a, std::string_view b) {
+    auto less = [](char x, char y) {
         return static_cast<unsigned char>(fold_case(x)) < static_cast<unsigned char>(fold_case(y));
     };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) {
-        return true;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less);
+}
+
+bool listing_order(std::string_view a, std::string_view b) {
+    // One pass: the first letter that differs when folded decides; names
+    // equal when folded go by their first differing byte.
+    const std::size_t common = std::min(a.size(), b.size());
+    int by_bytes = 0;
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        const auto folded_x = static_cast<unsigned char>(fold_case(a[i]));
+        const auto folded_y = static_cast<unsigned char>(fold_case(b[i]));
+        if (folded_x != folded_y) return folded_x < folded_y;
+        if (by_bytes == 0) by_bytes = x < y ? -1 : 1;
     }
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) {
-        return false;
-    }
-    return a < b;
+    if (a.size() != b.size()) return a.size() < b.size();
+    return by_bytes < 0;
 }
 
 std::string to_upper(std::string_view text) {

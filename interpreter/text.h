@@ -19,6 +19,10 @@ constexpr bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Orders names without regard to case: equal names in another case are
+// neither before nor after each other.
+bool folded_less(std::string_view a, std::string_view b);
+
 // Orders names as a listing shows them: case-insensitively, ties by bytes.
 bool listing_order(std::string_view a, std::string_view b);
 

@@ -138,27 +138,25 @@ int launch(char** argv, char** environment) {
     std::size_t folder_end = static_cast<std::size_t>(self_length);
     while (folder_end > 0 && self[folder_end - 1] != '/') --folder_end;
 
-    char wanted_buffer[2 * kPathMax];
-    Text wanted(wanted_buffer);
-    wanted.add(self, folder_end).add(kToLibexec);
-    // The canonical name of the folder, as the kernel knows the folder opened.
-    const long folder = system_call(__NR_openat, AT_FDCWD, as_argument(wanted.c_str()),
-                                    O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return fail(wanted.c_str(), -folder);
-    char fd_name[64];
-    Text fd_path(fd_name);
-    char digits[24];
-    int count = 0;
-    for (long n = folder; count == 0 || n > 0; n /= 10)
-        digits[count++] = static_cast<char>('0' + n % 10);
-    fd_path.add("/proc/self/fd/");
-    while (count > 0) fd_path.add(&digits[--count], 1);
-    char libexec[kPathMax];
-    const long libexec_length = system_call(__NR_readlinkat, AT_FDCWD, as_argument(fd_name),
-                                            as_argument(libexec), kPathMax - 1);
-    system_call(__NR_close, folder);
-    if (libexec_length <= 0) return fail(wanted.c_str(), -libexec_length);
-    libexec[libexec_length] = '\0';
+    // The kernel names this program's file with no symbolic link and no ".."
+    // in it, so each leading ".." of the way to libexec is the folder above,
+    // taken off by hand: no lookup is needed for it.
+    const char* rest = kToLibexec;
+    while (rest[0] == '.' && rest[1] == '.' && (rest[2] == '/' || rest[2] == '\0')) {
+        if (folder_end > 1) {
+            --folder_end;
+            while (folder_end > 0 && self[folder_end - 1] != '/') --folder_end;
+        }
+        rest += rest[2] == '/' ? 3 : 2;
+    }
+    char libexec_buffer[2 * kPathMax];
+    Text libexec_text(libexec_buffer);
+    libexec_text.add(self, folder_end).add(rest);
+    // "prefix/" and nothing after it: the folder itself, without its slash.
+    if (libexec_text.size() > 1 && libexec_text.c_str()[libexec_text.size() - 1] == '/') {
+        libexec_text.c_str()[libexec_text.size() - 1] = '\0';
+    }
+    const char* libexec = libexec_text.c_str();
 
     // Room for the environment as it came, in its order, with PATH changed
     // and COMSPEC added when missing, and for the two new entries.

@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 
 #include "os/small_file.h"
@@ -11,14 +12,12 @@
 namespace karvelon::startup {
 
 std::optional<int> major_version(std::string_view release) {
-    int major = 0;
-    std::size_t i = 0;
-    for (; i < release.size() && release[i] >= '0' && release[i] <= '9'; ++i) {
-        major = major * 10 + (release[i] - '0');
-        if (major > 100000) return std::nullopt;
-    }
-    if (i == 0) return std::nullopt;
-    return major;
+    // Unsigned, so that a sign is not a number here.
+    unsigned major = 0;
+    const std::from_chars_result read =
+        std::from_chars(release.data(), release.data() + release.size(), major);
+    if (read.ec != std::errc() || major > 100000) return std::nullopt;
+    return static_cast<int>(major);
 }
 
 bool version_accepted(std::string_view release) {
@@ -39,10 +38,11 @@ bool kernel_release_accepted() {
 }
 
 // One block of the size the tool needs, taken fresh from the system so that
-// memory already held cannot hide a limit that is too low.
+// memory already held cannot hide a limit that is too low. It is granted or
+// refused when it is mapped; touching its pages would only cost page faults.
 bool memory_granted() {
-    void* block = mmap(nullptr, kMemoryNeeded, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* block =
+        mmap(nullptr, kMemoryNeeded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return false;
     munmap(block, kMemoryNeeded);
     return true;

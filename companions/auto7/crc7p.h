@@ -41,6 +41,29 @@ constexpr std::array<std::uint16_t, 256> make_two_step_table(bool high) {
 inline constexpr std::array<std::uint16_t, 256> kTwoStepHigh = make_two_step_table(true);
 inline constexpr std::array<std::uint16_t, 256> kTwoStepLow = make_two_step_table(false);
 
+// Lines are 69 characters (70 before a deletion repair), so 70 positions cover
+// every weight a repair or a reader asks for.
+inline constexpr unsigned kMaxFollowing = 70;
+
+using WeightTable = std::array<std::array<std::uint16_t, 256>, kMaxFollowing>;
+
+// kWeights[k][b]: b * x^(8k) mod P, what byte b adds to the CRC of a message
+// when k more bytes follow it. A CRC from R = 0 is the XOR of its bytes'
+// weights, which do not wait for each other as the steps of the register do.
+constexpr WeightTable make_weights() {
+    WeightTable w{};
+    for (unsigned b = 0; b < 256; ++b) {
+        auto r = static_cast<std::uint16_t>(b);
+        for (unsigned k = 0; k < kMaxFollowing; ++k) {
+            w[k][b] = r;
+            r = static_cast<std::uint16_t>(kCrcTable[r >> 8] ^ ((r & 0xFFu) << 8));
+        }
+    }
+    return w;
+}
+
+inline constexpr WeightTable kWeights = make_weights();
+
 }  // namespace detail
 
 constexpr std::uint16_t crc7p_step(std::uint16_t r, unsigned char b) {

@@ -11,9 +11,9 @@ namespace karvelon::sevenplus {
 
 namespace {
 
-constexpr std::size_t kHalfBytes = 31;
-constexpr std::size_t kGroups = 8;
-constexpr std::uint64_t kGroupLimit = 1ull << 31;
+constexpr std::size_t kGroups = kHalfChars / kGroupChars;
+constexpr std::uint64_t kGroupLimit = std::uint64_t{1} << kGroupBits;
+static_assert(kGroups * kGroupBits >= kHalfBytes * 8 && kGroups * kGroupBits < kHalfBytes * 8 + 8);
 constexpr unsigned kPairs = kRadix * kRadix;
 
 // Two digits at a time, lowest first: a group of 31 bits is two such pairs,
@@ -29,6 +29,30 @@ const std::array<std::array<char, 2>, kPairs>& digit_pairs() {
 
 // 128-bit arithmetic, which GCC and clang both have.
 __extension__ using u128 = unsigned __int128;
+
+// place[k][b]: what character b adds to a group of four digits in place k,
+// that is its digit times 216^k; a byte that is no digit adds 2^40, which
+// no sum of four digits reaches.
+using GroupPlaces = std::array<std::array<std::uint64_t, 256>, 4>;
+
+constexpr GroupPlaces make_group_places() {
+    GroupPlaces t{};
+    std::uint64_t scale = 1;
+    for (auto& row : t) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const int d = digit_of(static_cast<char>(b));
+            row[b] = d < 0 ? std::uint64_t{1} << 40 : static_cast<std::uint64_t>(d) * scale;
+        }
+        scale *= kRadix;
+    }
+    return t;
+}
+
+constexpr GroupPlaces kGroupPlaces = make_group_places();
+
+constexpr const GroupPlaces& group_places() {
+    return kGroupPlaces;
+}
 
 void store_big_endian(std::uint8_t* to, u128 value) {
     const std::uint64_t words[2] = {__builtin_bswap64(static_cast<std::uint64_t>(value >> 64)),
@@ -48,16 +72,16 @@ std::optional<DataLine> decode_data_line(std::string_view line) {
         std::uint64_t acc = 0;
         int bits = 0;
         for (std::size_t g = 0; g < kGroups; ++g) {
-            std::size_t c = half * 32 + g * 4;
+            std::size_t c = half * kHalfChars + g * kGroupChars;
             std::uint64_t v = 0;
-            for (std::size_t k = 4; k-- > 0;) {
+            for (std::size_t k = kGroupChars; k-- > 0;) {
                 int d = digit_of(line[c + k]);
                 if (d < 0) return std::nullopt;
                 v = v * kRadix + static_cast<unsigned>(d);
             }
             if (v >= kGroupLimit) return std::nullopt;
-            acc = (acc << 31) | v;
-            bits += 31;
+            acc = (acc << kGroupBits) | v;
+            bits += kGroupBits;
             while (bits >= 8) {
                 bits -= 8;
                 out.bytes[o++] = static_cast<std::uint8_t>(acc >> bits);
@@ -70,47 +94,46 @@ std::optional<DataLine> decode_data_line(std::string_view line) {
 
 std::optional<DataLine> read_valid_data_line(std::string_view line) {
     if (line.size() != kLineLength) return std::nullopt;
-    // The digits and both CRCs in one loop over the line: three chains that
-    // do not wait for each other.
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
-    std::array<int, kLineLength> d{};
-    int any_bad = 0;
-    std::uint16_t forward = 0;
-    std::uint16_t backward = 0;
+    const auto* c = reinterpret_cast<const unsigned char*>(line.data());
+    // Both CRCs as XORs of the characters' weights: every lookup is
+    // independent of the others, and two accumulators each halve the chain
+    // of XORs.
+    const auto& weight = detail::kWeights;
+    unsigned forward[2] = {0, 0};
+    unsigned backward[2] = {0, 0};
     for (std::size_t i = 0; i < kDataChars; i += 2) {
-        forward = crc7p_step2(forward, at(i), at(i + 1));
-        backward = crc7p_step2(backward, at(66 - i), at(65 - i));
-        d[i] = digit_of(line[i]);
-        d[i + 1] = digit_of(line[i + 1]);
-        any_bad |= d[i] | d[i + 1];
+        forward[0] ^= weight[kDataChars - 1 - i][c[i]];
+        forward[1] ^= weight[kDataChars - 2 - i][c[i + 1]];
+        backward[0] ^= weight[i][c[i]];
+        backward[1] ^= weight[i + 1][c[i + 1]];
     }
-    backward = crc7p_step2(backward, at(2), at(1));
-    backward = crc7p_step(backward, at(0));
-    for (std::size_t i = kDataChars; i < kLineLength; ++i) {
-        d[i] = digit_of(line[i]);
-        any_bad |= d[i];
-    }
+    for (std::size_t i = kDataChars; i < kCheck2Covers; ++i) backward[0] ^= weight[i][c[i]];
+    // The tag's three digits and check 2's two, which follow them.
+    static_assert(kCheck2Column == kTagColumn + 3);
+    int field[5];
+    int any_bad = 0;
+    for (std::size_t i = 0; i < 5; ++i) any_bad |= field[i] = digit_of(line[kTagColumn + i]);
     if (any_bad < 0) return std::nullopt;
     const auto tag =
-        static_cast<unsigned>(d[64]) +
-        kRadix * (static_cast<unsigned>(d[65]) + kRadix * static_cast<unsigned>(d[66]));
-    const auto check2 = static_cast<unsigned>(d[67]) + kRadix * static_cast<unsigned>(d[68]);
-    if ((tag >> 14) > kMaxLineNumber || (forward & 0x3FFF) != (tag & 0x3FFF) ||
-        (backward & 0x7FFF) != check2)
+        static_cast<unsigned>(field[0]) +
+        kRadix * (static_cast<unsigned>(field[1]) + kRadix * static_cast<unsigned>(field[2]));
+    const auto check2 = static_cast<unsigned>(field[3]) + kRadix * static_cast<unsigned>(field[4]);
+    if ((tag >> kLineNumberShift) > kMaxLineNumber ||
+        ((forward[0] ^ forward[1]) & kLineCrcMask) != (tag & kLineCrcMask) ||
+        ((backward[0] ^ backward[1]) & kCheck2Mask) != check2)
         return std::nullopt;
     DataLine out;
-    out.number = tag >> 14;
-    std::array<u128, kGroups> v{};
+    out.number = tag >> kLineNumberShift;
+    const auto& place = group_places();
     for (std::size_t half = 0; half < 2; ++half) {
+        std::array<u128, kGroups> v{};
         std::uint64_t too_large = 0;
         for (std::size_t g = 0; g < kGroups; ++g) {
-            const int* c = d.data() + half * 32 + g * 4;
+            const unsigned char* d = c + half * kHalfChars + g * kGroupChars;
+            // A character that is no digit adds a bit far above the 31.
             const std::uint64_t value =
-                static_cast<std::uint64_t>(c[0]) +
-                kRadix * (static_cast<std::uint64_t>(c[1]) +
-                          kRadix * (static_cast<std::uint64_t>(c[2]) +
-                                    kRadix * static_cast<std::uint64_t>(c[3])));
-            too_large |= value >> 31;
+                place[0][d[0]] + place[1][d[1]] + place[2][d[2]] + place[3][d[3]];
+            too_large |= value >> kGroupBits;
             v[g] = value;
         }
         if (too_large != 0) return std::nullopt;
@@ -142,11 +165,11 @@ void write_data_line(const std::uint8_t* bytes, unsigned number, char* out) {
         int bits = 0;
         const std::uint8_t* in = bytes + half * kHalfBytes;
         for (std::size_t g = 0; g < kGroups; ++g) {
-            while (bits < 31) {
+            while (bits < static_cast<int>(kGroupBits)) {
                 acc = (acc << 8) | *in++;
                 bits += 8;
             }
-            bits -= 31;
+            bits -= static_cast<int>(kGroupBits);
             auto v = static_cast<unsigned>((acc >> bits) & (kGroupLimit - 1));
             acc &= (1ull << bits) - 1;
             const auto& low = pairs[v % kPairs];
@@ -155,14 +178,15 @@ void write_data_line(const std::uint8_t* bytes, unsigned number, char* out) {
         }
     }
     const std::string_view line(out, kLineLength);
-    unsigned tag = (number << 14) | (crc7p(line.substr(0, kDataChars)) & 0x3FFF);
-    for (int k = 0; k < 3; ++k) {
+    unsigned tag =
+        (number << kLineNumberShift) | (crc7p(line.substr(0, kDataChars)) & kLineCrcMask);
+    for (std::size_t k = kTagColumn; k < kCheck2Column; ++k) {
         *digit++ = code_char(tag % kRadix);
         tag /= kRadix;
     }
     std::uint16_t check2 = line_check2(line);
-    out[67] = code_char(check2 % kRadix);
-    out[68] = code_char(check2 / kRadix);
+    out[kCheck2Column] = code_char(check2 % kRadix);
+    out[kCheck2Column + 1] = code_char(check2 / kRadix);
 }
 
 }  // namespace karvelon::sevenplus

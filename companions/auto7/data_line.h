@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::sevenplus {
+#include "companions/auto7/line_layout.h"
 
-inline constexpr std::size_t kBytesPerLine = 62;
+namespace karvelon::sevenplus {
 
 struct DataLine {
     unsigned number = 0;

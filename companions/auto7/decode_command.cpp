@@ -75,10 +75,11 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         context.err << text::cannot_read(dir, errno) << '\n';
         return kFailed;
     }
+    const NamesIgnoringCase folded(*names);
     bool ambiguous = false;
     std::optional<std::string> first;
     for (const char* ext : {".p01", ".7pl"}) {
-        first = find_ignoring_case(*names, base + ext, &ambiguous);
+        first = folded.find(base + ext, &ambiguous);
         if (ambiguous) {
             context.err << text::ambiguous_name(base + ext) << '\n';
             return kUnusable;
@@ -100,7 +101,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         std::string file = *first;
         if (k > 1) {
             std::string wanted = base + part_extension(k, decoder.header()->parts);
-            auto found = find_ignoring_case(*names, wanted, &ambiguous);
+            auto found = folded.find(wanted, &ambiguous);
             if (!found) {
                 std::string shown =
                     base + own_extension(part_extension(k, decoder.header()->parts), upper);
@@ -146,7 +147,8 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
                 context.err << text::footer_absent(file) << '\n';
             if (result.long_name == LineState::damaged)
                 context.err << text::long_name_damaged() << '\n';
-            context.out << text::part_summary(file, k, decoder.header()->parts, result) << '\n';
+            // One write a line: the stream flushes after every insertion.
+            context.out << text::part_summary(file, k, decoder.header()->parts, result) + '\n';
         }
         progress->show(text::progress(k, decoder.header()->parts));
     }

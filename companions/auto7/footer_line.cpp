@@ -6,13 +6,15 @@
 namespace karvelon::sevenplus {
 
 bool looks_like_footer(std::string_view line) {
-    return line.starts_with(" stop_7+.") || line.starts_with("stop_7+.");
+    return line.starts_with(kFooterStart) || line.starts_with(kFooterStart.substr(1));
 }
 
 std::optional<Footer> parse_footer_line(std::string_view line) {
-    if (line.size() != kLineLength || line.substr(62, 4) != "\xB0\xB1\xB2\xDB") return std::nullopt;
-    auto words = split_words(line.substr(0, 62));
-    if (words.size() != 3 || words[0] != "stop_7+.") return std::nullopt;
+    if (line.size() != kLineLength || line.substr(kMarksColumn, kMarks.size()) != kMarks ||
+        line[kMarkColumn] != kEndMark)
+        return std::nullopt;
+    auto words = split_words(line.substr(0, kControlTextChars));
+    if (words.size() != 3 || words[0] != kFooterStart.substr(1)) return std::nullopt;
     std::string_view label = words[1];
     std::string_view stamp = words[2];
     if (label.size() < 3 || label.front() != '(' || label.back() != ')') return std::nullopt;

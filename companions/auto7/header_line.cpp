@@ -7,12 +7,6 @@
 
 namespace karvelon::sevenplus {
 
-namespace {
-
-constexpr std::string_view kMarks = "\xB0\xB1\xB2";
-
-}  // namespace
-
 unsigned Header::lines_in_part(unsigned k) const {
     unsigned before = (k - 1) * lines_per_part;
     unsigned total = total_lines();
@@ -25,21 +19,23 @@ bool Header::same_set(const Header& other) const {
 }
 
 bool looks_like_header(std::string_view line) {
-    return line.starts_with(" go_7+.") || line.starts_with("go_7+.");
+    return line.starts_with(kHeaderStart) || line.starts_with(kHeaderStart.substr(1));
 }
 
 bool header_lost_8th_bit(std::string_view line) {
-    return line.size() >= 65 && line.substr(62, 3) == "012" &&
+    // 0xB0 0xB1 0xB2 with bit 7 cleared.
+    return line.size() >= kMarkColumn && line.substr(kMarksColumn, kMarks.size()) == "012" &&
            std::none_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
 std::optional<Header> parse_header_line(std::string_view line) {
-    if (line.size() != kLineLength || line.substr(62, 3) != kMarks) return std::nullopt;
-    char mark = line[65];
-    if (mark != '*' && mark != '\xDB') return std::nullopt;
-    auto words = split_words(line.substr(0, 62));
-    if (words.size() != 10 || words[0] != "go_7+." || words[2] != "of" || words[8] != "(7PLUS" ||
-        !words[9].ends_with(")"))
+    if (line.size() != kLineLength || line.substr(kMarksColumn, kMarks.size()) != kMarks)
+        return std::nullopt;
+    char mark = line[kMarkColumn];
+    if (mark != kLongNameFollows && mark != kEndMark) return std::nullopt;
+    auto words = split_words(line.substr(0, kControlTextChars));
+    if (words.size() != 10 || words[0] != kHeaderStart.substr(1) || words[2] != "of" ||
+        words[8] != "(7PLUS" || !words[9].ends_with(")"))
         return std::nullopt;
     auto part = parse_decimal(words[1], kMaxParts);
     auto parts = parse_decimal(words[3], kMaxParts);
@@ -55,7 +51,7 @@ std::optional<Header> parse_header_line(std::string_view line) {
     h.size = static_cast<std::uint32_t>(*size);
     h.code_chars = static_cast<unsigned>(*code_chars);
     h.lines_per_part = static_cast<unsigned>(*lines_per_part);
-    h.long_name_follows = mark == '*';
+    h.long_name_follows = mark == kLongNameFollows;
     if (h.part < 1 || h.part > h.parts || h.size == 0 || h.lines_per_part == 0) return std::nullopt;
     unsigned needed_parts = (h.total_lines() + h.lines_per_part - 1) / h.lines_per_part;
     if (needed_parts != h.parts || h.code_chars != h.lines_in_part(h.part) * kDataChars)

@@ -7,10 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::sevenplus {
+#include "companions/auto7/line_layout.h"
 
-inline constexpr unsigned kMaxParts = 255;
-inline constexpr unsigned kMaxLinesPerPart = 512;
+namespace karvelon::sevenplus {
 
 struct Header {
     unsigned part = 0;
@@ -21,7 +20,9 @@ struct Header {
     unsigned lines_per_part = 0;
     bool long_name_follows = false;
 
-    unsigned total_lines() const { return (size + 61) / 62; }
+    unsigned total_lines() const {
+        return static_cast<unsigned>((size + kBytesPerLine - 1) / kBytesPerLine);
+    }
     unsigned lines_in_part(unsigned k) const;
     // Part count, name, size and split are what every part of a set shares.
     bool same_set(const Header& other) const;

@@ -90,8 +90,8 @@ std::optional<KeptIndex> parse_kept_index(std::string_view bytes) {
     auto size = in.number(4);
     if (!size || !in.at_end() || index.missing.size() != *count) return std::nullopt;
     index.size = *size;
-    std::uint32_t total = (index.size + 61) / 62;
-    if (index.size == 0 || index.size > kMaxLines * 62u ||
+    const auto total = static_cast<std::uint32_t>((index.size + kBytesPerLine - 1) / kBytesPerLine);
+    if (index.size == 0 || index.size > kMaxLines * kBytesPerLine ||
         (!index.missing.empty() && index.missing.back() >= total))
         return std::nullopt;
     return index;

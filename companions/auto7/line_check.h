@@ -9,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::sevenplus {
+#include "companions/auto7/line_layout.h"
 
-inline constexpr std::size_t kLineLength = 69;
-inline constexpr std::size_t kDataChars = 64;
-inline constexpr unsigned kMaxLineNumber = 511;
+namespace karvelon::sevenplus {
 
 // The 15-bit CRC over columns 66 down to 0.
 std::uint16_t line_check2(std::string_view line);

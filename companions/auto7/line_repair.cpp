@@ -19,26 +19,28 @@ struct Sums {
 
 Sums sums_of(std::string_view line) {
     std::uint16_t data = crc7p(line.substr(0, kDataChars));
-    return {data, crc7p(line.substr(kDataChars, 2), data), crc7p_reversed(line.substr(0, 67))};
+    return {data, crc7p(line.substr(kDataChars, kMiniCrcCovers - kDataChars), data),
+            crc7p_reversed(line.substr(0, kCheck2Covers))};
 }
 
 // Sums after the byte at column q changes by delta, from the sums before.
 Sums shifted(Sums s, std::size_t q, unsigned char delta) {
-    if (q < 64) s.data ^= crc7p_weight(static_cast<unsigned>(63 - q), delta);
-    if (q < 66) s.control ^= crc7p_weight(static_cast<unsigned>(65 - q), delta);
-    if (q < 67) s.reversed ^= crc7p_weight(static_cast<unsigned>(q), delta);
+    if (q < kDataChars) s.data ^= crc7p_weight(static_cast<unsigned>(kDataChars - 1 - q), delta);
+    if (q < kMiniCrcCovers)
+        s.control ^= crc7p_weight(static_cast<unsigned>(kMiniCrcCovers - 1 - q), delta);
+    if (q < kCheck2Covers) s.reversed ^= crc7p_weight(static_cast<unsigned>(q), delta);
     return s;
 }
 
 bool checks_hold(LineKind kind, std::string_view line, Sums s) {
     auto check2 = stored_check2(line);
-    if (!check2 || *check2 != (s.reversed & 0x7FFF)) return false;
+    if (!check2 || *check2 != (s.reversed & kCheck2Mask)) return false;
     if (kind == LineKind::control) {
-        int mini = digit_of(line[66]);
+        int mini = digit_of(line[kMiniCrcColumn]);
         return mini >= 0 && static_cast<unsigned>(mini) == s.control % kRadix;
     }
     auto tag = stored_tag(line);
-    return tag && tag->crc == (s.data & 0x3FFF);
+    return tag && tag->crc == (s.data & kLineCrcMask);
 }
 
 // Columns of a data line that must be code digits but are not.
@@ -93,12 +95,12 @@ class Repairer {
             base[q] = original;
             return false;
         };
-        if (q < 67) {
+        if (q < kCheck2Covers) {
             // CRC2 is kept there and covers q: of the 16 bits of the change
             // it needs, 15 are known, so two byte changes at most can do.
             auto stored = stored_check2(base);
             if (!stored) return false;
-            auto needed = static_cast<std::uint16_t>((sums.reversed ^ *stored) & 0x7FFF);
+            auto needed = static_cast<std::uint16_t>((sums.reversed ^ *stored) & kCheck2Mask);
             auto following = static_cast<unsigned>(q);
             return try_delta(crc7p_unweight(following, needed)) ||
                    try_delta(crc7p_unweight(following, needed | 0x8000));

@@ -49,8 +49,9 @@ int run_without_name(auto7::Context& context) {
     }
     auto sets = sevenplus::set_bases(*names);
     if (sets.size() == 1) return auto7::decode_set(".", sets.front(), context);
-    context.err << (sets.empty() ? auto7::text::no_set_found() : auto7::text::several_sets(sets))
-                << '\n';
+    // One write: the stream flushes after every insertion.
+    context.err << (sets.empty() ? auto7::text::no_set_found() : auto7::text::several_sets(sets)) +
+                       '\n';
     return auto7::kFailed;
 }
 

@@ -58,6 +58,32 @@ std::optional<std::string> find_ignoring_case(const std::vector<std::string>& na
     return found;
 }
 
+NamesIgnoringCase::NamesIgnoringCase(const std::vector<std::string>& names) {
+    folded_.reserve(names.size());
+    for (const auto& name : names) folded_.emplace_back(to_lower_ascii(name), name);
+    std::sort(folded_.begin(), folded_.end());
+}
+
+std::optional<std::string> NamesIgnoringCase::find(std::string_view wanted, bool* ambiguous) const {
+    // Entries against the key in either order, as equal_range asks.
+    struct ByFolded {
+        bool operator()(const std::pair<std::string, std::string>& entry,
+                        std::string_view key) const {
+            return entry.first < key;
+        }
+        bool operator()(std::string_view key,
+                        const std::pair<std::string, std::string>& entry) const {
+            return key < entry.first;
+        }
+    };
+    const std::string lower = to_lower_ascii(wanted);
+    const auto [first, last] =
+        std::equal_range(folded_.begin(), folded_.end(), std::string_view(lower), ByFolded{});
+    if (ambiguous) *ambiguous = last - first > 1;
+    if (last - first != 1) return std::nullopt;
+    return first->second;
+}
+
 std::vector<std::string> set_bases(const std::vector<std::string>& names) {
     return bases_with(names, {".p01", ".7pl"});
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace karvelon::sevenplus {
@@ -18,6 +19,18 @@ std::string part_extension(unsigned part, unsigned parts);
 // with ambiguous set.
 std::optional<std::string> find_ignoring_case(const std::vector<std::string>& names,
                                               std::string_view wanted, bool* ambiguous = nullptr);
+
+// The same lookups made many times over one list of names (each part of a
+// set is looked for), each in logarithmic time whatever the list's length.
+class NamesIgnoringCase {
+  public:
+    explicit NamesIgnoringCase(const std::vector<std::string>& names);
+    // As find_ignoring_case(names, wanted, ambiguous).
+    std::optional<std::string> find(std::string_view wanted, bool* ambiguous = nullptr) const;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> folded_;  // (lower case, name), sorted
+};
 
 // The bases of the sets whose first part is among names, each once, sorted.
 std::vector<std::string> set_bases(const std::vector<std::string>& names);

@@ -1,5 +1,8 @@
 #include "companions/auto7/words.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace karvelon::sevenplus {
 
 std::vector<std::string_view> split_words(std::string_view text) {
@@ -16,23 +19,11 @@ std::vector<std::string_view> split_words(std::string_view text) {
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::uint64_t> parse_in_base(std::string_view word, unsigned base,
-                                           std::uint64_t limit) {
-    if (word.empty()) return std::nullopt;
+std::optional<std::uint64_t> parse_in_base(std::string_view word, int base, std::uint64_t limit) {
     std::uint64_t value = 0;
-    for (char c : word) {
-        int d = hex_digit(c);
-        if (d < 0 || static_cast<unsigned>(d) >= base) return std::nullopt;
-        value = value * base + static_cast<unsigned>(d);
-        if (value > limit) return std::nullopt;
-    }
+    const char* const end = word.data() + word.size();
+    const std::from_chars_result read = std::from_chars(word.data(), end, value, base);
+    if (read.ec != std::errc() || read.ptr != end || value > limit) return std::nullopt;
     return value;
 }
 
@@ -72,7 +63,10 @@ std::string to_upper_ascii(std::string_view text) {
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && to_lower_ascii(a) == to_lower_ascii(b);
+    // Without copies: every part of a set is looked for among all the names.
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace karvelon::sevenplus

@@ -1,19 +1,28 @@
 #include "companions/encoder/control_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "companions/auto7/footer_line.h"
 #include "companions/auto7/line_check.h"
+#include "companions/auto7/line_layout.h"
 
 namespace karvelon::sevenplus {
 
 namespace {
 
-// Columns 62-65 of a control line; 0xDB where no long-name line is announced.
-constexpr std::string_view kLongNameMarks = "\xB0\xB1\xB2*";
-constexpr std::string_view kFooterMarks = "\xB0\xB1\xB2\xDB";
-constexpr std::size_t kTextColumns = 62;
+// The marks behind a control line's text; the end mark where no long-name
+// line is announced.
+static_assert(kMarks.size() == 3);
+constexpr std::array<char, 4> marks_ending(char last) {
+    return {kMarks[0], kMarks[1], kMarks[2], last};
+}
+constexpr std::array<char, 4> kLongNameMarkBytes = marks_ending(kLongNameFollows);
+constexpr std::array<char, 4> kFooterMarkBytes = marks_ending(kEndMark);
+constexpr std::string_view kLongNameMarks(kLongNameMarkBytes.data(), kLongNameMarkBytes.size());
+constexpr std::string_view kFooterMarks(kFooterMarkBytes.data(), kFooterMarkBytes.size());
+constexpr std::size_t kTextColumns = kControlTextChars;
 
 std::string sealed(std::string text, std::string_view marks, char fill) {
     text.resize(kTextColumns, fill);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/self_extracting.h"
 
@@ -17,15 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ArchiveFormat;
+using testing_support::read_file;
 
-const fs::path kCompanions = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const fs::path kCompanions = fs::path(testing_support::kCompanionDir);
 
 TEST(ArchiveNames, WildcardsInTheNameAreTakenLiterally) {
     struct Case {

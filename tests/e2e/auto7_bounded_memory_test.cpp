@@ -11,42 +11,32 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "tests/e2e/sevenplus_test_sets.h"
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
+using karvelon::testing_support::write_file;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 constexpr std::size_t kMiB = std::size_t{1024} * 1024;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct LimitedRun {
     int wait_status = 0;
     std::size_t peak_kib = 0;  // VmHWM as the program exits
     std::string output;
 };
-
-std::size_t peak_of(pid_t pid) {
-    std::istringstream status(karvelon::testing_support::proc_file(pid, "status"));
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
-    return 0;
-}
 
 // auto7 in dir under an address-space limit, traced only so that it stops at
 // its exit, where its peak memory can still be read.
@@ -81,7 +71,7 @@ LimitedRun run_limited(const fs::path& dir, std::size_t address_space) {
         if (!WIFSTOPPED(status)) continue;
         long pass_on = 0;
         if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
-            run.peak_kib = peak_of(pid);
+            run.peak_kib = karvelon::testing_support::peak_resident_kib(pid).value_or(0);
         else
             pass_on = WSTOPSIG(status);
         ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(pass_on));
@@ -151,7 +141,7 @@ TEST(Auto7BoundedMemory, TooLittleMemoryForTheSetEndsInOneDutchLine) {
     fs::create_directory(dir);
     const std::string header = karvelon::test_sets::control_line(
         " go_7+. 001 of 255 BIG.BIN      8094720 8000 200 (7PLUS v2.2)", "\xB0\xB1\xB2\xDB");
-    std::ofstream(dir / "big.p01", std::ios::binary) << header << "\n";
+    write_file(dir / "big.p01", header + "\n");
     LimitedRun run = run_limited(dir, 8 * kMiB);
     ASSERT_TRUE(WIFEXITED(run.wait_status)) << "wait status " << run.wait_status;
     EXPECT_EQ(WEXITSTATUS(run.wait_status), 1) << run.output;

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
 namespace {
@@ -21,26 +21,16 @@ namespace fs = std::filesystem;
 using karvelon::process::ProcessOptions;
 using karvelon::process::ProcessResult;
 using karvelon::process::run_process;
+using karvelon::testing_support::names_in;
+using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 ProcessResult auto7_in(const fs::path& dir) {

@@ -1,39 +1,31 @@
 // auto7 as the dialogue runs it: in the directory that holds the set, with no
 // terminal (a session of its own) and no standard input.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using karvelon::testing_support::write_file;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 // 2000-03-20 12:00:00, the time every fixture carries, read as UTC.
 constexpr std::time_t kFixtureTime = 953553600;
 
 using karvelon::testing_support::read_file;
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -102,41 +94,15 @@ struct RunResult {
 
 // Runs auto7 in dir in a session of its own, so that it has no terminal.
 RunResult run_auto7(const fs::path& dir, const std::vector<std::string>& arguments = {}) {
-    // Beside dir, so that the directory holds only what auto7 leaves.
-    const fs::path log = dir.parent_path() / "auto7.log";
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || chdir(dir.c_str()) != 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        std::vector<char*> argv{const_cast<char*>(kAuto7.c_str())};
-        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        char tz[] = "TZ=UTC";
-        char path[] = "PATH=/usr/bin:/bin";
-        char* env[] = {tz, path, nullptr};
-        execve(argv[0], argv.data(), env);
-        _exit(127);
-    }
-    RunResult run;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            run.output = read_file(log);
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.output = read_file(log);
-    return run;
+    karvelon::process::ProcessOptions options;
+    options.argv = {kAuto7.string()};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin"};
+    options.working_directory = dir;
+    options.own_session = true;
+    options.timeout = std::chrono::seconds(60);
+    const karvelon::process::ProcessResult result = karvelon::process::run_process(options);
+    return {result.exited() ? result.exit_code() : -1, result.output};
 }
 
 std::time_t mtime_of(const fs::path& path) {
@@ -179,7 +145,6 @@ class SetDir {
         }
         write_file(path() / "7plus.exe", "MZ not a program");
         write_file(path() / "auto7.exe", "MZ not a program");
-        write_file(path().parent_path() / "auto7.log", "");
     }
     // Two levels down, so that a name climbing out with ../.. still lands
     // inside the test's own directory.

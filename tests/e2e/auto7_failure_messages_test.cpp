@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/run_process.h"
 
 namespace {
@@ -16,7 +17,7 @@ using karvelon::process::ProcessOptions;
 using karvelon::process::run_process;
 using karvelon::testing_support::TemporaryDirectory;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 TEST(Auto7FailureMessages, ReasonsOfFailedCallsAreDutch) {

@@ -12,43 +12,29 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using karvelon::pty::Command;
+using karvelon::pty::find_row;
 using karvelon::pty::PtySession;
+using karvelon::testing_support::names_in;
+using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
+using karvelon::testing_support::write_file;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 const std::string kOwnFile = "the operator's own file\n";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every name in dir, hidden ones too, sorted.
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-int row_with(const PtySession& session, const std::string& text) {
-    for (int row = 1; row <= session.rows(); ++row)
-        if (session.row_text(row).find(text) != std::string::npos) return row;
-    return 0;
-}
 
 TEST(Auto7Interrupt, EndedAtTheOverwriteQuestionLeavesNothingBehind) {
     struct Case {
@@ -65,7 +51,7 @@ TEST(Auto7Interrupt, EndedAtTheOverwriteQuestionLeavesNothingBehind) {
         fs::copy_file(kFixtures / "data/data.p01", dir.path() / "data.p01");
         fs::copy_file(kFixtures / "data/data.p02", dir.path() / "data.p02");
         fs::copy_file(kFixtures / "data/data.p03", dir.path() / "data.p03");
-        std::ofstream(dir.path() / "data.bin") << kOwnFile;
+        write_file(dir.path() / "data.bin", kOwnFile);
         const auto before = names_in(dir.path());
 
         PtySession session(25, 80);
@@ -76,7 +62,7 @@ TEST(Auto7Interrupt, EndedAtTheOverwriteQuestionLeavesNothingBehind) {
         session.start(command);
         const std::string data_question = "'data.bin' bestaat al. Overschrijven? (j/n)";
         ASSERT_TRUE(session.wait_until([&] {
-            int row = row_with(session, data_question);
+            int row = find_row(session, data_question);
             return row != 0 && session.cursor().row == row &&
                    session.cursor().column == static_cast<int>(data_question.size()) + 2;
         })) << session.dump();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/sevenplus_test_sets.h"
+#include "tests/harness/built_programs.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
@@ -20,7 +21,7 @@ using karvelon::pty::Command;
 using karvelon::pty::PtySession;
 using karvelon::testing_support::TemporaryDirectory;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 struct Seen {

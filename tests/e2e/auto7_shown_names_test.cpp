@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/e2e/sevenplus_test_sets.h"
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
 
@@ -18,15 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using karvelon::pty::Command;
 using karvelon::pty::PtySession;
+using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
+using karvelon::testing_support::write_file;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The hello set with its long name replaced.
 std::string hello_named(const std::string& long_name) {
@@ -69,7 +66,7 @@ TEST(Auto7ShownNames, EscapeSequencesInNamesHaveNoEffectOnTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TemporaryDirectory dir;
-        std::ofstream(dir.path() / c.part_name, std::ios::binary) << hello_named(c.long_name);
+        write_file(dir.path() / c.part_name, hello_named(c.long_name));
 
         PtySession session(25, 80);
         Command command;

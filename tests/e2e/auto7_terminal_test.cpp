@@ -2,33 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using karvelon::pty::Command;
+using karvelon::pty::find_row;
 using karvelon::pty::PtySession;
 
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 using karvelon::testing_support::read_file;
+using karvelon::testing_support::write_file;
 
 using TempDir = karvelon::testing_support::TemporaryDirectory;
-
-// The row on which text stands, or 0.
-int row_with(const PtySession& session, const std::string& text) {
-    for (int row = 1; row <= session.rows(); ++row)
-        if (session.row_text(row).find(text) != std::string::npos) return row;
-    return 0;
-}
 
 TEST(Auto7Terminal, OverwriteOnlyAfterYes) {
     const std::string question = "'hello.txt' bestaat al. Overschrijven? (j/n)";
@@ -47,7 +42,7 @@ TEST(Auto7Terminal, OverwriteOnlyAfterYes) {
         SCOPED_TRACE(std::string("answer '") + c.answer + "'");
         TempDir dir;
         fs::copy_file(kFixtures / "hello/hello.7pl", dir.path() / "hello.7pl");
-        std::ofstream(dir.path() / "hello.txt") << "the operator's own file\n";
+        write_file(dir.path() / "hello.txt", "the operator's own file\n");
 
         PtySession session(25, 80);
         Command command;
@@ -55,10 +50,10 @@ TEST(Auto7Terminal, OverwriteOnlyAfterYes) {
         command.environment = karvelon::pty::terminal_environment();
         command.working_directory = dir.path();
         session.start(command);
-        ASSERT_TRUE(session.wait_until([&] { return row_with(session, question) != 0; }))
+        ASSERT_TRUE(session.wait_until([&] { return find_row(session, question) != 0; }))
             << session.output();
         // The cursor waits right after the question for the answer.
-        int row = row_with(session, question);
+        int row = find_row(session, question);
         EXPECT_EQ(session.cursor().row, row);
         EXPECT_EQ(session.cursor().column, static_cast<int>(question.size()) + 2);
         // Nothing has been replaced while the question stands.
@@ -68,7 +63,7 @@ TEST(Auto7Terminal, OverwriteOnlyAfterYes) {
         auto status = session.wait_for_exit();
         ASSERT_TRUE(status);
         EXPECT_TRUE(status->exited_with(c.status)) << *status;
-        EXPECT_NE(row_with(session, c.result), 0) << session.output();
+        EXPECT_NE(find_row(session, c.result), 0) << session.output();
         EXPECT_EQ(
             read_file(dir.path() / "hello.txt") == read_file(kFixtures / "originals/hello.txt"),
             c.replaced);

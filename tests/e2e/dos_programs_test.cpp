@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/dos_archives.h"
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/self_extracting.h"
 
@@ -19,28 +19,18 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::read_file;
+using testing_support::write_file;
 using namespace dos_archives;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
-const fs::path kCompanions = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
+const fs::path kCompanions = fs::path(testing_support::kCompanionDir);
 const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 const fs::perms kPlain = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
 
 constexpr std::string_view kFirst = "een\r\n";
 constexpr std::string_view kSecond = "twee\n\x01\xFF";
 constexpr std::size_t kStubSize = 1500;
-
-void write_file(const fs::path& path, std::string_view content, fs::perms mode = kPlain) {
-    std::ofstream(path, std::ios::binary) << content;
-    fs::permissions(path, mode);
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string system_path() {
     const char* path = std::getenv("PATH");

@@ -9,11 +9,13 @@
 #include <string>
 #include <tuple>
 
-#include "tests/harness/process_census.h"
+#include "tests/harness/process_table.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
 namespace {
+
+using testing_support::running_in_session;
 
 struct EndingSignal {
     const char* name;
@@ -43,10 +45,8 @@ TEST_P(EndsLikeTheNormalEnding, ModesBackStatusZeroNothingLeft) {
     ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
     if (when == When::DuringCommand) {
         answer(session, "j");
-        ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-        answer(session, "1");
-        ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-        answer(session, "TEST");
+        ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+        ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
         ASSERT_TRUE(session.wait_until([&] { return session.text(1, 1, 5) == "BEZIG"; }))
             << session.dump();
     }
@@ -77,12 +77,9 @@ TEST(EndingSignal, CommandThatIgnoresItIsKilled) {
                  "trap '' HUP TERM\nsleep 60 &\nprintf BEZIG\nwhile :; do sleep 1; done\n");
     PtySession session(25, 80);
     session.start(fixture.command());
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-    answer(session, "TEST");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
     ASSERT_TRUE(session.wait_until([&] { return session.text(1, 1, 5) == "BEZIG"; }))
         << session.dump();
     const pid_t tool = session.pid();

@@ -16,9 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,18 +45,6 @@ struct ReceivedFile {
 
 std::vector<ReceivedFile> small_file_set() {
     return {{"TEST.P01", "part one\n"}, {"TEST.P02", "part two\n"}, {"TEST.7PL", "single\n"}};
-}
-
-// A process that has ended but was never waited for (its parent gone, a
-// container's first process that does not reap) is gone too.
-bool alive(pid_t pid) {
-    std::istringstream stat(testing_support::proc_file(pid, "stat"));
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const std::size_t name_end = line.rfind(')');
-    if (name_end == std::string::npos || name_end + 2 >= line.size()) return false;
-    const char state = line[name_end + 2];
-    return state != 'Z' && state != 'X';
 }
 
 // A starting directory with a received file set, and a run whose every
@@ -147,7 +133,7 @@ class FaultRun {
     ~FaultRun() {
         // What a failed test leaves running is the test's to end.
         for (pid_t pid : fixture_.recorded_pids()) {
-            if (alive(pid)) ::kill(pid, SIGKILL);
+            if (testing_support::is_running(pid)) ::kill(pid, SIGKILL);
         }
     }
     FaultRun(const FaultRun&) = delete;
@@ -211,9 +197,10 @@ class FaultRun {
         }
         const std::vector<pid_t> pids = fixture_.recorded_pids();
         EXPECT_FALSE(pids.empty());
-        session.wait_until([&] { return std::none_of(pids.begin(), pids.end(), alive); },
+        session.wait_until([&] { return std::ranges::none_of(pids, testing_support::is_running); },
                            kProcessDeadline);
-        for (pid_t pid : pids) EXPECT_FALSE(alive(pid)) << "process " << pid << " is left";
+        for (pid_t pid : pids)
+            EXPECT_FALSE(testing_support::is_running(pid)) << "process " << pid << " is left";
     }
 
     PtySession session{25, 80};

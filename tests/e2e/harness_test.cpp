@@ -6,11 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -185,8 +185,8 @@ TEST(Harness, EnvironmentAndWorkingDirectoryAreThoseGiven) {
 }
 
 TEST(Harness, StdoutCanGoElsewhereWhileDevTtyStaysTheTerminal) {
-    auto file = std::filesystem::temp_directory_path() /
-                ("karvelon-harness-stdout-" + std::to_string(::getpid()));
+    const karvelon::testing_support::TemporaryDirectory scratch;
+    const std::filesystem::path file = scratch.path() / "stdout";
     PtySession session(25, 80);
     Command command = shell("echo to-stdout; echo to-tty >/dev/tty");
     command.stdout_file = file;
@@ -196,10 +196,7 @@ TEST(Harness, StdoutCanGoElsewhereWhileDevTtyStaysTheTerminal) {
     EXPECT_TRUE(status->exited_with(0)) << *status;
     EXPECT_EQ(session.text(1, 1, 6), "to-tty");
     EXPECT_EQ(session.last_nonblank_column(2), 0);
-    std::ifstream in(file);
-    std::string captured((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(captured, "to-stdout\n");
-    std::filesystem::remove(file);
+    EXPECT_EQ(karvelon::testing_support::read_file(file), "to-stdout\n");
 }
 
 TEST(Harness, TerminalModesAreReadBeforeAndAfterTheProgram) {

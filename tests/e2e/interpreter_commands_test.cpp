@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
@@ -17,8 +17,11 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::names_in;
+using testing_support::read_file;
+using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 // A path ending in "/" is a directory; any other a file with that content.
 struct Entry {
@@ -32,12 +35,10 @@ void lay_out(const fs::path& root, const std::vector<Entry>& entries) {
             fs::create_directories(root / entry.path);
         } else {
             fs::create_directories((root / entry.path).parent_path());
-            std::ofstream(root / entry.path, std::ios::binary) << entry.content;
+            write_file(root / entry.path, entry.content);
         }
     }
 }
-
-using testing_support::read_file;
 
 ProcessResult run_line(const fs::path& directory, const std::string& line) {
     ProcessOptions options;
@@ -45,16 +46,6 @@ ProcessResult run_line(const fs::path& directory, const std::string& line) {
     options.environment = current_environment();
     options.working_directory = directory;
     return run_process(options);
-}
-
-// Names exactly as they are in the directory, to tell "TEST" from "test".
-std::vector<std::string> names_in(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct Case {

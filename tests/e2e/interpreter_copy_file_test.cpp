@@ -8,15 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/run_process.h"
 
@@ -24,21 +22,11 @@ namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::names_in;
+using testing_support::read_file;
+using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> names_in(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 ProcessOptions line_options(const fs::path& directory, const std::string& line) {
     ProcessOptions options;
@@ -51,25 +39,15 @@ ProcessOptions line_options(const fs::path& directory, const std::string& line) 
 // Whether pid holds a file that is open but has no name, in directory: the
 // copy in the making, as /proc shows an unnamed file.
 bool has_unnamed_file_in(pid_t pid, const fs::path& directory) {
-    std::error_code error;
-    const fs::path fds = fs::path("/proc") / std::to_string(pid) / "fd";
-    for (const auto& entry : fs::directory_iterator(fds, error)) {
-        std::string target = fs::read_symlink(entry.path(), error).string();
-        if (error) continue;
-        if (target.starts_with(directory.string() + "/#") && target.ends_with(" (deleted)")) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(testing_support::open_files(pid), [&](const fs::path& target) {
+        const std::string name = target.string();
+        return name.starts_with(directory.string() + "/#") && name.ends_with(" (deleted)");
+    });
 }
 
 // Whether pid has ended (and waits to be collected).
 bool has_ended(pid_t pid) {
-    std::istringstream stat(testing_support::proc_file(pid, "stat"));
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    std::size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+    return !testing_support::is_running(pid);
 }
 
 struct SignalCase {
@@ -87,10 +65,10 @@ TEST_P(InterruptedCopy, LeavesNothingBehind) {
     fs::create_directories(target);
     // Large enough that a copy takes a while, even on a fast disk.
     const std::string content(std::size_t{48} << 20, 'k');
-    std::ofstream(fixture.path() / "big.bin", std::ios::binary) << content;
+    write_file(fixture.path() / "big.bin", content);
     std::vector<std::string> before;
     if (c.target_there) {
-        std::ofstream(target / "big.bin") << "old";
+        write_file(target / "big.bin", "old");
         before = {"big.bin"};
     }
     const std::string line = c.target_there ? "copy big.bin D /y" : "copy big.bin D";
@@ -122,7 +100,7 @@ TEST_P(InterruptedCopy, LeavesNothingBehind) {
         // Otherwise the copy was done before the signal came: all of it.
         ASSERT_EQ(names_in(target), std::vector<std::string>{"big.bin"}) << result.output;
         ASSERT_EQ(read_file(target / "big.bin").size(), content.size());
-        std::ofstream(target / "big.bin") << "old";
+        write_file(target / "big.bin", "old");
         if (!c.target_there) fs::remove(target / "big.bin");
     }
     EXPECT_TRUE(interrupted) << "no signal landed while the copy was made";
@@ -172,7 +150,7 @@ TEST(CopyModes, SourceBitsWithoutSetIdOrStickyUnderTheUmask) {
                      << std::oct << "source " << c.source << " umask " << c.umask);
         TemporaryDirectory fixture;
         const fs::path source = fixture.path() / "prog";
-        std::ofstream(source) << "x";
+        write_file(source, "x");
         ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
         struct stat made {};
         ASSERT_EQ(::stat(source.c_str(), &made), 0);

@@ -5,19 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 // root/start holds LINK -> root/away/real, a file and a directory; the link's
 // target's parent holds other files.
@@ -27,7 +29,7 @@ class LogicalCd : public ::testing::Test {
         fs::create_directories(start() / "SUB");
         fs::create_directories(root() / "away" / "real" / "Deeper");
         fs::create_symlink(root() / "away" / "real", start() / "LINK");
-        std::ofstream(start() / "data.p01") << "part";
+        write_file(start() / "data.p01", "part");
     }
     const fs::path& root() const { return fixture_.path(); }
     fs::path start() const { return root() / "start"; }

@@ -10,29 +10,26 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::read_file;
+using testing_support::write_file;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 // A tree as a map from relative path to what is there: "dir", "link:TARGET",
 // "fifo", "socket", or "file:CONTENT".
 using Tree = std::map<std::string, std::string>;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void make_socket(const fs::path& path) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -59,7 +56,7 @@ void lay_out(const fs::path& root, const Tree& tree) {
             make_socket(path);
         } else {
             ASSERT_TRUE(what.starts_with("file:")) << what;
-            std::ofstream(path, std::ios::binary) << what.substr(5);
+            write_file(path, what.substr(5));
         }
     }
 }
@@ -384,7 +381,7 @@ TEST(InterpreterSafety, NamesAreShownWithoutTheirControlBytes) {
     for (const Line& l : lines) {
         SCOPED_TRACE(l.line);
         TemporaryDirectory directory;
-        std::ofstream(directory.path() / evil) << "evil";
+        write_file(directory.path() / evil, "evil");
         fs::create_directories(directory.path() / "B");
         ProcessOptions options;
         options.argv = {kInterpreter.string(), "/C " + l.line};

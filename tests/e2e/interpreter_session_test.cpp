@@ -7,17 +7,16 @@
 #include <sys/time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/process_table.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
 
@@ -26,17 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kInterpreter = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/karvelon-cmd";
-
-void write_file(const fs::path& path, const std::string& content,
-                fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write) {
-    std::ofstream(path, std::ios::binary) << content;
-    fs::permissions(path, permissions);
-}
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 
 using testing_support::read_file;
+using testing_support::write_file;
 
 ProcessOptions line_options(const fs::path& directory, const std::string& line) {
     ProcessOptions options;
@@ -212,22 +206,10 @@ TEST_F(InterpreterPrograms, StatusPassesAndNoLineGoesToAShell) {
 
 // The process whose parent is parent and whose name is comm, or 0.
 pid_t child_named(pid_t parent, const std::string& comm) {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        std::size_t open = line.find('(');
-        std::size_t close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        // After the name: " S PPID ...", the state letter and then the parent.
-        const char* fields = line.c_str() + close + 1;
-        if (fields[0] != ' ' || fields[1] == '\0' || fields[2] != ' ') continue;
-        char* end = nullptr;
-        errno = 0;
-        const long ppid = std::strtol(fields + 3, &end, 10);
-        if (errno != 0 || end == fields + 3) continue;
-        if (ppid == parent && line.substr(open + 1, close - open - 1) == comm) {
-            return static_cast<pid_t>(std::stoi(entry.path().filename().string()));
+    for (pid_t pid : testing_support::all_processes()) {
+        const auto stat = testing_support::process_stat(pid);
+        if (stat && stat->parent == parent && testing_support::process_name(pid) == comm) {
+            return pid;
         }
     }
     return 0;

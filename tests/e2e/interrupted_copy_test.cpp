@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -33,34 +32,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing_support::all_processes;
+using testing_support::children_of;
+using testing_support::command_line;
 using testing_support::holds_content;
+using testing_support::is_running;
+using testing_support::open_files;
 using testing_support::proc_file;
+using testing_support::process_stat;
+using testing_support::process_state;
+using testing_support::process_stopped;
 using testing_support::snapshot_tree;
 using testing_support::TreeEntry;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kPartSize = std::size_t{96} << 20;
 
-// The state letter of a process ('R', 'S', 'T', 'Z', ...), 0 when it is gone.
-char process_state(pid_t pid) {
-    const std::string line = proc_file(pid, "stat");
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '\0';
-}
-
 pid_t parent_of(pid_t pid) {
-    const std::string line = proc_file(pid, "stat");
-    const auto close = line.rfind(')');
-    if (close == std::string::npos || close + 4 > line.size()) return -1;
-    return static_cast<pid_t>(std::strtol(line.c_str() + close + 4, nullptr, 10));
-}
-
-std::string command_line(pid_t pid) {
-    std::string text = proc_file(pid, "cmdline");
-    for (char& c : text) {
-        if (c == '\0') c = ' ';
-    }
-    return text;
+    const auto stat = process_stat(pid);
+    return stat ? stat->parent : -1;
 }
 
 // The child of `parent` whose command line holds `text`.
@@ -69,17 +59,12 @@ std::optional<pid_t> child_running(pid_t parent, const std::string& text) {
     // on a busy machine, than the copy that is to be caught.
     const std::string own = std::to_string(parent);
     if (fs::exists("/proc/" + own + "/task/" + own + "/children")) {
-        std::istringstream children(proc_file(parent, "task/" + own + "/children"));
-        for (pid_t pid = 0; children >> pid;) {
+        for (pid_t pid : children_of(parent)) {
             if (command_line(pid).find(text) != std::string::npos) return pid;
         }
         return std::nullopt;
     }
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const auto pid = static_cast<pid_t>(std::stol(name));
+    for (pid_t pid : all_processes()) {
         if (parent_of(pid) == parent && command_line(pid).find(text) != std::string::npos) {
             return pid;
         }
@@ -110,11 +95,7 @@ bool descends_from(pid_t pid, pid_t ancestor) {
 
 // A process below `ancestor` whose command line holds `text`.
 std::optional<pid_t> descendant_running(pid_t ancestor, const std::string& text) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const auto pid = static_cast<pid_t>(std::stol(name));
+    for (pid_t pid : all_processes()) {
         if (descends_from(pid, ancestor) && command_line(pid).find(text) != std::string::npos) {
             return pid;
         }
@@ -124,14 +105,10 @@ std::optional<pid_t> descendant_running(pid_t ancestor, const std::string& text)
 
 // Whether the process has a file open inside `directory`.
 bool writes_into(pid_t pid, const fs::path& directory) {
-    std::error_code error;
     const std::string prefix = directory.string() + "/";
-    for (const auto& entry :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        const fs::path target = fs::read_symlink(entry.path(), error);
-        if (!error && target.string().starts_with(prefix)) return true;
-    }
-    return false;
+    return std::ranges::any_of(open_files(pid), [&](const fs::path& target) {
+        return target.string().starts_with(prefix);
+    });
 }
 
 // Whatever a run added is a whole copy of a file that was there before.
@@ -193,12 +170,12 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
             session.pump();
             if (!copying) copying = child_running(session.pid(), "copy BIG.p* BIG");
             if (copying && writes_into(*copying, b)) break;
-            if (copying && process_state(*copying) == '\0') return;
+            if (copying && !process_state(*copying)) return;
         }
         if (!copying || !writes_into(*copying, b)) return;
         // Held still, so that the signal finds the copy unfinished.
         ::kill(*copying, SIGSTOP);
-        while (process_state(*copying) != 'T' && Clock::now() < deadline) {
+        while (!process_stopped(*copying) && Clock::now() < deadline) {
         }
         caught = "caught with its target open";
         switch (interruption.recipient) {
@@ -215,8 +192,7 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
         }
         ::kill(*copying, SIGCONT);
         // A copy left running by a killed tool ends on its own.
-        while (process_state(*copying) != '\0' && process_state(*copying) != 'Z' &&
-               Clock::now() < deadline) {
+        while (is_running(*copying) && Clock::now() < deadline) {
             session.pump();
         }
     };

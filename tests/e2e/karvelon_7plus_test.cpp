@@ -8,37 +8,33 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using karvelon::process::ProcessResult;
+using karvelon::pty::find_row;
+using karvelon::testing_support::names_in;
+using karvelon::testing_support::read_file;
+using karvelon::testing_support::write_file;
 using TempDir = karvelon::testing_support::TemporaryDirectory;
 
 const fs::path kEncoder = fs::path(KARVELON_BUILD_DIR) / "bin/karvelon-7plus";
-const fs::path kAuto7 = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions/auto7";
+const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 // 2000-03-20 12:00:00 UTC, the time every fixture's original had.
 constexpr std::time_t kFixtureTime = 953553600;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void set_mtime(const fs::path& path, std::time_t when) {
     const timespec times[2] = {{when, 0}, {when, 0}};
@@ -57,13 +53,6 @@ std::vector<std::pair<std::string, std::string>> contents(const fs::path& dir) {
         files.emplace_back(e.path().filename(), e.is_directory() ? "<map>" : read_file(e.path()));
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Runs program in dir in a session of its own, so that it has no terminal to
@@ -495,13 +484,6 @@ TEST(SevenPlusEncoderSafety, RefusedInputsWriteNothing) {
     }
 }
 
-// The row on which text stands, or 0.
-int row_with(const karvelon::pty::PtySession& session, const std::string& text) {
-    for (int row = 1; row <= session.rows(); ++row)
-        if (session.row_text(row).find(text) != std::string::npos) return row;
-    return 0;
-}
-
 TEST(SevenPlusEncoderSafety, TakenNameGivenUpOnlyAfterYes) {
     const std::string question = "'data.p01' en 1 andere bestaan al. Overschrijven? (j/n)";
     struct Case {
@@ -525,7 +507,7 @@ TEST(SevenPlusEncoderSafety, TakenNameGivenUpOnlyAfterYes) {
         command.environment.push_back("TZ=UTC");
         command.working_directory = dir.path();
         session.start(command);
-        ASSERT_TRUE(session.wait_until([&] { return row_with(session, question) != 0; }))
+        ASSERT_TRUE(session.wait_until([&] { return find_row(session, question) != 0; }))
             << session.dump();
         // Nothing is written while the question stands.
         EXPECT_EQ(names_in(dir.path()),

@@ -13,8 +13,7 @@ TEST(Keypad, ApplicationModeKeysTypeAndEnter) {
     ToolFixture fixture;
     PtySession session(25, 80);
     session.start(fixture.command());
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
     ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
     // 2.5 on the keypad, then its Enter: 2.5 rounds to 2, the 7PL variant.
     session.send("\x1bOr\x1bOn\x1bOu\x1bOM");
@@ -33,8 +32,7 @@ TEST(Keypad, ApplicationModeKeysTypeAndEnter) {
     session.send("\x1b");
     ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
     session.send("TEST\x1bOM");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
-    answer(session, "n");
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value());
     const auto log = fixture.command_log();
     ASSERT_GE(log.size(), 4u);

@@ -6,11 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "tests/harness/process_census.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -18,13 +15,11 @@ namespace karvelon::pty {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::running_in_session;
 
 pid_t first_child_of(pid_t parent) {
-    std::istringstream in(
-        testing_support::proc_file(parent, "task/" + std::to_string(parent) + "/children"));
-    long child = 0;
-    in >> child;
-    return static_cast<pid_t>(child);
+    const std::vector<pid_t> children = testing_support::children_of(parent);
+    return children.empty() ? 0 : children.front();
 }
 
 TEST(KilledTool, InterpreterAndItsProgramEndAndNoKeyIsEaten) {
@@ -40,12 +35,9 @@ TEST(KilledTool, InterpreterAndItsProgramEndAndNoKeyIsEaten) {
     command.program = "/bin/sh";
     PtySession session(25, 80);
     session.start(command);
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-    answer(session, "TEST");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
     ASSERT_TRUE(session.wait_until([&] { return session.text(1, 1, 5) == "WACHT"; }))
         << session.dump();
     const pid_t shell = session.pid();

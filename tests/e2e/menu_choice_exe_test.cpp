@@ -76,12 +76,9 @@ struct OperatorRun {
     // Through the decoding up to the unpack question; false if a question
     // did not come.
     bool decode(const Received& set) {
-        if (!wait_for_prompt(session, 21, 1, kDecodePrompt)) return false;
-        answer(session, "j");
-        if (!wait_for_prompt(session, 24, 1, kExtensionPrompt)) return false;
-        answer(session, set.extension_choice);
-        if (!wait_for_prompt(session, 23, 11, kBasePrompt)) return false;
-        answer(session, set.base);
+        if (!answer_prompt(session, 21, 1, kDecodePrompt, "j")) return false;
+        if (!answer_prompt(session, 24, 1, kExtensionPrompt, set.extension_choice)) return false;
+        if (!answer_prompt(session, 23, 11, kBasePrompt, set.base)) return false;
         return wait_for_prompt(session, 24, 11, kUnpackPrompt);
     }
 };
@@ -106,10 +103,9 @@ TEST_P(MenuChoiceFour, UnpacksTheSelfExtractingArchiveInB) {
     run.begin();
     ASSERT_TRUE(run.decode(c.set)) << run.session.dump();
     answer(run.session, "j");
-    ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, c.set.number_prompt)) << run.session.dump();
-    answer(run.session, "4");
-    ASSERT_TRUE(wait_for_prompt(run.session, 24, 11, c.set.exe_prompt)) << run.session.dump();
-    answer(run.session, "SETUP");
+    ASSERT_TRUE(answer_prompt(run.session, 24, 1, c.set.number_prompt, "4")) << run.session.dump();
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, c.set.exe_prompt, "SETUP"))
+        << run.session.dump();
     auto status = run.session.wait_for_exit();
     ASSERT_TRUE(status) << run.session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;

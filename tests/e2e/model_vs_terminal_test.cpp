@@ -220,9 +220,7 @@ class Rig {
                     renderer_.show_cursor();
                     flush();
                     feed(op.text);
-                    renderer_.forget_terminal_state();
-                    renderer_.hide_cursor();
-                    renderer_.set_scroll_region();
+                    renderer_.terminal_taken_back();
                     break;
             }
         } catch (const RuntimeError& error) {

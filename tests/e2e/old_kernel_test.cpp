@@ -94,8 +94,7 @@ TEST(OldKernel, ReleaseTwoAndLaterStart) {
         write_file(release, text);
         PtySession session(25, 80);
         session.start(with_release(fixture.command(), release));
-        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-        answer(session, "n");
+        ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "n")) << session.dump();
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value());
         EXPECT_TRUE(status->exited_with(0));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -138,8 +139,8 @@ TEST(OpeningScreen, EarlierTerminalContentIsClearedWhereverTheCursorStood) {
 }
 
 TEST(OpeningScreen, ScreenOutputGoesToTheTerminalNotToStandardOutput) {
-    auto file = std::filesystem::temp_directory_path() /
-                ("karvelon-opening-stdout-" + std::to_string(::getpid()));
+    const karvelon::testing_support::TemporaryDirectory scratch;
+    const std::filesystem::path file = scratch.path() / "stdout";
     PtySession session(25, 80);
     Command command = tool_in_terminal();
     command.stdout_file = file;
@@ -155,7 +156,6 @@ TEST(OpeningScreen, ScreenOutputGoesToTheTerminalNotToStandardOutput) {
     std::error_code error;
     EXPECT_EQ(std::filesystem::file_size(file, error), 0u);
     EXPECT_FALSE(error) << error.message();
-    std::filesystem::remove(file, error);
 }
 
 }  // namespace

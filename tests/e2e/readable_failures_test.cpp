@@ -79,16 +79,11 @@ TEST_P(ReadableFailure, StaysOnTheScreenUntilEnter) {
                    .environment = environment,
                    .working_directory = start,
                    .stdout_file = {}});
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "2");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-    answer(session, "HELLO");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kSingleNumberPrompt)) << session.dump();
-    answer(session, c.choice);
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "2")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "HELLO")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kSingleNumberPrompt, c.choice)) << session.dump();
     ASSERT_TRUE(session.wait_until([&] {
         return session.cursor() == Position{24, 46};
     })) << session.dump();
@@ -142,12 +137,9 @@ TEST(ReadableFailure, AMissingPartStaysUntilEnterAndTheDialogueGoesOn) {
                    .environment = terminal_environment(),
                    .working_directory = start,
                    .stdout_file = {}});
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-    answer(session, "DATA");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "DATA")) << session.dump();
     ASSERT_TRUE(session.wait_until([&] {
         const Position cursor = session.cursor();
         return session.text(cursor.row, 1, static_cast<int>(kPressEnter.size())) == kPressEnter &&

@@ -66,14 +66,10 @@ TEST(ReportChannel, InheritedEntriesAreReplacedAndTheDirectoryCarriesOver) {
     command.environment.push_back("PWD=/");
     PtySession session(25, 80);
     session.start(command);
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "1");
-    ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
-    answer(session, "TEST");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
-    answer(session, "n");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value()) << session.dump();
 
     const auto commands = fixture.command_log();
@@ -121,10 +117,8 @@ TEST_P(StartingDirectory, FirstCommandGetsIt) {
     if (!c.pwd.empty()) command.environment.push_back("PWD=" + expand(c.pwd));
     PtySession session(25, 80);
     session.start(command);
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 1, kExtensionPrompt)) << session.dump();
-    answer(session, "3");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value()) << session.dump();
     const auto blocks = log.blocks();
     ASSERT_FALSE(blocks.empty());
@@ -159,8 +153,7 @@ TEST(ReportChannel, NoDescriptorsLeftIsError67AndNothingRuns) {
         command.program = "/usr/bin/prlimit";
         PtySession session(25, 80);
         session.start(command);
-        ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-        answer(session, "j");
+        ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session.dump();
         EXPECT_TRUE(status->exited_with(0)) << *status;

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/harness/files.h"
 
 namespace karvelon::test_sets {
 
@@ -131,7 +132,7 @@ inline std::vector<std::string> write_set(const std::filesystem::path& dir,
                     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 return h;
             }());
-        std::ofstream(dir / name, std::ios::binary) << part;
+        testing_support::write_file(dir / name, part);
         names.push_back(name);
     }
     return names;

@@ -1,6 +1,7 @@
-// A command may leave the terminal in modes that move output elsewhere: a
-// scroll region, origin mode, insert mode. After it the tool's menus still
-// stand on their rows, written over what the command printed there.
+// A command may leave the terminal in modes that move or change output: a
+// scroll region, origin mode, insert mode, the alternate screen, a line-drawing
+// character set. After it the tool's menus still stand on their rows, in
+// their letters, written over what the command printed there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, LeftMode,
     testing::Values(LeftModeCase{"ScrollRegion", "\\033[1;21r"},
                     LeftModeCase{"OriginModeInARegion", "\\033[5;20r\\033[?6h"},
-                    LeftModeCase{"InsertMode", "\\033[4h"}),
+                    LeftModeCase{"InsertMode", "\\033[4h"},
+                    LeftModeCase{"AlternateScreen", "\\033[?1049h"},
+                    LeftModeCase{"LineDrawingSet", "\\033(0"},
+                    LeftModeCase{"ShiftedToLineDrawing", "\\033)0\\016"}),
     [](const testing::TestParamInfo<LeftModeCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -36,8 +36,7 @@ TEST(TypeAhead, AnswerTypedDuringACommandIsReadWhenItsPromptComes) {
                      (fixture.bin() / "recording-cmd").string() + "' \"$@\"\n");
     PtySession session(25, 80);
     session.start(fixture.command((fixture.bin() / "gated-cmd").string()));
-    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
-    answer(session, "j");
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
     ASSERT_TRUE(session.wait_until([&] {
         return session.text(1, 1, 5) == "BEZIG" && session.cursor() == Position{1, 6};
     })) << session.dump();
@@ -48,8 +47,7 @@ TEST(TypeAhead, AnswerTypedDuringACommandIsReadWhenItsPromptComes) {
     ASSERT_TRUE(wait_for_prompt(session, 23, 11, kBasePrompt)) << session.dump();
     // Typed at the prompt itself, Ctrl-J is no Enter.
     session.send("\nQ\r");
-    ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
-    answer(session, "n");
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;

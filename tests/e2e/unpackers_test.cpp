@@ -1,69 +1,30 @@
 // The companions pkunzip, arj and lha as the dialogue runs them: real
 // processes in a scratch directory, on archives made at test time by Debian's
-// zip and arj, and on an LZH archive built here byte by byte (Debian ships no
-// LZH maker).
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// zip and arj, and on an LZH archive that the harness builds byte by byte
+// (Debian ships no LZH maker).
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
+#include "tests/harness/dos_archives.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
-
-extern char** environ;
+#include "tests/harness/run_process.h"
+#include "tests/harness/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kCompanions = fs::path(KARVELON_BUILD_DIR) / "libexec/karvelon/companions";
-
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_;
-};
-
-class SpawnActions {
-  public:
-    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-  private:
-    posix_spawn_file_actions_t actions_;
-};
+const fs::path kCompanions = fs::path(karvelon::testing_support::kCompanionDir);
 
 struct Outcome {
     bool finished = false;  // false: killed at the deadline
@@ -76,129 +37,26 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
                << outcome.output;
 }
 
-// Runs program (looked up along the test's own PATH when it has no slash)
-// in directory, with PATH set to search_path and standard input at end of
-// file, as a command has it in CI. A program still running after the
-// deadline (a companion that keeps starting itself, say) is killed.
+// Runs program in directory, with PATH set to search_path and standard input
+// at end of file, as a command has it in CI. A program still running after
+// the deadline (a companion that keeps starting itself, say) is killed.
 Outcome run(const std::string& program, const std::vector<std::string>& arguments,
             const fs::path& directory, const std::string& search_path) {
-    Outcome outcome;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe2: " << std::strerror(errno);
-        return outcome;
-    }
-    Fd read_end(fds[0]);
-    Fd write_end(fds[1]);
-
-    SpawnActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(actions.get(), write_end.get(), 1);
-    posix_spawn_file_actions_adddup2(actions.get(), write_end.get(), 2);
-    posix_spawn_file_actions_addchdir_np(actions.get(), directory.c_str());
-
-    std::vector<std::string> words{program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> variables{"PATH=" + search_path, "LC_ALL=C"};
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view variable(*entry);
-        if (!variable.starts_with("PATH=") && !variable.starts_with("LC_ALL=")) {
-            variables.emplace_back(variable);
-        }
-    }
-    std::vector<char*> envp;
-    envp.reserve(variables.size() + 1);
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    pid_t child = -1;
-    const int error = program.find('/') == std::string::npos
-                          ? posix_spawnp(&child, program.c_str(), actions.get(), nullptr,
-                                         argv.data(), envp.data())
-                          : posix_spawn(&child, program.c_str(), actions.get(), nullptr,
-                                        argv.data(), envp.data());
-    if (error != 0) {
-        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(error);
-        return outcome;
-    }
-    // Only the child holds the write end now, so end of file means it has ended.
-    write_end.reset();
-
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    bool timed_out = false;
-    char buffer[4096];
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left <= 0ms) {
-            timed_out = true;
-            break;
-        }
-        pollfd waiting{read_end.get(), POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
-        const ssize_t n = ::read(read_end.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        outcome.output.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (timed_out) ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    outcome.finished = !timed_out && WIFEXITED(status);
-    if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-    return outcome;
+    namespace process = karvelon::process;
+    process::ProcessOptions options;
+    options.argv = {program};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.environment = process::with_variable(
+        process::with_variable(process::current_environment(), "PATH", search_path), "LC_ALL", "C");
+    options.working_directory = directory;
+    options.timeout = 30s;
+    const process::ProcessResult result = process::run_process(options);
+    return {result.exited(), result.exited() ? result.exit_code() : -1, result.output};
 }
 
+using karvelon::dos_archives::lzh_member;
 using karvelon::testing_support::read_file;
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The CRC that LZH headers carry: CRC-16 with the reflected polynomial 0xA001.
-std::uint16_t lzh_crc(std::string_view data) {
-    std::uint16_t crc = 0;
-    for (unsigned char byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                                 : static_cast<std::uint16_t>(crc >> 1);
-        }
-    }
-    return crc;
-}
-
-void append_le(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// One stored (-lh0-) member with a level-0 header: size byte, checksum of
-// the rest, method, packed and original size, DOS time stamp, attribute,
-// level, name (DOS separators), CRC of the data; then the data itself.
-std::string lzh_member(std::string_view name, std::string_view data) {
-    std::string header = "-lh0-";
-    append_le(header, static_cast<std::uint32_t>(data.size()), 4);
-    append_le(header, static_cast<std::uint32_t>(data.size()), 4);
-    append_le(header, 0x5A8C7000, 4);  // 12 April 2025, 14:00
-    header += '\x20';                  // archive attribute
-    header += '\0';                    // header level 0
-    header += static_cast<char>(name.size());
-    header += name;
-    append_le(header, lzh_crc(data), 2);
-    unsigned checksum = 0;
-    for (unsigned char byte : header) checksum += byte;
-    return std::string{static_cast<char>(header.size()), static_cast<char>(checksum & 0xFF)} +
-           header + std::string(data);
-}
+using karvelon::testing_support::write_file;
 
 // The test's own PATH, where Debian's zip, unzip, arj and lhasa are.
 std::string system_path() {
@@ -216,27 +74,23 @@ enum class Kind { kZip, kArj, kLzh };
 class Unpackers : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "karvelon-unpackers-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         const fs::path source = root_ / "source";
+        fs::create_directories(source / "sub");
         write_file(source / "a.txt", kFirst);
         write_file(source / "sub/b.txt", kSecond);
         fs::create_directories(root_ / "archives");
         fs::create_directories(work());
 
-        const Outcome zip = run("zip", {"-q", "-r", archive(Kind::kZip).string(), "a.txt", "sub"},
-                                source, system_path());
+        const Outcome zip =
+            run("/usr/bin/zip", {"-q", "-r", archive(Kind::kZip).string(), "a.txt", "sub"}, source,
+                system_path());
         ASSERT_EQ(zip.exit_code, 0) << zip;
-        const Outcome arj = run("arj", {"a", archive(Kind::kArj).string(), "a.txt", "sub/b.txt"},
-                                source, system_path());
+        const Outcome arj =
+            run("/usr/bin/arj", {"a", archive(Kind::kArj).string(), "a.txt", "sub/b.txt"}, source,
+                system_path());
         ASSERT_EQ(arj.exit_code, 0) << arj;
         write_file(archive(Kind::kLzh),
                    lzh_member("a.txt", kFirst) + lzh_member("sub\\b.txt", kSecond) + '\0');
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     fs::path archive(Kind kind) const {
@@ -264,7 +118,8 @@ class Unpackers : public ::testing::Test {
         }
     }
 
-    fs::path root_;
+    karvelon::testing_support::TemporaryDirectory scratch_;
+    const fs::path root_ = scratch_.path();
 };
 
 struct UnpackCase {
@@ -522,6 +377,7 @@ TEST_F(Unpackers, ABrokenArchiveFailsWithTheProgramsStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         fs::remove_all(work());
+        fs::create_directories(work());
         write_file(work() / c.name, c.bytes);
         const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
         ASSERT_TRUE(outcome.finished) << outcome;

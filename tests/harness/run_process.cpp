@@ -70,7 +70,7 @@ class FileActions {
 
 class Attributes {
   public:
-    explicit Attributes(bool own_group) {
+    Attributes(bool own_group, bool own_session) {
         check(posix_spawnattr_init(&attributes_), "spawnattr_init");
         sigset_t defaults;
         sigset_t none;
@@ -82,7 +82,9 @@ class Attributes {
         check(posix_spawnattr_setsigdefault(&attributes_, &defaults), "setsigdefault");
         check(posix_spawnattr_setsigmask(&attributes_, &none), "setsigmask");
         short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-        if (own_group) {
+        if (own_session) {
+            flags |= POSIX_SPAWN_SETSID;
+        } else if (own_group) {
             flags |= POSIX_SPAWN_SETPGROUP;
             check(posix_spawnattr_setpgroup(&attributes_, 0), "setpgroup");
         }
@@ -119,7 +121,7 @@ RunningProcess::RunningProcess(const ProcessOptions& options) : input_(options.i
                                     std::to_string(kReportChildFd));
     }
     if (!options.working_directory.empty()) actions.chdir(options.working_directory);
-    Attributes attributes(options.own_process_group);
+    Attributes attributes(options.own_process_group, options.own_session);
 
     std::vector<std::string> argv_strings = options.argv;
     std::vector<char*> argv;

@@ -27,6 +27,7 @@ struct ProcessOptions {
     std::string input;                        // standard input; closed after it
     bool report_channel = false;              // a pipe on fd 3, named by KARVELON_REPORT_FD=3
     bool own_process_group = false;           // so that a test can signal it like a terminal would
+    bool own_session = false;                 // so that it has no controlling terminal at all
     std::chrono::milliseconds timeout = 20s;  // then the program is killed
 };
 

@@ -1,9 +1,7 @@
 #include "tests/harness/self_extracting.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/harness/dos_archives.h"
+#include "tests/harness/files.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 
@@ -12,17 +10,6 @@ namespace karvelon::testing_support {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_all(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs a Debian archiver in directory; empty on success, else its output.
 std::string archiver(std::vector<std::string> argv, const fs::path& directory) {
@@ -44,13 +31,13 @@ std::string make_self_extracting(ArchiveFormat format,
     if (format == ArchiveFormat::lzh) {
         std::string archive;
         for (const auto& [name, bytes] : members) archive += dos_archives::lzh_member(name, bytes);
-        write_all(target, stub + archive + '\0');
+        write_file(target, stub + archive + '\0');
         return {};
     }
     TemporaryDirectory scratch;
     std::vector<std::string> names;
     for (const auto& [name, bytes] : members) {
-        write_all(scratch.path() / name, bytes);
+        write_file(scratch.path() / name, bytes);
         names.push_back(name);
     }
     const fs::path plain = scratch.path() / (format == ArchiveFormat::zip ? "p.zip" : "p.arj");
@@ -60,7 +47,7 @@ std::string make_self_extracting(ArchiveFormat format,
     argv.push_back(plain.string());
     argv.insert(argv.end(), names.begin(), names.end());
     if (std::string failed = archiver(argv, scratch.path()); !failed.empty()) return failed;
-    write_all(target, stub + read_all(plain));
+    write_file(target, stub + read_file(plain));
     if (format == ArchiveFormat::zip && stub_size != 0) {
         return archiver({"/usr/bin/zip", "-q", "-A", target.string()}, scratch.path());
     }

@@ -8,15 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
 
 namespace karvelon::pty {
 
-inline constexpr const char* kToolPath = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon";
-inline constexpr const char* kInterpreterPath = KARVELON_BUILD_DIR "/libexec/karvelon/karvelon-cmd";
-inline constexpr const char* kCompanionDir = KARVELON_BUILD_DIR "/libexec/karvelon/companions";
+using testing_support::kCompanionDir;
+using testing_support::kInterpreterPath;
+using testing_support::kToolPath;
 
 // Under its old name here too, for the tests that use it.
 using testing_support::TemporaryDirectory;

@@ -99,6 +99,10 @@ TEST(NumberField, RoundsHalvesToEven) {
         {"-3.5", -4},
         {"2.6", 3},
         {"-2.6", -3},
+        {"32766.5", 32766},
+        {"-32767.5", -32768},
+        {"1234.5", 1234},
+        {"1235.5", 1236},
     });
 }
 
@@ -233,8 +237,8 @@ TEST(NumberField, ReadPositionIsPastTheFieldAndItsComma) {
         std::size_t position_after;
     };
     const Case cases[] = {
-        {"2", 1},       {"2,5", 2},    {"2 , 5", 4}, {"2 5", 2},
-        {"  -7 ,x", 6}, {"&H1F,3", 5}, {"2abc", 1},  {"", 0},
+        {"2", 1},    {"2,5", 2}, {"2 , 5", 4},     {"2 5", 2},  {"  -7 ,x", 6}, {"&H1F,3", 5},
+        {"2abc", 1}, {"", 0},    {"&H12345,2", 8}, {"&O78", 3}, {"&B", 2},      {"&Hx", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed: [" + c.typed + "]");

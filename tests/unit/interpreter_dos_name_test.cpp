@@ -73,5 +73,36 @@ TEST(ListingOrder, IgnoresCaseThenBreaksTiesByBytes) {
     EXPECT_EQ(names, (std::vector<std::string>{"A", "a", "b", "B.TXT", "C"}));
 }
 
+TEST(ListingOrder, PairsCompareByFoldedLettersThenByTheFirstDifferingByte) {
+    struct Case {
+        std::string a;
+        std::string b;
+        bool before;
+    };
+    const Case cases[] = {
+        {"a", "B", true},
+        {"B", "a", false},
+        {"A", "a", true},
+        {"a", "A", false},
+        {"x", "x", false},
+        {"a", "ab", true},
+        {"AB", "a", false},
+        {"Ab", "aB", true},
+        {"aB", "Ab", false},
+        {"aBc", "abC", true},
+        {"abC", "aBc", false},
+        {"_", "a", false},
+        {"a", "_", true},
+        {"[", "z", false},
+        {"\xe9", "z", false},
+        {"F09999.p01", "f10000.P01", true},
+        {"f1.p01", "F1.P01", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        EXPECT_EQ(listing_order(c.a, c.b), c.before);
+    }
+}
+
 }  // namespace
 }  // namespace karvelon::interpreter

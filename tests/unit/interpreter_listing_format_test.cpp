@@ -45,6 +45,39 @@ TEST(WideListing, LongNamesTakeWholeColumnsAndWrapBeforeTheRowEnd) {
     EXPECT_EQ(format_wide({}), "");
 }
 
+// A listing of ten thousand names holds one row: each row is given out as
+// soon as it is full, and a name that does not fit ends the row before it.
+TEST(WideListing, GivesOutEachRowAsSoonAsItIsFull) {
+    struct Step {
+        ListedEntry entry;
+        std::string out;  // what this entry completes
+    };
+    const Step steps[] = {
+        {directory("."), ""},
+        {file("A"), ""},
+        {file("B"), ""},
+        {file("C"), ""},
+        {file("D"), "[.]             A               B               C               D\n"},
+        {file("E"), ""},
+        {file(std::string(40, 'x')), ""},
+        {file(std::string(20, 'y')), "E               " + std::string(40, 'x') + "\n"},
+        {directory("SUB"), ""},
+    };
+    WideListing listing;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.entry.name);
+        std::string out;
+        listing.add(step.entry, out);
+        EXPECT_EQ(out, step.out);
+    }
+    std::string last;
+    listing.finish(last);
+    EXPECT_EQ(last, std::string(20, 'y') + std::string(12, ' ') + "[SUB]\n");
+    std::string nothing;
+    listing.finish(nothing);
+    EXPECT_EQ(nothing, "");
+}
+
 TEST(LongListing, DateTimeSizeOrDirThenName) {
     ListedEntry big = file("DATA.ZIP", 1234567);
     big.modified.tm_mday = 5;
