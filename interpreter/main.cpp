@@ -11,7 +11,6 @@
 #include "interpreter/messages.h"
 #include "interpreter/output.h"
 #include "interpreter/report_channel.h"
-#include "interpreter/report_records.h"
 #include "interpreter/safe_name.h"
 #include "interpreter/session.h"
 
@@ -23,6 +22,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+
+#include "os/report_records.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void end_with_the_tool() {
     if (value == nullptr) return;
     ::prctl(PR_SET_PDEATHSIG, SIGHUP);
     // Dead already before that: the tool's end of the channel is closed.
-    const std::optional<int> fd = parse_report_fd(value);
+    const std::optional<int> fd = karvelon::os::parse_report_fd(value);
     pollfd channel{fd.value_or(-1), POLLOUT, 0};
     if (fd && ::poll(&channel, 1, 0) == 1 && (channel.revents & POLLERR) != 0) ::raise(SIGHUP);
 }

@@ -1,12 +1,13 @@
 #include "interpreter/report_channel.h"
 
 #include "interpreter/output.h"
-#include "interpreter/report_records.h"
 
 #include <fcntl.h>
 
 #include <csignal>
 #include <cstdlib>
+
+#include "os/report_records.h"
 
 namespace karvelon::interpreter {
 
@@ -20,7 +21,7 @@ ReportChannel ReportChannel::from_environment() {
     ReportChannel channel;
     const char* value = std::getenv(kVariable);
     if (value == nullptr) return channel;
-    std::optional<int> fd = parse_report_fd(value);
+    std::optional<int> fd = os::parse_report_fd(value);
     ::unsetenv(kVariable);
     if (!fd) return channel;
     int flags = ::fcntl(*fd, F_GETFD);
@@ -34,7 +35,7 @@ void ReportChannel::send(std::string_view current_directory,
     if (!fd_.valid()) return;
     // A tool that stopped listening must not turn the ending into a crash.
     std::signal(SIGPIPE, SIG_IGN);
-    write_all(fd_.get(), encode_report(current_directory, fault));
+    write_all(fd_.get(), os::encode_report(current_directory, fault));
     fd_.reset();
 }
 

@@ -1,11 +1,12 @@
 #include "interpreter/device_fault.h"
 #include "interpreter/line_splitter.h"
-#include "interpreter/report_records.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
+
+#include "os/report_records.h"
 
 namespace karvelon::interpreter {
 namespace {
@@ -48,8 +49,8 @@ TEST(FaultNote, KeepsTheLastDeviceFailureOnly) {
 }
 
 TEST(ReportRecords, CwdThenOptionalFaultEachEndedByNul) {
-    EXPECT_EQ(encode_report("/tmp/x", std::nullopt), "cwd=/tmp/x\0"s);
-    EXPECT_EQ(encode_report("/a b\nc", "not-ready"), "cwd=/a b\nc\0fault=not-ready\0"s);
+    EXPECT_EQ(os::encode_report("/tmp/x", std::nullopt), "cwd=/tmp/x\0"s);
+    EXPECT_EQ(os::encode_report("/a b\nc", "not-ready"), "cwd=/a b\nc\0fault=not-ready\0"s);
 }
 
 TEST(ReportRecords, DescriptorIsPlainDecimalAboveTheStandardThree) {
@@ -70,7 +71,7 @@ TEST(ReportRecords, DescriptorIsPlainDecimalAboveTheStandardThree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("value: [" + c.value + "]");
-        EXPECT_EQ(parse_report_fd(c.value), c.fd);
+        EXPECT_EQ(os::parse_report_fd(c.value), c.fd);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::interpreter {
+namespace karvelon::os {
 
 // The descriptor named by KARVELON_REPORT_FD: plain decimal digits only.
 // 0, 1 and 2 are refused: marking them close-on-exec would take the
@@ -16,4 +16,4 @@ std::optional<int> parse_report_fd(std::string_view value);
 std::string encode_report(std::string_view current_directory,
                           std::optional<std::string_view> fault);
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::os

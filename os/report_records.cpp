@@ -1,6 +1,6 @@
-#include "interpreter/report_records.h"
+#include "os/report_records.h"
 
-namespace karvelon::interpreter {
+namespace karvelon::os {
 
 std::optional<int> parse_report_fd(std::string_view value) {
     if (value.empty() || value.size() > 9) return std::nullopt;
@@ -27,4 +27,4 @@ std::string encode_report(std::string_view current_directory,
     return records;
 }
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::os
