@@ -78,21 +78,4 @@ int device_failure_error(std::string_view kind) {
     return 51;
 }
 
-InterpreterReport parse_report(std::string_view bytes) {
-    InterpreterReport report;
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\0');
-        // A record cut short (the interpreter died while writing) is not trusted.
-        if (end == std::string_view::npos) break;
-        const std::string_view record = bytes.substr(0, end);
-        bytes.remove_prefix(end + 1);
-        if (record.starts_with("cwd=")) {
-            report.directory = std::string(record.substr(4));
-        } else if (record.starts_with("fault=")) {
-            report.fault = std::string(record.substr(6));
-        }
-    }
-    return report;
-}
-
 }  // namespace karvelon::command

@@ -31,11 +31,4 @@ int start_failure_error(int error_number, bool directory_missing);
 // The run-time error for a device failure of the given kind.
 int device_failure_error(std::string_view kind);
 
-// What the interpreter reported through the report channel.
-struct InterpreterReport {
-    std::optional<std::string> directory;
-    std::optional<std::string> fault;
-};
-InterpreterReport parse_report(std::string_view bytes);
-
 }  // namespace karvelon::command

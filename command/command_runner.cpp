@@ -25,6 +25,7 @@
 #include "command/logical_directory.h"
 #include "command/process_table.h"
 #include "console/console.h"
+#include "os/report_records.h"
 
 namespace karvelon::command {
 
@@ -257,7 +258,7 @@ void CommandRunner::run_command(std::string_view command_text) {
     ReportPipe report;
     if (report.error() != 0) throw RuntimeError{start_failure_error(report.error(), false)};
     std::vector<std::string> environment =
-        with_entry(with_entry(environment_, "PWD", current_directory_), kReportVariable,
+        with_entry(with_entry(environment_, "PWD", current_directory_), os::kReportVariable,
                    std::to_string(report.write_fd()));
     std::vector<char*> envp;
     envp.reserve(environment.size() + 1);
@@ -293,7 +294,7 @@ void CommandRunner::run_command(std::string_view command_text) {
     console_.take_back();
 
     last_status_ = start_error == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const InterpreterReport reported = parse_report(report.drain());
+    const os::InterpreterReport reported = os::parse_report(report.drain());
     if (reported.directory && is_logical_path(*reported.directory) &&
         ::chdir(reported.directory->c_str()) == 0) {
         // A directory that cannot be entered leaves the tool where it was.

@@ -38,7 +38,4 @@ class CommandRunner {
     int last_status_ = 0;
 };
 
-// The name of the variable that tells the interpreter where to report.
-inline constexpr std::string_view kReportVariable = "KARVELON_REPORT_FD";
-
 }  // namespace karvelon::command

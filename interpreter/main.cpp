@@ -33,7 +33,7 @@ using namespace karvelon::interpreter;
 // must not leave this interpreter and its programs running on, reading the
 // keys typed at the shell, so its death ends them as a hang-up would.
 void end_with_the_tool() {
-    const char* value = std::getenv("KARVELON_REPORT_FD");
+    const char* value = std::getenv(karvelon::os::kReportVariable);
     if (value == nullptr) return;
     ::prctl(PR_SET_PDEATHSIG, SIGHUP);
     // Dead already before that: the tool's end of the channel is closed.

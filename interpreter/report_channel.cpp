@@ -11,18 +11,12 @@
 
 namespace karvelon::interpreter {
 
-namespace {
-
-constexpr const char* kVariable = "KARVELON_REPORT_FD";
-
-}  // namespace
-
 ReportChannel ReportChannel::from_environment() {
     ReportChannel channel;
-    const char* value = std::getenv(kVariable);
+    const char* value = std::getenv(os::kReportVariable);
     if (value == nullptr) return channel;
     std::optional<int> fd = os::parse_report_fd(value);
-    ::unsetenv(kVariable);
+    ::unsetenv(os::kReportVariable);
     if (!fd) return channel;
     int flags = ::fcntl(*fd, F_GETFD);
     if (flags < 0 || ::fcntl(*fd, F_SETFD, flags | FD_CLOEXEC) < 0) return channel;

@@ -75,25 +75,6 @@ TEST(DeviceFailureError, EveryKindAndTheRest) {
     }
 }
 
-TEST(ParseReport, RecordsAndDamagedInput) {
-    using namespace std::string_literals;
-    auto r = parse_report("cwd=/tmp/a b\0fault=write-protected\0"s);
-    EXPECT_EQ(r.directory, "/tmp/a b");
-    EXPECT_EQ(r.fault, "write-protected");
-
-    r = parse_report("other=1\0cwd=/x\0cwd=/y\0"s);
-    EXPECT_EQ(r.directory, "/y");
-    EXPECT_EQ(r.fault, std::nullopt);
-
-    r = parse_report("cwd=/complete\0cwd=/cut-sh"s);  // the last record never ended
-    EXPECT_EQ(r.directory, "/complete");
-
-    r = parse_report(""s);
-    EXPECT_EQ(r.directory, std::nullopt);
-    r = parse_report("cwd=/with\nnewline\0"s);
-    EXPECT_EQ(r.directory, "/with\nnewline");
-}
-
 // Inherited entries of the runner's own variables are replaced, never doubled.
 TEST(CommandEnvironment, OneEntryOfTheNameInThePlaceOfTheFirst) {
     using Environment = std::vector<std::string>;

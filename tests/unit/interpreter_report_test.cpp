@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <string>
 
-#include "os/report_records.h"
-
 namespace karvelon::interpreter {
 namespace {
 
@@ -46,33 +44,6 @@ TEST(FaultNote, KeepsTheLastDeviceFailureOnly) {
     EXPECT_EQ(note.last(), "write-protected");
     note.note(EIO, Access::read);
     EXPECT_EQ(note.last(), "read-fault");
-}
-
-TEST(ReportRecords, CwdThenOptionalFaultEachEndedByNul) {
-    EXPECT_EQ(os::encode_report("/tmp/x", std::nullopt), "cwd=/tmp/x\0"s);
-    EXPECT_EQ(os::encode_report("/a b\nc", "not-ready"), "cwd=/a b\nc\0fault=not-ready\0"s);
-}
-
-TEST(ReportRecords, DescriptorIsPlainDecimalAboveTheStandardThree) {
-    struct Case {
-        std::string value;
-        std::optional<int> fd;
-    };
-    const Case cases[] = {
-        {"3", 3},
-        {"17", 17},
-        {"0", std::nullopt},
-        {"2", std::nullopt},
-        {"", std::nullopt},
-        {"-5", std::nullopt},
-        {" 5", std::nullopt},
-        {"5x", std::nullopt},
-        {"1234567890", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("value: [" + c.value + "]");
-        EXPECT_EQ(os::parse_report_fd(c.value), c.fd);
-    }
 }
 
 TEST(LineSplitter, LinesAcrossReadsWithOrWithoutCarriageReturn) {
