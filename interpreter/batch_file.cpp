@@ -6,7 +6,7 @@
 #include "interpreter/messages.h"
 #include "interpreter/safe_name.h"
 #include "interpreter/text.h"
-#include "interpreter/unique_fd.h"
+#include "os/unique_fd.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@ constexpr int kMaxDepth = 16;
 
 // The whole file, or the error number.
 std::optional<std::string> read_whole(const std::string& path, int& error) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) {
         error = errno;
         return std::nullopt;

@@ -5,7 +5,7 @@
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-#include "interpreter/unique_fd.h"
+#include "os/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@ namespace {
 
 // -1: no regular file, left unread (a FIFO would wait for a writer for good).
 int show_file(Session& session, const std::string& path) {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    os::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid()) return errno;
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return errno;

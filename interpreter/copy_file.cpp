@@ -1,6 +1,6 @@
 #include "interpreter/copy_file.h"
 
-#include "interpreter/unique_fd.h"
+#include "os/unique_fd.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,7 +65,7 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
                      bool replace) {
     // Without blocking and checked once open: a FIFO or device put in the
     // file's place since it was looked at is neither waited for nor read.
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    os::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!in.valid()) return failed(Access::read);
     struct stat opened {};
     if (::fstat(in.get(), &opened) != 0) return failed(Access::read);
@@ -74,7 +74,7 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
     std::size_t slash = target.rfind('/');
     std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     mode_t mode = info.st_mode & kPermissionBits & ~current_umask();
-    UniqueFd out(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    os::UniqueFd out(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (!out.valid()) {
         // Old kernels and some file systems know no unnamed files.
         if (errno == EISDIR || errno == EOPNOTSUPP) return {EOPNOTSUPP, Access::write, false};
@@ -107,7 +107,7 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
     HeldSignals held;
     if (replace && ::unlink(target.c_str()) != 0 && errno != ENOENT) return failed(Access::write);
     if (int error = link_into_place(out.get(), target)) return {error, Access::write, false};
-    if (out.close() != 0) return failed(Access::write);
+    if (!out.close()) return failed(Access::write);
     return {};
 }
 

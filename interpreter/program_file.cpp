@@ -1,6 +1,6 @@
 #include "interpreter/program_file.h"
 
-#include "interpreter/unique_fd.h"
+#include "os/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +35,7 @@ ProgramFile inspect_program_file(const std::string& path, std::string_view name)
     // O_NONBLOCK keeps one swapped in meanwhile from holding the search up.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return file;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return file;
     const auto size = static_cast<std::uint64_t>(info.st_size);
     // Two bytes tell a DOS program; only such a file is read further.

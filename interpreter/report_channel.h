@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interpreter/unique_fd.h"
+#include "os/unique_fd.h"
 
 #include <optional>
 #include <string_view>
@@ -19,7 +19,7 @@ class ReportChannel {
     void send(std::string_view current_directory, std::optional<std::string_view> fault);
 
   private:
-    UniqueFd fd_;
+    os::UniqueFd fd_;
 };
 
 }  // namespace karvelon::interpreter
