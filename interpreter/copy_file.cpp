@@ -1,6 +1,7 @@
 #include "interpreter/copy_file.h"
 
 #include "os/unique_fd.h"
+#include "os/write_all.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,13 +90,9 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
             return failed(Access::read);
         }
         if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = ::write(out.get(), buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return failed(Access::write);
-            }
-            done += put;
+        const std::string_view piece(buffer, static_cast<std::size_t>(got));
+        if (const int error = os::write_all(out.get(), piece); error != 0) {
+            return {error, Access::write, false};
         }
     }
     // The umask was applied at creation; this makes the mode exact, also

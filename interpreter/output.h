@@ -5,9 +5,6 @@
 
 namespace karvelon::interpreter {
 
-// Writes all of text to fd, going on after interruptions; false on failure.
-bool write_all(int fd, std::string_view text);
-
 // Where commands write: their output, buffered until the command is done or
 // a program is started, and their messages, which flush the output first so
 // that the two stay in order on a shared terminal.

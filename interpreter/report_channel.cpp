@@ -1,13 +1,12 @@
 #include "interpreter/report_channel.h"
 
-#include "interpreter/output.h"
-
 #include <fcntl.h>
 
 #include <csignal>
 #include <cstdlib>
 
 #include "os/report_records.h"
+#include "os/write_all.h"
 
 namespace karvelon::interpreter {
 
@@ -29,7 +28,8 @@ void ReportChannel::send(std::string_view current_directory,
     if (!fd_.valid()) return;
     // A tool that stopped listening must not turn the ending into a crash.
     std::signal(SIGPIPE, SIG_IGN);
-    write_all(fd_.get(), os::encode_report(current_directory, fault));
+    [[maybe_unused]] const int error =
+        os::write_all(fd_.get(), os::encode_report(current_directory, fault));
     fd_.reset();
 }
 
