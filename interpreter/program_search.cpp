@@ -3,6 +3,7 @@
 #include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/text.h"
+#include "os/search_path.h"
 
 #include <sys/stat.h>
 
@@ -22,13 +23,9 @@ constexpr int kAnyCaseRank = 2;
 // left out: it holds nothing new, and each directory is read in full.
 std::vector<std::string> path_directories() {
     const char* path_variable = std::getenv("PATH");
-    std::string_view search = path_variable != nullptr ? path_variable : "";
     std::vector<std::string> directories;
     std::vector<std::pair<dev_t, ino_t>> seen;
-    while (true) {
-        std::size_t colon = search.find(':');
-        std::string_view directory = search.substr(0, colon);
-        std::string name(directory.empty() ? "." : directory);
+    for (std::string& name : os::split_search_path(path_variable != nullptr ? path_variable : "")) {
         struct stat info {};
         if (::stat(name.c_str(), &info) != 0) {
             directories.push_back(std::move(name));
@@ -36,8 +33,6 @@ std::vector<std::string> path_directories() {
             seen.emplace_back(info.st_dev, info.st_ino);
             directories.push_back(std::move(name));
         }
-        if (colon == std::string_view::npos) break;
-        search.remove_prefix(colon + 1);
     }
     return directories;
 }
