@@ -23,8 +23,8 @@
 #include "base/runtime_error.h"
 #include "command/command_line.h"
 #include "command/logical_directory.h"
-#include "command/process_table.h"
 #include "console/console.h"
+#include "os/process_table.h"
 #include "os/report_records.h"
 
 namespace karvelon::command {
@@ -154,7 +154,7 @@ void reap_exited_children() {
 // Everything that descends from the tool: the interpreter, its programs and,
 // since the tool is their subreaper, the orphans of any of them.
 std::vector<pid_t> everything_started() {
-    return descendants(getpid(), read_process_table());
+    return os::descendants(getpid(), os::read_process_table());
 }
 
 void signal_everything_started(int signal) {

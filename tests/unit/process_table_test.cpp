@@ -1,11 +1,11 @@
-#include "command/process_table.h"
+#include "os/process_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace karvelon::command {
+namespace karvelon::os {
 namespace {
 
 TEST(ProcessTable, StateAndParentFromAStatLine) {
@@ -55,4 +55,4 @@ TEST(ProcessTable, ALoopInTheTableEnds) {
 }
 
 }  // namespace
-}  // namespace karvelon::command
+}  // namespace karvelon::os

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace karvelon::command {
+namespace karvelon::os {
 
 struct ProcessEntry {
     pid_t pid;
@@ -29,4 +29,4 @@ std::vector<pid_t> descendants(pid_t root, std::span<const ProcessEntry> table);
 // and wait only to be collected, left out.
 std::vector<ProcessEntry> read_process_table();
 
-}  // namespace karvelon::command
+}  // namespace karvelon::os

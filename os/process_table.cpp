@@ -1,4 +1,4 @@
-#include "command/process_table.h"
+#include "os/process_table.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <charconv>
 #include <string>
 
-namespace karvelon::command {
+namespace karvelon::os {
 
 std::optional<StatFields> fields_from_stat(std::string_view stat_line) {
     // "PID (NAME) STATE PARENT ...": the name may hold spaces and parentheses,
@@ -74,4 +74,4 @@ std::vector<ProcessEntry> read_process_table() {
     return table;
 }
 
-}  // namespace karvelon::command
+}  // namespace karvelon::os
