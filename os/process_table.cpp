@@ -1,12 +1,12 @@
 #include "os/process_table.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <array>
 #include <charconv>
 #include <string>
+
+#include "os/small_file.h"
 
 namespace karvelon::os {
 
@@ -41,21 +41,6 @@ std::vector<pid_t> descendants(pid_t root, std::span<const ProcessEntry> table) 
     return found;
 }
 
-namespace {
-std::optional<std::string> read_small_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    char buffer[512];
-    ssize_t n = 0;
-    do {
-        n = ::read(fd, buffer, sizeof buffer);
-    } while (n < 0 && errno == EINTR);
-    ::close(fd);
-    if (n <= 0) return std::nullopt;
-    return std::string(buffer, static_cast<std::size_t>(n));
-}
-}  // namespace
-
 std::vector<ProcessEntry> read_process_table() {
     std::vector<ProcessEntry> table;
     DIR* proc = opendir("/proc");
@@ -65,9 +50,11 @@ std::vector<ProcessEntry> read_process_table() {
         pid_t pid = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
         if (error != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
-        const auto line = read_small_file("/proc/" + std::string(name) + "/stat");
-        if (!line) continue;
-        const auto fields = fields_from_stat(*line);
+        std::array<char, 512> buffer{};
+        const std::string path = "/proc/" + std::string(name) + "/stat";
+        const std::string_view line = read_small_file(path.c_str(), buffer);
+        if (line.empty()) continue;
+        const auto fields = fields_from_stat(line);
         if (fields && fields->state != 'Z') table.push_back({pid, fields->parent});
     }
     closedir(proc);
