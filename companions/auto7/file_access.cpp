@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "os/unique_fd.h"
+
 namespace karvelon::auto7 {
 
 namespace {
@@ -20,50 +22,21 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-}  // namespace
-
-UniqueFd::~UniqueFd() {
-    close();
-}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int UniqueFd::release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-bool UniqueFd::close() {
-    if (fd_ < 0) return true;
-    int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0;
-}
-
-namespace {
-
 // A regular file opened for reading; a FIFO or device is never opened for
 // reading, as that could wait for ever.
-UniqueFd open_regular(const std::string& path, struct stat& st, int& error) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+os::UniqueFd open_regular(const std::string& path, struct stat& st, int& error) {
+    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         error = errno;
         return fd;
     }
     if (fstat(fd.get(), &st) != 0) {
         error = errno;
-        return UniqueFd();
+        return os::UniqueFd();
     }
     if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
-        return UniqueFd();
+        return os::UniqueFd();
     }
     return fd;
 }
@@ -74,7 +47,7 @@ int read_in_pieces(const std::string& path, const std::function<bool(std::string
                    std::uint64_t* total) {
     struct stat st {};
     int error = 0;
-    UniqueFd fd = open_regular(path, st, error);
+    os::UniqueFd fd = open_regular(path, st, error);
     if (fd.get() < 0) return error;
     if (total) *total = static_cast<std::uint64_t>(st.st_size);
     std::string piece(kPieceSize, '\0');
@@ -90,7 +63,7 @@ int read_in_pieces(const std::string& path, const std::function<bool(std::string
 ReadResult read_file(const std::string& path, std::size_t limit) {
     struct stat st {};
     int error = 0;
-    UniqueFd fd = open_regular(path, st, error);
+    os::UniqueFd fd = open_regular(path, st, error);
     if (fd.get() < 0) return {std::nullopt, error};
     if (static_cast<std::uint64_t>(st.st_size) > limit) return {std::nullopt, EFBIG};
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');

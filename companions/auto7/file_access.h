@@ -1,4 +1,4 @@
-// The few file operations auto7 needs, with descriptors owned by RAII.
+// The few file operations auto7 needs.
 #pragma once
 
 #include <ctime>
@@ -9,23 +9,6 @@
 #include <vector>
 
 namespace karvelon::auto7 {
-
-class UniqueFd {
-  public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    ~UniqueFd();
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
-    int release();
-    // Closes now and says whether the close succeeded (writes can fail there).
-    bool close();
-
-  private:
-    int fd_;
-};
 
 struct ReadResult {
     std::optional<std::string> bytes;

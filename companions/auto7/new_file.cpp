@@ -36,7 +36,7 @@ NewFile::NewFile(Kind wanted) {
     if (wanted == Kind::unnamed) {
         int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kMode);
         if (fd >= 0) {
-            fd_ = UniqueFd(fd);
+            fd_ = os::UniqueFd(fd);
             return;
         }
         // Any other error would stop a named file too.
@@ -50,7 +50,7 @@ NewFile::NewFile(Kind wanted) {
         std::string name = hidden_name(attempt);
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
         if (fd >= 0) {
-            fd_ = UniqueFd(fd);
+            fd_ = os::UniqueFd(fd);
             temp_name_ = std::move(name);
             return;
         }

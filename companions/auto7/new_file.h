@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "companions/auto7/file_access.h"
+#include "os/unique_fd.h"
 
 namespace karvelon::auto7 {
 
@@ -62,7 +63,7 @@ class NewFile {
     // Held first and released last: no signal can end the program between
     // the hidden name's making and its removal.
     std::optional<HeldSignals> held_;
-    UniqueFd fd_;
+    os::UniqueFd fd_;
     std::string temp_name_;  // the hidden name of a named file, until it is moved
     int error_ = 0;
 };

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <string>
 
-#include "companions/auto7/file_access.h"
+#include "os/unique_fd.h"
 
 namespace karvelon::auto7 {
 
 Answer ask_at_terminal(std::string_view question) {
-    UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    os::UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (tty.get() < 0) return Answer::no_terminal;
     std::string_view rest = question;
     while (!rest.empty()) {
