@@ -90,16 +90,6 @@ std::optional<std::vector<std::string>> list_directory(const std::string& path) 
     return names;
 }
 
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 bool exists(const std::string& name) {
     struct stat st {};
     return lstat(name.c_str(), &st) == 0;

@@ -31,9 +31,6 @@ int read_in_pieces(const std::string& path, const std::function<bool(std::string
 // The names in a directory, "." and ".." left out.
 std::optional<std::vector<std::string>> list_directory(const std::string& path);
 
-// Writes all of bytes to fd. Returns 0 or an errno.
-int write_all(int fd, std::string_view bytes);
-
 bool exists(const std::string& name);
 
 }  // namespace karvelon::auto7

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "os/write_all.h"
+
 namespace karvelon::auto7 {
 
 namespace {
@@ -65,7 +67,7 @@ NewFile::~NewFile() {
 }
 
 bool NewFile::write_all(std::string_view bytes) {
-    if (int error = auto7::write_all(fd_.get(), bytes)) {
+    if (int error = os::write_all(fd_.get(), bytes)) {
         error_ = error;
         return false;
     }

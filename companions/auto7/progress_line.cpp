@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "os/write_all.h"
 
 namespace karvelon::auto7 {
 
@@ -18,12 +18,8 @@ constexpr std::string_view kEraseToEnd = "\x1b[K";
 ProgressLine::ProgressLine(int fd, bool wanted) : fd_(fd), active_(wanted && isatty(fd) == 1) {}
 
 void ProgressLine::write_all(std::string_view bytes) const {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    // A progress line that cannot be shown is no reason to stop decoding.
+    [[maybe_unused]] const int error = os::write_all(fd_, bytes);
 }
 
 void ProgressLine::show(std::string_view text) {

@@ -7,19 +7,14 @@
 #include <string>
 
 #include "os/unique_fd.h"
+#include "os/write_all.h"
 
 namespace karvelon::auto7 {
 
 Answer ask_at_terminal(std::string_view question) {
     os::UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (tty.get() < 0) return Answer::no_terminal;
-    std::string_view rest = question;
-    while (!rest.empty()) {
-        ssize_t n = ::write(tty.get(), rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Answer::no_terminal;
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (os::write_all(tty.get(), question) != 0) return Answer::no_terminal;
     // A terminal left in raw mode sends CR for Enter, so CR ends the answer too.
     std::string answer;
     char c = 0;
