@@ -26,6 +26,7 @@
 #include "console/console.h"
 #include "os/process_table.h"
 #include "os/report_records.h"
+#include "os/unique_fd.h"
 
 namespace karvelon::command {
 
@@ -36,37 +37,30 @@ namespace {
 class ReportPipe {
   public:
     ReportPipe() {
-        if (pipe2(fds_, O_CLOEXEC) != 0) {
+        int fds[2] = {-1, -1};
+        if (pipe2(fds, O_CLOEXEC) != 0) {
             error_ = errno;
-            fds_[0] = fds_[1] = -1;
             return;
         }
+        read_end_.reset(fds[0]);
+        write_end_.reset(fds[1]);
         // The interpreter inherits the write end; it marks it close-on-exec itself.
-        fcntl(fds_[1], F_SETFD, 0);
+        fcntl(write_end_.get(), F_SETFD, 0);
     }
-    ~ReportPipe() {
-        close_write();
-        if (fds_[0] >= 0) ::close(fds_[0]);
-    }
-    ReportPipe(const ReportPipe&) = delete;
-    ReportPipe& operator=(const ReportPipe&) = delete;
 
     // The error number with which the pipe could not be made, 0 when it was.
     int error() const { return error_; }
-    int write_fd() const { return fds_[1]; }
-    void close_write() {
-        if (fds_[1] >= 0) ::close(fds_[1]);
-        fds_[1] = -1;
-    }
+    int write_fd() const { return write_end_.get(); }
+    void close_write() { write_end_.reset(); }
     // What the interpreter wrote before it ended. Non-blocking: a program that
     // kept the pipe open must not hold the tool.
     std::string drain() {
         std::string bytes;
-        if (fds_[0] < 0) return bytes;
-        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+        if (!read_end_.valid()) return bytes;
+        fcntl(read_end_.get(), F_SETFL, O_NONBLOCK);
         char buffer[4096];
         while (true) {
-            const ssize_t n = ::read(fds_[0], buffer, sizeof buffer);
+            const ssize_t n = ::read(read_end_.get(), buffer, sizeof buffer);
             if (n > 0) {
                 bytes.append(buffer, static_cast<std::size_t>(n));
                 continue;
@@ -78,7 +72,9 @@ class ReportPipe {
     }
 
   private:
-    int fds_[2] = {-1, -1};
+    // Declared in this order so that the write end closes first.
+    os::UniqueFd read_end_;
+    os::UniqueFd write_end_;
     int error_ = 0;
 };
 
@@ -175,21 +171,6 @@ void kill_everything_started() {
     }
 }
 
-// A descriptor that becomes readable when the process has ended.
-class ProcessHandle {
-  public:
-    explicit ProcessHandle(pid_t pid) : fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
-    ~ProcessHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // How long the command may take to end after the tool has passed an ending
 // signal on, before it is killed.
 constexpr auto kGraceTime = std::chrono::seconds(2);
@@ -198,7 +179,8 @@ constexpr auto kGraceTime = std::chrono::seconds(2);
 // and everything it started end first, so that nothing runs on after the tool.
 int wait_for(pid_t child, const console::Console& console) {
     using clock = std::chrono::steady_clock;
-    ProcessHandle handle(child);
+    // A descriptor that becomes readable when the process has ended.
+    const os::UniqueFd handle(static_cast<int>(syscall(SYS_pidfd_open, child, 0)));
     std::optional<clock::time_point> deadline;
     while (true) {
         int status = 0;
@@ -214,7 +196,7 @@ int wait_for(pid_t child, const console::Console& console) {
             kill_everything_started();
             continue;
         }
-        if (handle.fd() < 0) {
+        if (handle.get() < 0) {
             // No process descriptor (an old kernel, no descriptor left): a
             // plain wait, which an arriving signal interrupts.
             if (deadline) {
@@ -225,7 +207,7 @@ int wait_for(pid_t child, const console::Console& console) {
             }
             continue;
         }
-        pollfd fds[2] = {{handle.fd(), POLLIN, 0}, {console.wake_fd(), POLLIN, 0}};
+        pollfd fds[2] = {{handle.get(), POLLIN, 0}, {console.wake_fd(), POLLIN, 0}};
         // Once the ending has begun only the command's end or the deadline counts.
         const nfds_t count = deadline || console.wake_fd() < 0 ? 1 : 2;
         int timeout = -1;
