@@ -4,7 +4,6 @@
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -26,6 +25,7 @@
 #include "console/console.h"
 #include "os/process_table.h"
 #include "os/report_records.h"
+#include "os/spawn.h"
 #include "os/unique_fd.h"
 
 namespace karvelon::command {
@@ -78,48 +78,18 @@ class ReportPipe {
     int error_ = 0;
 };
 
-class SpawnSetup {
-  public:
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawnattr_init(&attributes_);
-    }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attributes_);
-        posix_spawn_file_actions_destroy(&actions_);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    // The command gets the terminal itself, whatever the tool's own standard
-    // streams are, and the default handling of every signal the tool changes.
-    int prepare(int tty_fd) {
-        int error = 0;
-        for (int target = 0; target <= 2 && error == 0; ++target) {
-            error = posix_spawn_file_actions_adddup2(&actions_, tty_fd, target);
-        }
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGTTOU, SIGTTIN}) {
-            sigaddset(&defaults, s);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        if (error == 0) error = posix_spawnattr_setsigdefault(&attributes_, &defaults);
-        if (error == 0) error = posix_spawnattr_setsigmask(&attributes_, &none);
-        if (error == 0) {
-            error = posix_spawnattr_setflags(&attributes_,
-                                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        }
-        return error;
-    }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-
-  private:
-    posix_spawn_file_actions_t actions_;
-    posix_spawnattr_t attributes_;
-};
+// Starts the interpreter. The command gets the terminal itself, whatever the
+// tool's own standard streams are, and the default handling of every signal
+// the tool changes.
+int spawn_interpreter(pid_t& child, const std::string& path, const std::vector<std::string>& argv,
+                      const std::vector<std::string>& environment, int tty_fd) {
+    os::SpawnFileActions actions;
+    for (int target = 0; target <= 2; ++target) actions.duplicate(tty_fd, target);
+    os::SpawnAttributes attributes;
+    os::set_fresh_signals(attributes,
+                          {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGTTOU, SIGTTIN});
+    return os::spawn(child, path, argv, &environment, attributes, &actions);
+}
 
 bool directory_of_missing(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -239,29 +209,18 @@ void CommandRunner::run_command(std::string_view command_text) {
     // and the next command would run in the wrong place: nothing is started.
     ReportPipe report;
     if (report.error() != 0) throw RuntimeError{start_failure_error(report.error(), false)};
-    std::vector<std::string> environment =
+    const std::vector<std::string> environment =
         with_entry(with_entry(environment_, "PWD", current_directory_), os::kReportVariable,
                    std::to_string(report.write_fd()));
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = *comspec;
-    std::string argument_storage = argument.value_or("");
-    std::vector<char*> argv = {path.data()};
-    if (argument) argv.push_back(argument_storage.data());
-    argv.push_back(nullptr);
+    const std::string& path = *comspec;
+    std::vector<std::string> argv = {path};
+    if (argument) argv.push_back(*argument);
 
     console_.hand_over();
     // The interpreter and its command get what the tool does not need.
     malloc_trim(0);
-    SpawnSetup setup;
     pid_t child = -1;
-    int start_error = setup.prepare(console_.tty_fd());
-    if (start_error == 0) {
-        start_error = posix_spawn(&child, path.c_str(), setup.actions(), setup.attributes(),
-                                  argv.data(), envp.data());
-    }
+    const int start_error = spawn_interpreter(child, path, argv, environment, console_.tty_fd());
     report.close_write();
     int status = 0;
     if (start_error == 0) status = wait_for(child, console_);
