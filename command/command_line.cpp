@@ -21,27 +21,6 @@ std::optional<std::string> interpreter_argument(std::string_view command_text) {
     return argument;
 }
 
-std::vector<std::string> with_entry(std::vector<std::string> environment, std::string_view name,
-                                    std::string_view value) {
-    std::string entry(name);
-    entry += '=';
-    const std::size_t prefix = entry.size();
-    entry += value;
-    std::vector<std::string> result;
-    result.reserve(environment.size() + 1);
-    bool placed = false;
-    for (std::string& existing : environment) {
-        if (existing.compare(0, prefix, entry, 0, prefix) != 0) {
-            result.push_back(std::move(existing));
-        } else if (!placed) {
-            result.push_back(entry);
-            placed = true;
-        }
-    }
-    if (!placed) result.push_back(std::move(entry));
-    return result;
-}
-
 int start_failure_error(int error_number, bool directory_missing) {
     switch (error_number) {
         case ENOENT:

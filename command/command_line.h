@@ -18,12 +18,6 @@ std::optional<std::string> find_comspec(const std::vector<std::string>& environm
 // and the first 255 bytes of the text.
 std::optional<std::string> interpreter_argument(std::string_view command_text);
 
-// The environment with NAME=value as its one entry of that name: the first
-// inherited entry is replaced in its place, any further ones go, and with
-// none it is added at the end.
-std::vector<std::string> with_entry(std::vector<std::string> environment, std::string_view name,
-                                    std::string_view value);
-
 // The run-time error for a failed start, from the error number that starting
 // returned; a missing file whose directory is missing is error 76.
 int start_failure_error(int error_number, bool directory_missing);

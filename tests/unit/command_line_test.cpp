@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 
+#include "command/command_environment.h"
+
 namespace karvelon::command {
 namespace {
 
