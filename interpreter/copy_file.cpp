@@ -1,5 +1,6 @@
 #include "interpreter/copy_file.h"
 
+#include "os/held_signals.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 namespace karvelon::interpreter {
@@ -25,24 +25,6 @@ mode_t current_umask() {
     ::umask(mask);
     return mask;
 }
-
-// Holds every signal that can be held while the copy gets its name, so that
-// only SIGKILL can come between taking the old target's name away and
-// giving it to the copy; the held ones arrive once this goes.
-class HeldSignals {
-  public:
-    HeldSignals() {
-        sigset_t all;
-        sigfillset(&all);
-        ::sigprocmask(SIG_BLOCK, &all, &old_);
-    }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-    ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
-  private:
-    sigset_t old_{};
-};
 
 // Gives the unnamed file fd the name target.
 int link_into_place(int fd, const std::string& target) {
@@ -101,7 +83,10 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
     const timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out.get(), times) != 0) return failed(Access::write);
 
-    HeldSignals held;
+    // Every signal that can be held is held while the copy gets its name, so
+    // that only SIGKILL can come between taking the old target's name away
+    // and giving it to the copy; the held ones arrive once this goes.
+    const os::HeldSignals held;
     if (replace && ::unlink(target.c_str()) != 0 && errno != ENOENT) return failed(Access::write);
     if (int error = link_into_place(out.get(), target)) return {error, Access::write, false};
     if (!out.close()) return failed(Access::write);

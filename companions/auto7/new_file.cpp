@@ -23,17 +23,6 @@ std::string hidden_name(int attempt) {
 
 }  // namespace
 
-HeldSignals::HeldSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-}
-
-HeldSignals::~HeldSignals() {
-    sigprocmask(SIG_SETMASK, &previous_, nullptr);
-}
-
 NewFile::NewFile(Kind wanted) {
     if (wanted == Kind::unnamed) {
         int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kMode);
@@ -47,7 +36,7 @@ NewFile::NewFile(Kind wanted) {
             return;
         }
     }
-    held_.emplace();
+    held_.emplace(kEndingSignals);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = hidden_name(attempt);
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
@@ -114,7 +103,7 @@ int NewFile::replace(const std::string& name) {
     if (unnamed()) {
         // A name of its own first, then moved over the old file in one step;
         // nothing may end the program in between.
-        HeldSignals held;
+        const os::HeldSignals held(kEndingSignals);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string temp = hidden_name(attempt);
             int error = link_under(temp);

@@ -13,22 +13,13 @@
 #include <string_view>
 
 #include "companions/auto7/file_access.h"
+#include "os/held_signals.h"
 #include "os/unique_fd.h"
 
 namespace karvelon::auto7 {
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT held back for as long as this lives;
-// one that came meanwhile takes effect when it goes.
-class HeldSignals {
-  public:
-    HeldSignals();
-    ~HeldSignals();
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-
-  private:
-    sigset_t previous_{};
-};
+// The signals that end a program, held back while a file has its hidden name.
+inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 class NewFile {
   public:
@@ -62,7 +53,7 @@ class NewFile {
 
     // Held first and released last: no signal can end the program between
     // the hidden name's making and its removal.
-    std::optional<HeldSignals> held_;
+    std::optional<os::HeldSignals> held_;
     os::UniqueFd fd_;
     std::string temp_name_;  // the hidden name of a named file, until it is moved
     int error_ = 0;
