@@ -4,6 +4,7 @@
 #include "interpreter/logical_path.h"
 #include "interpreter/text.h"
 #include "interpreter/wildcard.h"
+#include "os/directory_stream.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,16 +14,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace karvelon::interpreter {
 
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirStream = std::unique_ptr<DIR, DirCloser>;
 
 // stat, or lstat for a link that leads nowhere, so that it is still listed.
 int status_of(const std::string& path, struct stat& info) {
@@ -39,7 +34,7 @@ bool is_dot_or_dot_dot(std::string_view name) {
 // pick_entry would pick, read as the directory is read so that nothing is
 // held; empty when there is none.
 std::string pick_while_reading(const std::string& directory, std::string_view name, int& error) {
-    DirStream dir(::opendir(directory.c_str()));
+    os::DirectoryStream dir(::opendir(directory.c_str()));
     if (!dir) {
         error = errno;
         return {};
@@ -141,7 +136,7 @@ std::string join_path(std::string_view directory, std::string_view name) {
 }
 
 int read_names(const std::string& directory, std::vector<std::string>& names) {
-    DirStream dir(::opendir(directory.c_str()));
+    os::DirectoryStream dir(::opendir(directory.c_str()));
     if (!dir) return errno;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
@@ -152,7 +147,7 @@ int read_names(const std::string& directory, std::vector<std::string>& names) {
 }
 
 int read_names(const std::string& directory, NameList& names, std::string_view pattern) {
-    DirStream dir(::opendir(directory.c_str()));
+    os::DirectoryStream dir(::opendir(directory.c_str()));
     if (!dir) return errno;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {

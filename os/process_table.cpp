@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string>
 
+#include "os/directory_stream.h"
 #include "os/small_file.h"
 
 namespace karvelon::os {
@@ -43,9 +44,9 @@ std::vector<pid_t> descendants(pid_t root, std::span<const ProcessEntry> table) 
 
 std::vector<ProcessEntry> read_process_table() {
     std::vector<ProcessEntry> table;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return table;
-    while (const dirent* entry = readdir(proc)) {
+    const DirectoryStream proc(opendir("/proc"));
+    if (!proc) return table;
+    while (const dirent* entry = readdir(proc.get())) {
         const std::string_view name = entry->d_name;
         pid_t pid = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
@@ -57,7 +58,6 @@ std::vector<ProcessEntry> read_process_table() {
         const auto fields = fields_from_stat(line);
         if (fields && fields->state != 'Z') table.push_back({pid, fields->parent});
     }
-    closedir(proc);
     return table;
 }
 

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "os/directory_stream.h"
 #include "os/unique_fd.h"
 
 namespace karvelon::auto7 {
@@ -17,10 +17,6 @@ namespace karvelon::auto7 {
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
 
 // A regular file opened for reading; a FIFO or device is never opened for
 // reading, as that could wait for ever.
@@ -80,7 +76,7 @@ ReadResult read_file(const std::string& path, std::size_t limit) {
 }
 
 std::optional<std::vector<std::string>> list_directory(const std::string& path) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(path.c_str()));
+    const os::DirectoryStream dir(opendir(path.c_str()));
     if (!dir) return std::nullopt;
     std::vector<std::string> names;
     while (const dirent* entry = readdir(dir.get())) {
