@@ -16,6 +16,8 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "dialogue/dialogue.h"
+#include "os/unique_fd.h"
+#include "os/write_all.h"
 #include "support/ending.h"
 #include "support/error_report.h"
 #include "support/startup_checks.h"
@@ -28,11 +30,9 @@ namespace {
 // A refused start writes at the cursor, with no line end, and nothing else.
 // Nothing here allocates: it also reports that memory ran out.
 void show_refusal(std::string_view message) {
-    int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    const bool own = fd >= 0;
-    if (!own) fd = STDERR_FILENO;
-    [[maybe_unused]] const ssize_t n = ::write(fd, message.data(), message.size());
-    if (own) ::close(fd);
+    const karvelon::os::UniqueFd tty(::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    [[maybe_unused]] const int error =
+        karvelon::os::write_all(tty.valid() ? tty.get() : STDERR_FILENO, message);
 }
 
 std::vector<std::string> environment_at_start() {

@@ -16,6 +16,7 @@
 #include "companions/auto7/messages.h"
 #include "companions/auto7/set_names.h"
 #include "companions/common/failure_pause.h"
+#include "os/write_all.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int run_guarded(int argc, char** argv) {
         // Written without allocating: there may be no memory for more.
         const std::string_view message = auto7::text::out_of_memory();
         std::fflush(stdout);
-        [[maybe_unused]] auto written = ::write(STDERR_FILENO, message.data(), message.size());
+        [[maybe_unused]] const int error = os::write_all(STDERR_FILENO, message);
         return auto7::kFailed;
     }
 }
