@@ -18,6 +18,7 @@
 
 #include "bench/opening_screen_bytes.h"
 #include "bench/raw_pty.h"
+#include "bench/screen_difference.h"
 #include "tests/harness/pty_session.h"
 
 namespace {
@@ -36,26 +37,6 @@ constexpr std::string_view kDirtyStart =
 bool prompt_shown(const PtySession& s) {
     return s.text(21, 1, static_cast<int>(kPrompt.size())) == kPrompt && s.cursor_visible() &&
            s.cursor() == karvelon::pty::Position{21, static_cast<int>(kPrompt.size()) + 1};
-}
-
-// The cells that differ, as a person sees them: glyph, and for what is not
-// blank its foreground, blink and boldness; the background everywhere; the
-// cursor and whether it shows.
-int differences(const PtySession& a, const PtySession& b) {
-    int found = 0;
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            const auto x = a.cell(row, column);
-            const auto y = b.cell(row, column);
-            if (x.blank() != y.blank() || x.background != y.background ||
-                (!x.blank() && (x.glyph != y.glyph || x.foreground != y.foreground ||
-                                x.blink != y.blink || x.bold != y.bold))) {
-                ++found;
-            }
-        }
-    }
-    if (a.cursor() != b.cursor() || a.cursor_visible() != b.cursor_visible()) ++found;
-    return found;
 }
 
 std::vector<std::string> environment_for_tool() {
@@ -77,7 +58,7 @@ std::string recorded_bytes(const std::string& program, const PtySession& least) 
         std::fprintf(stderr, "%s: no prompt\n%s", program.c_str(), session.dump().c_str());
         std::exit(1);
     }
-    if (const int n = differences(session, least); n != 0) {
+    if (const int n = karvelon::bench::screen_differences(session, least); n != 0) {
         std::fprintf(stderr, "%s and the least stream differ in %d cells\n%s", program.c_str(), n,
                      session.dump().c_str());
         std::exit(1);
