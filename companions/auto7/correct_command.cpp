@@ -5,7 +5,6 @@
 #include "companions/auto7/correction_file.h"
 #include "companions/auto7/data_line.h"
 #include "companions/auto7/error_report.h"
-#include "companions/auto7/file_access.h"
 #include "companions/auto7/header_line.h"
 #include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
@@ -13,6 +12,7 @@
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"
+#include "companions/common/file_access.h"
 
 namespace karvelon::auto7 {
 

@@ -4,7 +4,6 @@
 
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/error_report.h"
-#include "companions/auto7/file_access.h"
 #include "companions/auto7/file_name.h"
 #include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
@@ -15,6 +14,7 @@
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/text_lines.h"
 #include "companions/auto7/words.h"
+#include "companions/common/file_access.h"
 
 namespace karvelon::auto7 {
 

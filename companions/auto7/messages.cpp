@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "companions/auto7/file_access.h"
 #include "companions/auto7/words.h"
+#include "companions/common/file_access.h"
 #include "interpreter/messages.h"
 #include "interpreter/safe_name.h"
 

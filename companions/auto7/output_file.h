@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "companions/auto7/dos_time.h"
-#include "companions/auto7/terminal_question.h"
+#include "companions/common/terminal_question.h"
 
 namespace karvelon::auto7 {
 

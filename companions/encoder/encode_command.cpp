@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "companions/auto7/file_access.h"
 #include "companions/auto7/header_line.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"
+#include "companions/common/file_access.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/input_file.h"
 #include "companions/encoder/messages.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/terminal_question.h"
+#include "companions/common/terminal_question.h"
 
 namespace karvelon::encoder {
 

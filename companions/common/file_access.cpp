@@ -1,4 +1,4 @@
-#include "companions/auto7/file_access.h"
+#include "companions/common/file_access.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "companions/auto7/terminal_question.h"
+#include "companions/common/terminal_question.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-// The few file operations auto7 needs.
+// The few file operations auto7 and karvelon-7plus need.
 #pragma once
 
 #include <ctime>
