@@ -78,7 +78,9 @@ ToolRun run_tool(const fs::path& start, const fs::path& wrapper_log, bool with_w
     if (with_wrapper) environment.push_back("COMSPEC=" + (start.parent_path() / "cmd").string());
     RawPty pty({(kBuild / "bin/karvelon").string()}, environment, start.string());
     ToolRun run;
-    std::size_t at = 0;
+    // Answered as a terminal answers the tool's question where its cursor is.
+    std::size_t at = pty.read_until("\x1b[6n", 0);
+    pty.send("\x1b[1;1R");
     for (const Question& question : kQuestions) {
         at = pty.read_until(question.shown, at);
         at = pty.read_until(kCursorShown, at);
