@@ -121,6 +121,17 @@ void expect_only_whole_copies_added(const testing_support::TreeSnapshot& before,
     }
 }
 
+// No file of the operator's is lost or changed, and whatever the run added is
+// a whole copy of a file that was there before.
+void expect_nothing_lost(const OperatorTree& tree, const Choices& choices,
+                         const testing_support::TreeSnapshot& before) {
+    const auto after = snapshot_tree(tree.root());
+    for (const std::string& fault : lost_or_changed(tree, choices, before, after)) {
+        ADD_FAILURE() << fault;
+    }
+    expect_only_whole_copies_added(before, after);
+}
+
 enum class Recipient {
     Terminal,     // Ctrl-C typed, so the terminal signals its foreground
     Interpreter,  // the interpreter that is copying
@@ -205,11 +216,7 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
         EXPECT_EQ(result.missing_prompt, "") << result.screen;
     }
 
-    const auto after = snapshot_tree(tree.root());
-    for (const std::string& fault : lost_or_changed(tree, choices, before, after)) {
-        ADD_FAILURE() << fault;
-    }
-    expect_only_whole_copies_added(before, after);
+    expect_nothing_lost(tree, choices, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -298,11 +305,7 @@ TEST_P(InterruptedAuto7Question, LeavesNoFileLostAndNoPartialFile) {
         EXPECT_EQ(result.missing_prompt, "") << result.screen;
     }
 
-    const auto after = snapshot_tree(tree.root());
-    for (const std::string& fault : lost_or_changed(tree, choices, before, after)) {
-        ADD_FAILURE() << fault;
-    }
-    expect_only_whole_copies_added(before, after);
+    expect_nothing_lost(tree, choices, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
