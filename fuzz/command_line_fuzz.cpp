@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "dosname/letter_case.h"
 #include "fuzz/fuzz_check.h"
 #include "interpreter/command_line.h"
 #include "interpreter/line_splitter.h"
-#include "interpreter/text.h"
 
 using karvelon::fuzz::check;
 namespace interpreter = karvelon::interpreter;
+
+namespace dosname = karvelon::dosname;
 
 namespace {
 
@@ -23,7 +25,7 @@ bool within(std::string_view part, std::string_view whole) {
 
 bool has_blank(std::string_view text) {
     for (char c : text) {
-        if (interpreter::is_blank(c)) return true;
+        if (dosname::is_blank(c)) return true;
     }
     return false;
 }
@@ -31,7 +33,7 @@ bool has_blank(std::string_view text) {
 std::string without_blanks(std::string_view text) {
     std::string kept;
     for (char c : text) {
-        if (!interpreter::is_blank(c)) kept += c;
+        if (!dosname::is_blank(c)) kept += c;
     }
     return kept;
 }
@@ -66,7 +68,7 @@ void check_line(std::string_view line) {
     for (const std::string& one : arguments.switches) {
         check(!has_blank(one) && one.find('/') == std::string::npos,
               "a switch holds no blank and no slash");
-        check(one == interpreter::to_upper(one), "switches are kept upper case");
+        check(one == dosname::to_upper(one), "switches are kept upper case");
     }
 
     const auto invocation = interpreter::parse_invocation(line);

@@ -5,12 +5,12 @@
 // name, so ".." after a symbolic link leads back to the directory that
 // holds the link.
 
+#include "dosname/dos_name.h"
+#include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
-#include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/logical_path.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
 
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ namespace {
 // The logical directory that typed leads to from `from`, component by
 // component; the existing names are found without regard to case.
 Located walk(const std::string& from, std::string_view typed) {
-    DosPath dos = split_dos_path(typed);
+    dosname::DosPath dos = dosname::split_dos_path(typed);
     Located walked;
     walked.path = dos.absolute ? "/" : from;
     for (std::string_view component : dos.components) {
@@ -51,7 +51,7 @@ int builtin_cd(Session& session, std::string_view tail) {
     Arguments arguments = parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.empty()) {
-        session.output().line(safe_name(session.directory()));
+        session.output().line(dosname::safe_name(session.directory()));
         return 0;
     }
     if (arguments.words.size() > 1) {

@@ -1,7 +1,7 @@
 #include "interpreter/builtins.h"
 
+#include "dosname/letter_case.h"
 #include "interpreter/messages.h"
-#include "interpreter/text.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@ static_assert(std::ranges::is_sorted(kBuiltins, {}, &Builtin::name), "kept sorte
 }  // namespace
 
 const Builtin* find_builtin(std::string_view name) {
-    std::string lower = to_lower(name);
+    std::string lower = dosname::to_lower(name);
     const auto* found =
         std::ranges::lower_bound(kBuiltins, std::string_view(lower), {}, &Builtin::name);
     return found != kBuiltins.end() && found->name == lower ? &*found : nullptr;

@@ -1,6 +1,6 @@
 #include "interpreter/command_line.h"
 
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 
@@ -8,7 +8,7 @@ namespace {
 
 std::string_view skip_blanks(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && is_blank(text[i])) ++i;
+    while (i < text.size() && dosname::is_blank(text[i])) ++i;
     return text.substr(i);
 }
 
@@ -17,8 +17,8 @@ std::string_view skip_blanks(std::string_view text) {
 CommandWord split_command_word(std::string_view line) {
     line = skip_blanks(line);
     std::size_t end = 0;
-    while (end < line.size() && !is_blank(line[end]) && line[end] != '/' && line[end] != '.' &&
-           line[end] != '\\') {
+    while (end < line.size() && !dosname::is_blank(line[end]) && line[end] != '/' &&
+           line[end] != '.' && line[end] != '\\') {
         ++end;
     }
     return {line.substr(0, end), line.substr(end)};
@@ -28,9 +28,9 @@ std::vector<std::string> split_at_blanks(std::string_view text) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i])) ++i;
+        while (i < text.size() && dosname::is_blank(text[i])) ++i;
         std::size_t start = i;
-        while (i < text.size() && !is_blank(text[i])) ++i;
+        while (i < text.size() && !dosname::is_blank(text[i])) ++i;
         if (i > start) words.emplace_back(text.substr(start, i - start));
     }
     return words;
@@ -45,7 +45,7 @@ Arguments parse_arguments(std::string_view tail) {
         while (slash != std::string_view::npos) {
             rest = rest.substr(slash + 1);
             slash = rest.find('/');
-            arguments.switches.push_back(to_upper(rest.substr(0, slash)));
+            arguments.switches.push_back(dosname::to_upper(rest.substr(0, slash)));
         }
     }
     return arguments;

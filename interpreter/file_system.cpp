@@ -1,9 +1,9 @@
 #include "interpreter/file_system.h"
 
-#include "interpreter/dos_name.h"
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
+#include "dosname/wildcard.h"
 #include "interpreter/logical_path.h"
-#include "interpreter/text.h"
-#include "interpreter/wildcard.h"
 #include "os/directory_stream.h"
 
 #include <dirent.h>
@@ -43,7 +43,7 @@ std::string pick_while_reading(const std::string& directory, std::string_view na
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         std::string_view candidate = entry->d_name;
-        if (!is_dot_or_dot_dot(candidate) && equals_ignoring_case(candidate, name) &&
+        if (!is_dot_or_dot_dot(candidate) && dosname::equals_ignoring_case(candidate, name) &&
             (best.empty() || candidate < best)) {
             best = candidate;
         }
@@ -59,9 +59,9 @@ enum class Tried { found, absent, unsure };
 // answers from its cache: a directory of ten thousand names need not be
 // read to learn that none of them is "7plus.exe" in another case.
 Tried try_variants(const std::string& directory, std::string_view name, std::string& found) {
-    const std::size_t count = case_variant_count(name);
+    const std::size_t count = dosname::case_variant_count(name);
     for (std::size_t i = 0; i < count; ++i) {
-        std::string variant = case_variant(name, i);
+        std::string variant = dosname::case_variant(name, i);
         if (variant == name) continue;
         std::string path = join_path(directory, variant);
         struct stat info {};
@@ -88,7 +88,7 @@ std::string find_in(const std::string& directory, std::string_view name, int& er
     // did when every lookup read the directory.
     struct stat listed {};
     if (::stat(where.c_str(), &listed) == 0 &&
-        variants_cost_less(name, static_cast<std::uint64_t>(listed.st_size)) &&
+        dosname::variants_cost_less(name, static_cast<std::uint64_t>(listed.st_size)) &&
         ::faccessat(AT_FDCWD, where.c_str(), R_OK, AT_EACCESS) == 0) {
         std::string found;
         switch (try_variants(directory, name, found)) {
@@ -152,7 +152,8 @@ int read_names(const std::string& directory, NameList& names, std::string_view p
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         std::string_view name = entry->d_name;
-        if (!is_dot_or_dot_dot(name) && (pattern.empty() || wildcard_match(pattern, name))) {
+        if (!is_dot_or_dot_dot(name) &&
+            (pattern.empty() || dosname::wildcard_match(pattern, name))) {
             names.add(name, entry->d_type);
         }
         errno = 0;
@@ -179,7 +180,7 @@ namespace {
 // A typed path with ".." in it, taken by name from the logical current
 // directory, as cd takes it: "LINK\..\B" is B beside LINK, wherever LINK
 // leads, so that md, copy and cd of one name all mean the same directory.
-std::vector<std::string> by_name(const DosPath& dos) {
+std::vector<std::string> by_name(const dosname::DosPath& dos) {
     std::vector<std::string> components;
     if (!dos.absolute) {
         const std::string base = starting_directory();
@@ -204,7 +205,7 @@ std::vector<std::string> by_name(const DosPath& dos) {
 }  // namespace
 
 Located locate(std::string_view typed) {
-    DosPath dos = split_dos_path(typed);
+    dosname::DosPath dos = dosname::split_dos_path(typed);
     Located located;
     located.path = dos.absolute ? "/" : "";
     std::vector<std::string> components(dos.components.begin(), dos.components.end());
@@ -276,7 +277,7 @@ Located DirectoryIndex::locate(std::string_view name) {
 
 Expansion expand_name(std::string_view typed, const Located& located) {
     Expansion expansion;
-    std::string_view prefix = typed_directory_prefix(typed);
+    std::string_view prefix = dosname::typed_directory_prefix(typed);
     expansion.pattern = std::string(typed.substr(prefix.size()));
     expansion.prefix_ = std::string(prefix);
     expansion.error = located.error;
@@ -291,8 +292,9 @@ Expansion expand_name(std::string_view typed, const Located& located) {
 }
 
 Expansion expand(std::string_view typed) {
-    std::string_view prefix = typed_directory_prefix(typed);
-    if (!has_wildcards(typed.substr(prefix.size()))) return expand_name(typed, locate(typed));
+    std::string_view prefix = dosname::typed_directory_prefix(typed);
+    if (!dosname::has_wildcards(typed.substr(prefix.size())))
+        return expand_name(typed, locate(typed));
     Expansion expansion;
     expansion.pattern = std::string(typed.substr(prefix.size()));
     expansion.prefix_ = std::string(prefix);

@@ -5,8 +5,8 @@
 
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
+#include "dosname/safe_name.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
 
 namespace karvelon::auto7::text {
 
@@ -14,7 +14,7 @@ namespace {
 
 // Every name shown comes from the set or the directory, so none is shown raw.
 std::string shown(std::string_view name) {
-    return interpreter::safe_name(name);
+    return dosname::safe_name(name);
 }
 
 std::string quoted(std::string_view name) {

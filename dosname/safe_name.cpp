@@ -1,8 +1,8 @@
-#include "interpreter/safe_name.h"
+#include "dosname/safe_name.h"
 
 #include <cstddef>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::string safe_name(std::string_view name) {
     return shown;
 }
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 // DOS names compare without regard to case; only ASCII letters fold, so
 // other bytes of a Linux name stay as they are.
@@ -33,4 +33,4 @@ constexpr bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname
