@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "fuzz/fuzz_check.h"
 #include "interpreter/command_line.h"
@@ -39,7 +40,7 @@ std::string without_blanks(std::string_view text) {
 }
 
 void check_line(std::string_view line) {
-    const auto word = interpreter::split_command_word(line);
+    const auto word = dosname::split_command_word(line);
     check(within(word.name, line) && within(word.tail, line), "the word and tail are the line's");
     check(word.name.find_first_of(" \t/.\\") == std::string_view::npos,
           "a command name holds no blank, slash, dot or backslash");
@@ -49,7 +50,7 @@ void check_line(std::string_view line) {
     check(word.name.size() + word.tail.size() <= line.size(), "nothing is added to the line");
     check(line.ends_with(word.tail), "the tail is the rest of the line");
 
-    const auto words = interpreter::split_at_blanks(line);
+    const auto words = dosname::split_at_blanks(line);
     std::string joined;
     for (const std::string& one : words) {
         check(!one.empty() && !has_blank(one), "a word is a run of non-blanks");
@@ -57,7 +58,7 @@ void check_line(std::string_view line) {
     }
     check(joined == without_blanks(line), "the words are the line without its blanks");
 
-    const auto arguments = interpreter::parse_arguments(word.tail);
+    const auto arguments = dosname::parse_arguments(word.tail);
     std::size_t slashes = 0;
     for (char c : word.tail) slashes += c == '/' ? 1 : 0;
     check(arguments.switches.size() == slashes, "every slash starts one switch");

@@ -1,9 +1,9 @@
 #include "interpreter/batch_file.h"
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "interpreter/batch_line.h"
-#include "interpreter/command_line.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "os/unique_fd.h"
@@ -82,7 +82,7 @@ int run_batch_file(Session& session, const std::string& path,
             case BatchControl::command:
                 break;
         }
-        CommandWord word = split_command_word(batch_line.command);
+        dosname::CommandWord word = dosname::split_command_word(batch_line.command);
         if (!echo && dosname::equals_ignoring_case(word.name, "echo") &&
             std::all_of(word.tail.begin(), word.tail.end(), dosname::is_blank)) {
             session.output().line(messages::kEchoOff);

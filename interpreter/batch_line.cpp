@@ -1,7 +1,7 @@
 #include "interpreter/batch_line.h"
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
-#include "interpreter/command_line.h"
 
 namespace karvelon::interpreter {
 
@@ -64,7 +64,7 @@ BatchLine split_batch_line(std::string_view line) {
 BatchControl batch_control(std::string_view command) {
     command = trim_blanks(command);
     if (command.starts_with(':')) return BatchControl::remark;
-    CommandWord word = split_command_word(command);
+    dosname::CommandWord word = dosname::split_command_word(command);
     if (dosname::equals_ignoring_case(word.name, "rem") &&
         (word.tail.empty() || dosname::is_blank(word.tail.front()))) {
         return BatchControl::remark;

@@ -5,6 +5,7 @@
 // name, so ".." after a symbolic link leads back to the directory that
 // holds the link.
 
+#include "dosname/command_words.h"
 #include "dosname/dos_name.h"
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
@@ -48,7 +49,7 @@ Located walk(const std::string& from, std::string_view typed) {
 }  // namespace
 
 int builtin_cd(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.empty()) {
         session.output().line(dosname::safe_name(session.directory()));

@@ -6,6 +6,7 @@
 // onto itself, several files never onto one, and no existing file is
 // replaced unless the operator says so at the terminal or gave /y.
 
+#include "dosname/command_words.h"
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
@@ -81,7 +82,7 @@ bool may_replace(Session& session, const std::string& shown, bool& replace_all) 
 }  // namespace
 
 int builtin_copy(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     // Text, binary and verify switches change nothing: every copy is binary and whole.
     if (!accept_switches(session, arguments, "ABVY")) return 1;
     if (arguments.words.empty()) {

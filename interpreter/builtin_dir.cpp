@@ -5,6 +5,7 @@
 // date, time and size. Then the count of files and bytes and the bytes free.
 // /p is accepted; the terminal's own scrolling takes its place.
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "dosname/wildcard.h"
@@ -107,7 +108,7 @@ void list_whole(const std::string& directory, bool root, const NameList& names, 
 }  // namespace
 
 int builtin_dir(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "WP")) return 1;
     if (arguments.words.size() > 1) {
         session.report(messages::kTooManyParameters, arguments.words[1]);

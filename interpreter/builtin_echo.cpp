@@ -3,6 +3,7 @@
 // Shows the text after the command name and one separator; "echo." shows an
 // empty line, "echo" alone that echo is on.
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"

@@ -5,6 +5,7 @@
 // never replaced, not even one that is a link to the same file, and the new
 // name may hold no wildcard.
 
+#include "dosname/command_words.h"
 #include "dosname/dos_name.h"
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
@@ -19,7 +20,7 @@
 namespace karvelon::interpreter {
 
 int builtin_ren(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.size() < 2) {
         session.report(messages::kMissingParameter, {});

@@ -1,5 +1,6 @@
 #include "interpreter/builtins.h"
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "interpreter/messages.h"
 
@@ -29,7 +30,8 @@ const Builtin* find_builtin(std::string_view name) {
     return found != kBuiltins.end() && found->name == lower ? &*found : nullptr;
 }
 
-bool accept_switches(Session& session, const Arguments& arguments, std::string_view allowed) {
+bool accept_switches(Session& session, const dosname::Arguments& arguments,
+                     std::string_view allowed) {
     bool all_allowed = true;
     for (const std::string& name : arguments.switches) {
         if (name.size() != 1 || allowed.find(name[0]) == std::string_view::npos) {
@@ -41,7 +43,7 @@ bool accept_switches(Session& session, const Arguments& arguments, std::string_v
 }
 
 int for_each_name(Session& session, std::string_view tail, NameAction act) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.empty()) {
         session.report(messages::kMissingParameter, {});

@@ -1,5 +1,6 @@
 #include "interpreter/question.h"
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 
 #include <termios.h>

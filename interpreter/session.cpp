@@ -1,9 +1,9 @@
 #include "interpreter/session.h"
 
+#include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
-#include "interpreter/command_line.h"
 #include "interpreter/program_runner.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace karvelon::interpreter {
 
 int Session::run_line(std::string_view line) {
     if (std::all_of(line.begin(), line.end(), dosname::is_blank)) return 0;
-    CommandWord word = split_command_word(line);
+    dosname::CommandWord word = dosname::split_command_word(line);
     int status = 0;
     if (const Builtin* builtin = find_builtin(word.name)) {
         status = builtin->run(*this, word.tail);
