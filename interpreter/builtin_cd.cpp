@@ -7,10 +7,10 @@
 
 #include "dosname/command_words.h"
 #include "dosname/dos_name.h"
+#include "dosname/logical_path.h"
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/logical_path.h"
 #include "interpreter/messages.h"
 
 #include <unistd.h>
@@ -31,7 +31,7 @@ Located walk(const std::string& from, std::string_view typed) {
     for (std::string_view component : dos.components) {
         if (component == ".") continue;
         if (component == "..") {
-            walked.path = parent_of(walked.path);
+            walked.path = dosname::parent_of(walked.path);
             continue;
         }
         Located next = locate_in(walked.path, component);
@@ -39,7 +39,7 @@ Located walk(const std::string& from, std::string_view typed) {
             walked.error = next.error != 0 ? next.error : ENOENT;
             return walked;
         }
-        walked.path = child_of(walked.path, next.path.substr(next.path.rfind('/') + 1));
+        walked.path = dosname::child_of(walked.path, next.path.substr(next.path.rfind('/') + 1));
     }
     walked.exists = ::stat(walked.path.c_str(), &walked.info) == 0;
     if (!walked.exists && errno != ENOENT) walked.error = errno;

@@ -2,8 +2,8 @@
 
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
+#include "dosname/logical_path.h"
 #include "dosname/wildcard.h"
-#include "interpreter/logical_path.h"
 #include "os/directory_stream.h"
 
 #include <dirent.h>
@@ -121,9 +121,9 @@ std::string starting_directory() {
     const char* pwd = std::getenv("PWD");
     struct stat named {};
     struct stat here {};
-    if (pwd != nullptr && is_clean_absolute(pwd) && ::stat(pwd, &named) == 0 &&
+    if (pwd != nullptr && dosname::is_clean_absolute(pwd) && ::stat(pwd, &named) == 0 &&
         ::stat(".", &here) == 0 && named.st_dev == here.st_dev && named.st_ino == here.st_ino) {
-        return normalise(pwd);
+        return dosname::normalise(pwd);
     }
     return current_directory();
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 // The current directory as the operator went there: through the names typed,
 // symbolic links included, so that ".." returns to the directory that holds
@@ -24,4 +24,4 @@ std::string parent_of(std::string_view path);
 // path with one more component.
 std::string child_of(std::string_view path, std::string_view name);
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -1,10 +1,10 @@
-#include "interpreter/logical_path.h"
+#include "dosname/logical_path.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 namespace {
 
 TEST(LogicalPath, WhatMayStandAsTheStartingDirectory) {
@@ -45,4 +45,4 @@ TEST(LogicalPath, UpAndDownByName) {
 }
 
 }  // namespace
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -1,6 +1,6 @@
-#include "interpreter/logical_path.h"
+#include "dosname/logical_path.h"
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 bool is_clean_absolute(std::string_view path) {
     if (path.empty() || path[0] != '/') return false;
@@ -38,4 +38,4 @@ std::string child_of(std::string_view path, std::string_view name) {
     return child;
 }
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname
