@@ -108,24 +108,13 @@ std::string find_in(const std::string& directory, std::string_view name, int& er
 }  // namespace
 
 std::string current_directory() {
-    std::string buffer(256, '\0');
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(buffer.find('\0'));
-    return buffer;
+    std::string directory = dosname::physical_directory();
+    return directory.empty() ? "." : directory;
 }
 
 std::string starting_directory() {
-    const char* pwd = std::getenv("PWD");
-    struct stat named {};
-    struct stat here {};
-    if (pwd != nullptr && dosname::is_clean_absolute(pwd) && ::stat(pwd, &named) == 0 &&
-        ::stat(".", &here) == 0 && named.st_dev == here.st_dev && named.st_ino == here.st_ino) {
-        return dosname::normalise(pwd);
-    }
-    return current_directory();
+    std::string directory = dosname::starting_directory(std::getenv("PWD"));
+    return directory.empty() ? "." : directory;
 }
 
 std::string join_path(std::string_view directory, std::string_view name) {
@@ -175,42 +164,16 @@ bool entry_status(const std::string& path, unsigned char type, Detail detail, st
     return status_of(path, info) == 0;
 }
 
-namespace {
-
-// A typed path with ".." in it, taken by name from the logical current
-// directory, as cd takes it: "LINK\..\B" is B beside LINK, wherever LINK
-// leads, so that md, copy and cd of one name all mean the same directory.
-std::vector<std::string> by_name(const dosname::DosPath& dos) {
-    std::vector<std::string> components;
-    if (!dos.absolute) {
-        const std::string base = starting_directory();
-        for (std::size_t i = 1; i < base.size();) {
-            std::size_t end = base.find('/', i);
-            if (end == std::string::npos) end = base.size();
-            components.emplace_back(base.substr(i, end - i));
-            i = end + 1;
-        }
-    }
-    for (std::string_view component : dos.components) {
-        if (component == ".") continue;
-        if (component == "..") {
-            if (!components.empty()) components.pop_back();
-            continue;
-        }
-        components.emplace_back(component);
-    }
-    return components;
-}
-
-}  // namespace
-
 Located locate(std::string_view typed) {
     dosname::DosPath dos = dosname::split_dos_path(typed);
     Located located;
     located.path = dos.absolute ? "/" : "";
     std::vector<std::string> components(dos.components.begin(), dos.components.end());
     if (std::find(components.begin(), components.end(), "..") != components.end()) {
-        components = by_name(dos);
+        // A typed path with ".." in it is taken by name from the logical current
+        // directory, as cd takes it, so that md, copy and cd of one name all mean
+        // the same directory.
+        components = dosname::components_by_name(dos.absolute ? "" : starting_directory(), dos);
         located.path = "/";
     }
     if (components.empty()) {
