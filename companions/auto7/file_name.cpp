@@ -1,6 +1,7 @@
 #include "companions/auto7/file_name.h"
 
 #include "companions/auto7/words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::sevenplus {
 
@@ -72,7 +73,7 @@ std::string sanitise_file_name(std::string_view name) {
 
 std::string output_file_name(std::string_view long_name, std::string_view short_name) {
     std::string name = sanitise_file_name(long_name);
-    if (name.empty()) name = sanitise_file_name(to_lower_ascii(short_name));
+    if (name.empty()) name = sanitise_file_name(dosname::to_lower(short_name));
     if (name.empty()) name = "auto7.uit";
     return name;
 }
