@@ -116,4 +116,8 @@ std::string safe_name(std::string_view name) {
     return shown;
 }
 
+std::string quoted(std::string_view name) {
+    return "'" + safe_name(name) + "'";
+}
+
 }  // namespace karvelon::dosname

@@ -13,4 +13,7 @@ namespace karvelon::dosname {
 // other bytes stay as they are.
 std::string safe_name(std::string_view name);
 
+// The name as the companions' messages show it: safe, between single quotes.
+std::string quoted(std::string_view name);
+
 }  // namespace karvelon::dosname

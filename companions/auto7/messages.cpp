@@ -13,12 +13,10 @@ namespace karvelon::auto7::text {
 namespace {
 
 // Every name shown comes from the set or the directory, so none is shown raw.
+using dosname::quoted;
+
 std::string shown(std::string_view name) {
     return dosname::safe_name(name);
-}
-
-std::string quoted(std::string_view name) {
-    return "'" + shown(name) + "'";
 }
 
 // The interpreter's texts, with the two that a part file's name can meet
