@@ -34,6 +34,8 @@ struct FailedCdCase {
     std::string base;
     // The names that copies find taken and ask about, in turn; answered "n".
     std::vector<std::string> taken;
+    // Whether B names one directory after "md B", so that the copies run.
+    bool into_b;
 };
 
 // Shown since the last keys at row, column with the cursor right after it.
@@ -78,7 +80,8 @@ TEST_P(FailedCd, DeletesAreSkippedAndEveryFileStays) {
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;
 
-    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands(c.base, ".p* ", true, false)));
+    EXPECT_EQ(fixture.command_log(),
+              handed_over(decoding_commands(c.base, ".p* ", true, false, true, true, c.into_b)));
     const auto after = snapshot(fixture.root());
     for (const auto& [path, content] : before) {
         SCOPED_TRACE(path.string());
@@ -90,10 +93,11 @@ TEST_P(FailedCd, DeletesAreSkippedAndEveryFileStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bases, FailedCd,
-    testing::Values(FailedCdCase{"Empty", "", {}}, FailedCdCase{"Dot", ".", {}},
-                    FailedCdCase{"DotDot", "..", {"..\\7plus.exe", "..\\auto7.exe"}},
-                    FailedCdCase{"AFile", "NOTES", {"NOTES", "NOTES"}},
-                    FailedCdCase{"Missing", "NOWHERE/X", {}}),
+    testing::Values(FailedCdCase{"Empty", "", {}, false}, FailedCdCase{"Dot", ".", {}, true},
+                    FailedCdCase{"DotDot", "..", {"..\\7plus.exe", "..\\auto7.exe"}, true},
+                    // A file of that name gets no copies at all.
+                    FailedCdCase{"AFile", "NOTES", {}, false},
+                    FailedCdCase{"Missing", "NOWHERE/X", {}, false}),
     [](const testing::TestParamInfo<FailedCdCase>& param) { return param.param.name; });
 
 }  // namespace
