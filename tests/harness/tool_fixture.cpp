@@ -174,6 +174,14 @@ bool whole_screen_scrolls(const PtySession& session) {
     return replay.glyph(session.rows() - 2, 1) == "@";
 }
 
+bool line_end_wraps(const PtySession& session) {
+    // Two letters from the last column of the top row: the second lands on
+    // the next row, or over the first when autowrap is off.
+    const PtySession::Replay replay =
+        session.replay("\x1b[1;" + std::to_string(session.columns()) + "Hab");
+    return replay.glyph(2, 1) == "b";
+}
+
 int find_row(const PtySession& session, std::string_view text) {
     for (int row = 1; row <= session.rows(); ++row) {
         if (session.row_text(row).find(text) != std::string::npos) return row;
