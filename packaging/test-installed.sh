@@ -37,7 +37,7 @@ deb=$1
 echo "test-installed: $deb"
 dpkg-deb --info "$deb"
 # As Debian would judge it: any error or warning fails (overrides, with their
-# reasons, are in packaging/lintian-overrides).
+# reasons, are in debian/karvelon.lintian-overrides).
 lintian --fail-on error,warning --display-info "$deb" ||
     fail "lintian finds errors or warnings in $deb"
 
