@@ -47,7 +47,8 @@ class Console {
     int wake_fd() const;
     std::optional<int> end_signal() const;
 
-    // Cursor at the output position and shown, scroll region and modes as found.
+    // Cursor at the output position, shown or hidden as found at start;
+    // scroll region and modes as found.
     void end();
 
     const CellModel& model() const;

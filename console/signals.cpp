@@ -19,13 +19,16 @@ termios g_raw_modes;
 volatile std::sig_atomic_t g_raw_active = 0;
 volatile std::sig_atomic_t g_stopped = 0;
 volatile std::sig_atomic_t g_end_signal = 0;
+volatile std::sig_atomic_t g_cursor_shown_at_start = 1;
 
 // Setting a scroll region homes the cursor; ESC 7 and ESC 8 keep it in place.
 // The console redraws the cursor's visibility itself after the continue.
 constexpr char kRestore[] =
     "\x1b"
     "7\x1b[r\x1b"
-    "8\x1b[0m\x1b[?25h";
+    "8\x1b[0m";
+constexpr char kCursorShown[] = "\x1b[?25h";
+constexpr char kCursorHidden[] = "\x1b[?25l";
 constexpr char kResume[] =
     "\x1b"
     "7\x1b[1;24r\x1b"
@@ -44,6 +47,9 @@ void on_stop(int /*signal*/) {
     const bool raw = g_raw_active != 0;
     if (raw) {
         [[maybe_unused]] ssize_t n = ::write(g_tty, kRestore, sizeof kRestore - 1);
+        // The shell gets the cursor as it was when the tool started.
+        const bool shown = g_cursor_shown_at_start != 0;
+        n = ::write(g_tty, shown ? kCursorShown : kCursorHidden, sizeof kCursorShown - 1);
         tcsetattr(g_tty, TCSANOW, &g_start_modes);
     }
     std::signal(SIGTSTP, SIG_DFL);
@@ -120,6 +126,10 @@ bool SignalWatch::take_stopped() {
     if (g_stopped == 0) return false;
     g_stopped = 0;
     return true;
+}
+
+void SignalWatch::set_cursor_shown_at_start(bool shown) {
+    g_cursor_shown_at_start = shown ? 1 : 0;
 }
 
 void SignalWatch::set_raw_active(bool active) {

@@ -23,6 +23,8 @@ class SignalWatch {
     std::optional<int> end_signal();
     // Whether the terminal was given away by a stop since the last call.
     bool take_stopped();
+    // What the stop gives the shell: the cursor as found at start.
+    void set_cursor_shown_at_start(bool shown);
     // While a command has the terminal, a stop and continue must not put it in raw mode.
     void set_raw_active(bool active);
 };
