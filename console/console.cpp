@@ -43,6 +43,8 @@ struct Console::State {
     std::chrono::steady_clock::time_point cursor_asked;
     // Given back at the ending; a terminal that cannot say is taken to show it.
     bool cursor_shown_at_start = true;
+    // A command has the terminal, in its own modes.
+    bool handed_over = false;
     bool ended = false;
 
     // The answer about the cursor's visibility comes before the position
@@ -133,16 +135,10 @@ void Console::start_position_replaced() {
     state_->start_position_known = true;
 }
 
-// After a stop and continue the shell has used the terminal: where its cursor
-// stands and how it looks are unknown.
-void Console::resync_after_stop() {
-    auto& s = *state_;
-    if (s.signals.take_stopped()) s.renderer.terminal_resumed();
-}
-
 void Console::flush() {
     auto& s = *state_;
-    resync_after_stop();
+    // After a stop the shell has used the terminal: nothing on it is known.
+    if (s.signals.take_continued()) s.renderer.redraw();
     if (s.renderer.cursor_shown()) s.renderer.place_cursor();
     s.terminal.write_all(s.renderer.take_output());
 }
@@ -210,6 +206,7 @@ std::string Console::read_answer_line(std::string_view prompt) {
     flush();
     bool complete = false;
     while (!complete) {
+        resume_if_continued();
         check_for_end();
         // Late answers to the start-up questions are no keys.
         if (s.cursor_report_due) {
@@ -243,7 +240,6 @@ std::string Console::read_answer_line(std::string_view prompt) {
         }
         rest_due = kNoKeyBegun;
         s.input.erase(0, decoded.consumed);
-        resync_after_stop();
         complete = editor.press(*decoded.key);
         if (!complete) flush();
     }
@@ -274,10 +270,27 @@ void Console::hand_over() {
     s.renderer.show_cursor();
     flush();
     s.keys_as_found();
+    s.handed_over = true;
+}
+
+void Console::resume_if_continued() {
+    auto& s = *state_;
+    if (!s.handed_over) {
+        flush();
+        return;
+    }
+    if (!s.signals.take_continued()) return;
+    // What the command wrote is not known: the screen is the model's again,
+    // with the cursor shown at the output position as the command got it.
+    s.renderer.redraw();
+    s.renderer.set_colours(s.model.cell(s.model.row(), s.model.column()).attribute);
+    s.renderer.place_cursor();
+    s.terminal.write_unprocessed(s.renderer.take_output());
 }
 
 void Console::take_back() {
     auto& s = *state_;
+    s.handed_over = false;
     s.keys_to_tool();
     s.renderer.terminal_taken_back();
     flush();

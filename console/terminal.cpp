@@ -97,6 +97,17 @@ void Terminal::write_all(std::string_view bytes) {
     [[maybe_unused]] const int error = os::write_all(fd_, bytes);
 }
 
+void Terminal::write_unprocessed(std::string_view bytes) {
+    termios modes{};
+    if (tcgetattr(fd_, &modes) != 0 || (modes.c_oflag & OPOST) == 0) return write_all(bytes);
+    termios plain = modes;
+    plain.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(fd_, TCSANOW, &plain);
+    // Output is processed as it is written, so the modes can go back at once.
+    write_all(bytes);
+    tcsetattr(fd_, TCSANOW, &modes);
+}
+
 bool Terminal::read_some(std::string& into, int timeout_ms, int wake_fd) {
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     const nfds_t count = wake_fd >= 0 ? 2 : 1;

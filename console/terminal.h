@@ -48,6 +48,10 @@ class Terminal {
     // Writes everything, retrying on interruption; a hung-up terminal is ignored.
     void write_all(std::string_view bytes);
 
+    // The same, with the terminal's output processing off for these bytes
+    // (a line feed only a line feed), whatever modes a command has set.
+    void write_unprocessed(std::string_view bytes);
+
     // Reads what is there, waiting up to timeout_ms (-1: no limit) for the first
     // byte, or until `wake_fd` becomes readable. Returns false on time-out or a
     // wake-up; throws TerminalGone at end of file or a hang-up.
