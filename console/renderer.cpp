@@ -18,7 +18,7 @@
 // Not sent: REP and CHA, which VT100-class terminals lack.
 #include "console/renderer.h"
 
-#include "console/cp437.h"
+#include "charset/cp437.h"
 
 #include <algorithm>
 
@@ -195,7 +195,7 @@ void Renderer::reset_colours() {
 void Renderer::cell_written(int row, int column) {
     if (!visible(row, column)) return;
     const Cell& c = model_.cell(row, column);
-    const std::string_view glyph = cp437_utf8(c.character);
+    const std::string_view glyph = charset::cp437_utf8(c.character);
     const bool blank = glyph == " ";
     const int background = background_code(c.attribute);
     // The terminal shows this already: nothing to send, the cursor stays.
