@@ -105,7 +105,10 @@ void Dialogue::decode_file_set() {
     if (in_b && auto_decoder_copied && only_copies_go("del auto7.exe", starting_directory))
         at(530).run_command("del auto7.exe");
     if (in_b) at(540).run_command("cd..");
-    if (in_b && file_set_copied && only_copies_go(join("del ", base, pattern), b_directory))
+    // The set is deleted only back in the start itself, never where a vanished B led.
+    const bool back_at_start = runner_.current_directory() == starting_directory;
+    if (in_b && file_set_copied && back_at_start &&
+        only_copies_go(join("del ", base, pattern), b_directory))
         at(550).run_command(join("del ", base, pattern));
     at(560).run_command(join("cd ", base));
     at(570).clear_screen();

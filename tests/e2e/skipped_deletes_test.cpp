@@ -100,5 +100,32 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedCdCase{"Missing", "NOWHERE/X", {}, false}),
     [](const testing::TestParamInfo<FailedCdCase>& param) { return param.param.name; });
 
+// B removed by another window while auto7 runs: "cd.." cannot lead back to
+// the start by way of B, and the delete of the set, which belongs in the
+// start, runs nowhere else.
+TEST(VanishedB, TheSetIsNotDeletedWhereTheWayBackLed) {
+    ToolFixture fixture;
+    write_file(fixture.start() / "TEST.P01", "part one\n");
+    write_file(fixture.start() / "TEST.P02", "part two\n");
+    write_file(fixture.start() / "7plus.exe", "operator's own decoder\n");
+    write_file(fixture.start() / "auto7.exe", "operator's own auto decoder\n");
+    write_script(fixture.bin() / "auto7", "rm -rf \"$PWD\"\n");
+
+    PtySession session(25, 80);
+    session.start(fixture.command());
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+
+    const auto log = fixture.command_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0) << session.dump();
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P01"), "part one\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
+}
+
 }  // namespace
 }  // namespace karvelon::pty
