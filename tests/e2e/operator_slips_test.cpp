@@ -71,6 +71,11 @@ void receive_set(const fs::path& dir, const std::string& name, const std::string
     }
 }
 
+void write_read_only(const fs::path& path, std::string_view content) {
+    write_file(path, content);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 // Notes of the operator's in the start and in its parent.
 void own_notes(const OperatorTree& where) {
     write_file(where.start() / "notes.txt", "the operator's notes\n");
@@ -537,6 +542,28 @@ INSTANTIATE_TEST_SUITE_P(
                  }
                  return {};
              }},
+        // Read-only files of the operator's, and "A" at every question: DOS
+        // neither replaces nor deletes them.
+        Slip{.name = "ReadOnlyFileNamedLikeB",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "notes",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_read_only(where.start() / "notes", "the operator's notes\n");
+                 },
+             .overwrite_answer = "A"},
+        Slip{.name = "ReadOnlyProgramsInB",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     fs::create_directory(where.start() / "data");
+                     write_read_only(where.start() / "data/7plus.exe", "MZ B's own, read-only\n");
+                     write_read_only(where.start() / "data/auto7.exe", "MZ B's own too\n");
+                 },
+             .overwrite_answer = "A"},
         Slip{.name = "OpenFileLimitOfSeven",
              .received = kDataParts,
              .extension = "1",
