@@ -97,7 +97,7 @@ RunResult run_auto7(const fs::path& dir, const std::vector<std::string>& argumen
     karvelon::process::ProcessOptions options;
     options.argv = {kAuto7.string()};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin"};
+    options.environment = {"TZ=UTC", std::string("PATH=") + karvelon::testing_support::kSystemPath};
     options.working_directory = dir;
     options.own_session = true;
     options.timeout = std::chrono::seconds(60);

@@ -63,7 +63,8 @@ ProcessResult run_without_terminal(const fs::path& program, const fs::path& dir,
     karvelon::process::ProcessOptions options;
     options.argv = {"/usr/bin/setsid", program};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=" + zone, "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    options.environment = {"TZ=" + zone, std::string("PATH=") + karvelon::testing_support::kSystemPath,
+                           "LANG=C.UTF-8"};
     options.working_directory = dir;
     options.timeout = std::chrono::seconds(120);
     return karvelon::process::run_process(options);
@@ -514,6 +515,31 @@ TEST(SevenPlusEncoderSafety, RefusedInputsWriteNothing) {
         EXPECT_TRUE(run.exited() && run.exit_code() == c.status) << run.output;
         EXPECT_FALSE(run.output.empty());
         EXPECT_EQ(contents(dir.path()), before);
+    }
+}
+
+// A name with an escape sequence in it, from the operator, an error report or
+// a capture, must not reach the terminal as one: it would set the window
+// title or worse.
+TEST(SevenPlusEncoderSafety, NamesInMessagesAreShownSafely) {
+    const std::string title = "\x1b]0;overgenomen\x07";
+    const std::string masked(title.size(), '?');
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string shown;
+    } cases[] = {
+        {"a file that is not there", {title + "x.bin"}, "'" + masked + "x.bin' niet te lezen"},
+        {"an unknown option", {"-" + title}, "Onbekende optie '-" + masked + "'"},
+        {"a count that is no number", {"data.bin", "-s", title}, "'" + masked + "' is geen getal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
+        auto run = encode(dir.path(), c.arguments);
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
     }
 }
 

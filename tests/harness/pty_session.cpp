@@ -1,5 +1,6 @@
 #include "tests/harness/pty_session.h"
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/vterm_cell.h"
 
@@ -178,7 +179,7 @@ std::vector<std::string> terminal_environment() {
     return {
         "TERM=xterm-256color",
         "LANG=C.UTF-8",
-        "PATH=/usr/local/bin:/usr/bin:/bin",
+        std::string("PATH=") + testing_support::kSystemPath,
         std::string("HOME=") + (home != nullptr ? home : "/"),
     };
 }

@@ -47,7 +47,7 @@ std::vector<std::string> ToolFixture::command_log() const {
 Command ToolFixture::command(std::optional<std::string> comspec) const {
     std::vector<std::string> environment = {
         "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + root().string(),
-        "PATH=" + bin().string() + ":/usr/local/bin:/usr/bin:/bin"};
+        "PATH=" + bin().string() + ":" + testing_support::kSystemPath};
     const std::string interpreter = comspec.value_or((bin() / "recording-cmd").string());
     if (!comspec || !comspec->empty()) environment.push_back("COMSPEC=" + interpreter);
     return {.program = kToolPath,
