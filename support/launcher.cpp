@@ -55,6 +55,24 @@ long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, lo
                      : "memory");
     return x0;
 }
+#elif KARVELON_FREESTANDING && defined(__arm__)
+// 32-bit ARM (EABI): the number in r7, the arguments in r0 to r5. r7 is
+// also Thumb code's frame pointer, which this build omits.
+long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
+                 long f = 0) {
+    register long r7 __asm__("r7") = number;
+    register long r0 __asm__("r0") = a;
+    register long r1 __asm__("r1") = b;
+    register long r2 __asm__("r2") = c;
+    register long r3 __asm__("r3") = d;
+    register long r4 __asm__("r4") = e;
+    register long r5 __asm__("r5") = f;
+    __asm__ volatile("svc 0"
+                     : "+r"(r0)
+                     : "r"(r7), "r"(r1), "r"(r2), "r"(r3), "r"(r4), "r"(r5)
+                     : "memory");
+    return r0;
+}
 #elif !KARVELON_FREESTANDING
 long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
                  long f = 0) {
@@ -63,6 +81,14 @@ long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, lo
 }
 #else
 #error "no system call layer for this processor; build without KARVELON_FREESTANDING"
+#endif
+
+// 32-bit ARM has only mmap2, whose offset counts pages; every map here is
+// at offset 0, where the two agree.
+#if defined(__NR_mmap2) && !defined(__NR_mmap)
+constexpr long kMapMemory = __NR_mmap2;
+#else
+constexpr long kMapMemory = __NR_mmap;
 #endif
 
 template <typename T>
@@ -219,7 +245,7 @@ int launch(char** argv, char** environment) {
         if (old_path == 0 && names(*entry, "PATH")) old_path = length(*entry);
     }
     const std::size_t room = (entries + 3) * sizeof(char*) + old_path + 3 * kPathMax + 256;
-    const long memory = system_call(__NR_mmap, 0, static_cast<long>(room), PROT_READ | PROT_WRITE,
+    const long memory = system_call(kMapMemory, 0, static_cast<long>(room), PROT_READ | PROT_WRITE,
                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory < 0) return fail(libexec, -memory);
     auto** new_environment = reinterpret_cast<char**>(memory);
@@ -287,6 +313,16 @@ __asm__(
     "  call karvelon_launcher_start\n");
 #elif defined(__aarch64__)
 __asm__(".globl _start\n_start:\n  mov x29, #0\n  mov x0, sp\n  bl karvelon_launcher_start\n");
+#elif defined(__arm__)
+// In ARM code whichever the compiler's own is; the stack is 8-byte aligned
+// as the kernel leaves it.
+__asm__(
+    ".text\n.arm\n.globl _start\n.type _start, %function\n_start:\n  mov fp, #0\n  mov lr, #0\n"
+    "  mov r0, sp\n  bl karvelon_launcher_start\n"
+#if defined(__thumb__)
+    ".thumb\n"
+#endif
+);
 #endif
 #else
 int main(int /*argc*/, char** argv) {
