@@ -87,8 +87,16 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         if (first) break;
     }
     if (!first) {
+        // Named in the case the other parts have, when there are any.
         bool upper =
             std::none_of(base.begin(), base.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        for (unsigned k = 2; k <= kMaxParts; ++k) {
+            if (auto other = folded.find(base + part_extension(k, kMaxParts))) {
+                upper = to_lower_ascii(other->substr(other->size() - 3)) !=
+                        other->substr(other->size() - 3);
+                break;
+            }
+        }
         context.err << text::part_missing(base + own_extension(".p01", upper)) << '\n';
         return kUnusable;
     }
@@ -96,6 +104,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         to_lower_ascii(first->substr(first->size() - 3)) != first->substr(first->size() - 3);
 
     SetDecoder decoder;
+    std::vector<std::string> part_files;
     std::optional<ProgressLine> progress;
     for (unsigned k = 1; k == 1 || k <= decoder.header()->parts; ++k) {
         std::string file = *first;
@@ -112,6 +121,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
             }
             file = *found;
         }
+        part_files.push_back(file);
         decoder.begin_part(k);
         LineSplitter splitter([&](std::string_view line, bool cut) {
             if (decoder.wants_lines()) decoder.add_line(line, cut);
@@ -154,6 +164,14 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
     }
     progress->clear();
 
+    // Parts of two encodings would join into a file that neither was: no
+    // file, no kept decoding, no report asking for lines of such a mix.
+    if (auto other = decoder.other_encodings(); !other.empty()) {
+        for (const auto& o : other)
+            context.err << text::other_encoding(part_files.at(o.part - 1), o) << '\n';
+        context.err << text::mixed_encodings() << '\n';
+        return kUnusable;
+    }
     if (!decoder.complete()) return keep_for_correction(decoder, base, upper, context);
     const auto& footer = decoder.footer();
     return write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,

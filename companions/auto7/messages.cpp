@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
+#include "companions/auto7/dos_time.h"
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
 #include "interpreter/messages.h"
@@ -55,6 +57,15 @@ std::string lack(std::size_t n) {
 }
 
 }  // namespace
+
+std::string dos_time_text(std::uint32_t dos_time) {
+    auto t = sevenplus::decode_dos_time(dos_time);
+    if (!t) return "ongeldig, " + sevenplus::hex(dos_time, 8);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d %02d:%02d:%02d", t->day, t->month, t->year,
+                  t->hour, t->minute, t->second);
+    return buffer;
+}
 
 std::string usage() {
     return "Gebruik: auto7 [NAAM | NAAM.P01 | NAAM.7PL | NAAM.COR]";
@@ -121,6 +132,16 @@ std::string missing_line(std::string_view file, const sevenplus::MissingLine& li
     std::string s = shown(file) + ": regel " + sevenplus::hex(line.line, 3);
     if (line.text_line == 0) return s + " ontbreekt.";
     return s + " onherstelbaar (tekstregel " + std::to_string(line.text_line) + ").";
+}
+
+std::string other_encoding(std::string_view file, const sevenplus::OtherEncoding& part) {
+    return shown(file) + ": deel " + std::to_string(part.part) +
+           " hoort bij een andere verzending (tijd " + dos_time_text(part.dos_time) + ").";
+}
+
+std::string mixed_encodings() {
+    return "Delen van verschillende verzendingen; niets geschreven. Haal alle delen van een "
+           "verzending.";
 }
 
 std::string footer_damaged(std::string_view file) {

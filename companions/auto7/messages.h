@@ -11,6 +11,9 @@
 
 namespace karvelon::auto7::text {
 
+// "20-03-2000 12:00:00", a footer's time as the sender's clock gave it.
+std::string dos_time_text(std::uint32_t dos_time);
+
 std::string usage();
 std::string no_set_found();
 std::string several_sets(const std::vector<std::string>& bases);
@@ -24,6 +27,8 @@ std::string part_problem(std::string_view file, const sevenplus::PartResult& res
 std::string part_summary(std::string_view file, unsigned part, unsigned parts,
                          const sevenplus::PartResult& result);
 std::string missing_line(std::string_view file, const sevenplus::MissingLine& line);
+std::string other_encoding(std::string_view file, const sevenplus::OtherEncoding& part);
+std::string mixed_encodings();
 std::string footer_damaged(std::string_view file);
 std::string footer_absent(std::string_view file);
 std::string long_name_damaged();
