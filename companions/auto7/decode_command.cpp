@@ -67,6 +67,25 @@ int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool
     return kIncomplete;
 }
 
+// A decoding kept from an earlier, incomplete copy of this set is of no
+// use once the set came whole; only auto7's own files for this very file go.
+void remove_kept_decoding(const std::string& base, const Header& header) {
+    auto here = list_directory(".");
+    if (!here) return;
+    const NamesIgnoringCase names(*here);
+    auto index_name = names.find(base + ".7ix");
+    auto data_name = names.find(base + ".7mf");
+    if (!index_name || !data_name) return;
+    auto bytes = read_file(*index_name, 64 * 1024 * 1024);
+    if (!bytes.bytes) return;
+    auto index = parse_kept_index(*bytes.bytes);
+    if (!index || !equal_ignoring_case(index->short_name, header.name) ||
+        index->size != header.size || index->lines_per_part != header.lines_per_part)
+        return;
+    unlink(index_name->c_str());
+    unlink(data_name->c_str());
+}
+
 }  // namespace
 
 int decode_set(const std::string& dir, const std::string& base, Context& context) {
@@ -174,8 +193,11 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
     }
     if (!decoder.complete()) return keep_for_correction(decoder, base, upper, context);
     const auto& footer = decoder.footer();
-    return write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,
-                         footer.has_value(), decoder.data(), context);
+    int status =
+        write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,
+                      footer.has_value(), decoder.data(), context);
+    if (status == kDecoded) remove_kept_decoding(base, *decoder.header());
+    return status;
 }
 
 int write_decoded(const std::string& long_name, const std::string& short_name,

@@ -68,7 +68,7 @@ std::string dos_time_text(std::uint32_t dos_time) {
 }
 
 std::string usage() {
-    return "Gebruik: auto7 [NAAM | NAAM.P01 | NAAM.7PL | NAAM.COR]";
+    return "Gebruik: auto7 [-f] [NAAM | NAAM.P01 | NAAM.7PL | NAAM.COR]";
 }
 
 std::string no_set_found() {
@@ -202,6 +202,14 @@ std::string no_kept_state(std::string_view index) {
     return "Geen bewaarde decodering " + quoted(index) + " gevonden.";
 }
 
+std::string where_correction_goes(std::string_view file, std::string_view index,
+                                  const std::optional<std::string>& directory) {
+    if (directory)
+        return "Zet " + quoted(file) + " in de map " + quoted(*directory) + " en start auto7 daar.";
+    return "Zet " + quoted(file) + " in de map waar de set gedecodeerd is (waar " + shown(index) +
+           " staat) en start auto7 daar.";
+}
+
 std::string kept_state_damaged(std::string_view file) {
     return quoted(file) + ": bewaarde decodering beschadigd.";
 }
@@ -210,8 +218,21 @@ std::string correction_for_other_file(std::string_view file, std::string_view na
     return quoted(file) + " hoort niet bij " + quoted(name) + ".";
 }
 
-std::string correction_other_version(std::string_view file) {
-    return quoted(file) + ": tijdstempel verschilt; het origineel is intussen gewijzigd.";
+std::string correction_other_time(std::string_view file, std::uint32_t sender_time,
+                                  std::uint32_t sent_time) {
+    return quoted(file) + ": de kopie van de afzender heeft een andere tijd (" +
+           dos_time_text(sender_time) + ") dan het verzonden bestand (" + dos_time_text(sent_time) +
+           "): aangeraakt, zonder tijd gekopieerd of gewijzigd.";
+}
+
+std::string apply_anyway_question() {
+    return "Alleen toepassen als het bestand niet gewijzigd is. Toch toepassen? (j/n) ";
+}
+
+std::string correction_not_applied(std::string_view file, bool no_terminal) {
+    std::string s = "Niets geschreven. Vraag de afzender of het bestand gewijzigd is";
+    if (no_terminal) s += "; ongewijzigd: auto7 -f " + shown(file);
+    return s + ".";
 }
 
 std::string correction_applied(std::string_view file, unsigned filled, unsigned unusable) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,14 @@ std::string no_correction(std::string_view file);
 std::string correction_unreadable(std::string_view file);
 std::string correction_bad_crc(std::string_view file);
 std::string no_kept_state(std::string_view index);
+std::string where_correction_goes(std::string_view file, std::string_view index,
+                                  const std::optional<std::string>& directory);
 std::string kept_state_damaged(std::string_view file);
 std::string correction_for_other_file(std::string_view file, std::string_view name);
-std::string correction_other_version(std::string_view file);
+std::string correction_other_time(std::string_view file, std::uint32_t sender_time,
+                                  std::uint32_t sent_time);
+std::string apply_anyway_question();
+std::string correction_not_applied(std::string_view file, bool no_terminal);
 std::string correction_applied(std::string_view file, unsigned filled, unsigned unusable);
 std::string still_missing(const std::vector<sevenplus::MissingLine>& missing,
                           std::string_view report);
