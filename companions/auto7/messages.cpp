@@ -58,15 +58,6 @@ std::string lack(std::size_t n) {
 
 }  // namespace
 
-std::string dos_time_text(std::uint32_t dos_time) {
-    auto t = sevenplus::decode_dos_time(dos_time);
-    if (!t) return "ongeldig, " + sevenplus::hex(dos_time, 8);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d %02d:%02d:%02d", t->day, t->month, t->year,
-                  t->hour, t->minute, t->second);
-    return buffer;
-}
-
 std::string usage() {
     return "Gebruik: auto7 [-f] [NAAM | NAAM.P01 | NAAM.7PL | NAAM.COR]";
 }
@@ -136,7 +127,8 @@ std::string missing_line(std::string_view file, const sevenplus::MissingLine& li
 
 std::string other_encoding(std::string_view file, const sevenplus::OtherEncoding& part) {
     return shown(file) + ": deel " + std::to_string(part.part) +
-           " hoort bij een andere verzending (tijd " + dos_time_text(part.dos_time) + ").";
+           " hoort bij een andere verzending (tijd " + sevenplus::dos_time_text(part.dos_time) +
+           ").";
 }
 
 std::string mixed_encodings() {
@@ -221,7 +213,8 @@ std::string correction_for_other_file(std::string_view file, std::string_view na
 std::string correction_other_time(std::string_view file, std::uint32_t sender_time,
                                   std::uint32_t sent_time) {
     return quoted(file) + ": de kopie van de afzender heeft een andere tijd (" +
-           dos_time_text(sender_time) + ") dan het verzonden bestand (" + dos_time_text(sent_time) +
+           sevenplus::dos_time_text(sender_time) + ") dan het verzonden bestand (" +
+           sevenplus::dos_time_text(sent_time) +
            "): aangeraakt, zonder tijd gekopieerd of gewijzigd.";
 }
 

@@ -12,9 +12,6 @@
 
 namespace karvelon::auto7::text {
 
-// "20-03-2000 12:00:00", a footer's time as the sender's clock gave it.
-std::string dos_time_text(std::uint32_t dos_time);
-
 std::string usage();
 std::string no_set_found();
 std::string several_sets(const std::vector<std::string>& bases);

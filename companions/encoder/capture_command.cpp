@@ -61,6 +61,11 @@ int split_capture_file(const std::string& path, Context& context) {
     for (const auto& part : capture.parts) context.out << text::capture_part(part) << '\n';
     for (const auto& t : capture.texts) context.out << text::capture_text(t) << '\n';
     report_gaps(capture.parts, context);
+    // All files written is not what happened when a set had to give way.
+    if (capture.sets_left_out > 0) {
+        context.err << text::sets_left_out(capture.sets_left_out) << '\n';
+        return kSetLeftOut;
+    }
     return kDone;
 }
 

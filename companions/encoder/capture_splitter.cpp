@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "companions/auto7/correction_file.h"
 #include "companions/auto7/footer_line.h"
@@ -29,31 +30,149 @@ std::optional<Header> read_header(std::string_view line) {
     return std::nullopt;
 }
 
+// The footer a part ends with, after a repair when it needs one; only one
+// that names this very part counts.
+std::optional<Footer> read_footer(std::string_view line, const Header& header) {
+    std::optional<Footer> footer;
+    if (control_line_valid(line)) footer = parse_footer_line(line);
+    if (!footer) {
+        if (auto fixed = repair_line(line, LineKind::control, [](std::string_view l) {
+                return parse_footer_line(l).has_value();
+            }))
+            footer = parse_footer_line(*fixed);
+    }
+    if (!footer || footer->label != footer_label(header.name, header.part, header.parts))
+        return std::nullopt;
+    return footer;
+}
+
 struct Found {
     Header header;
     CapturedPart part;
 };
 
-void keep(std::vector<Found>& found, Capture& capture, Found candidate) {
-    auto same_name = std::find_if(found.begin(), found.end(), [&](const Found& f) {
-        return f.part.file_name == candidate.part.file_name;
-    });
-    if (same_name == found.end()) {
-        found.push_back(std::move(candidate));
-        return;
+// One encoding of a file: the same header fields and, when known, the same
+// time. Its copies are indexes into the found copies.
+struct Encoding {
+    const Header* header;
+    bool time_known;
+    std::uint32_t dos_time;
+    std::vector<std::size_t> copies;
+
+    unsigned parts_present(const std::vector<Found>& found) const {
+        std::vector<bool> seen(header->parts + 1);
+        unsigned n = 0;
+        for (auto c : copies) {
+            unsigned k = found[c].part.part;
+            if (k < seen.size() && !seen[k]) {
+                seen[k] = true;
+                ++n;
+            }
+        }
+        return n;
     }
-    if (!same_name->header.same_set(candidate.header)) {
-        capture.skipped.push_back({SkippedPart::Why::other_set_same_name, candidate.part.first_line,
-                                   candidate.part.file_name});
-        return;
+    unsigned good_lines(const std::vector<Found>& found) const {
+        unsigned n = 0;
+        for (auto c : copies) n += found[c].part.good_lines;
+        return n;
     }
-    bool better = candidate.part.good_lines > same_name->part.good_lines ||
-                  (candidate.part.good_lines == same_name->part.good_lines &&
-                   candidate.part.has_footer && !same_name->part.has_footer);
-    Found& loser = better ? *same_name : candidate;
-    capture.skipped.push_back(
-        {SkippedPart::Why::poorer_copy, loser.part.first_line, loser.part.file_name});
-    if (better) *same_name = std::move(candidate);
+};
+
+// Takes the copies of one file name (in capture order) into encodings.
+std::vector<Encoding> encodings_of(const std::vector<Found>& found,
+                                   const std::vector<std::size_t>& copies, Capture& capture) {
+    std::vector<Encoding> encodings;
+    auto fits = [&](const Encoding& e, const Found& f) {
+        return e.header->same_set(f.header) &&
+               (!f.part.time_known || !e.time_known || e.dos_time == f.part.dos_time);
+    };
+    for (auto c : copies) {
+        const Found& f = found[c];
+        if (!f.part.time_known) continue;
+        auto e = std::find_if(encodings.begin(), encodings.end(), [&](const Encoding& o) {
+            return o.header->same_set(f.header) && o.dos_time == f.part.dos_time;
+        });
+        if (e == encodings.end())
+            encodings.push_back({&f.header, true, f.part.dos_time, {c}});
+        else
+            e->copies.push_back(c);
+    }
+    for (auto c : copies) {
+        const Found& f = found[c];
+        if (f.part.time_known) continue;
+        std::vector<Encoding*> fitting;
+        for (auto& e : encodings)
+            if (fits(e, f)) fitting.push_back(&e);
+        if (fitting.size() > 1) {
+            capture.skipped.push_back(
+                {SkippedPart::Why::time_unknown, f.part.first_line, f.part.file_name, 0});
+            continue;
+        }
+        if (fitting.empty())
+            encodings.push_back({&f.header, false, 0, {c}});
+        else
+            fitting.front()->copies.push_back(c);
+    }
+    for (auto& e : encodings) std::sort(e.copies.begin(), e.copies.end());
+    return encodings;
+}
+
+// Of one encoding, each part in its best copy.
+void keep_best_copies(std::vector<Found>& found, const Encoding& encoding, Capture& capture) {
+    std::vector<std::size_t> best;
+    for (auto c : encoding.copies) {
+        auto same = std::find_if(best.begin(), best.end(), [&](std::size_t b) {
+            return found[b].part.part == found[c].part.part;
+        });
+        if (same == best.end()) {
+            best.push_back(c);
+            continue;
+        }
+        const CapturedPart& kept = found[*same].part;
+        const CapturedPart& candidate = found[c].part;
+        bool better =
+            candidate.good_lines > kept.good_lines ||
+            (candidate.good_lines == kept.good_lines && candidate.has_footer && !kept.has_footer);
+        const CapturedPart& loser = better ? kept : candidate;
+        capture.skipped.push_back(
+            {SkippedPart::Why::poorer_copy, loser.first_line, loser.file_name, 0});
+        if (better) *same = c;
+    }
+    for (auto b : best) capture.parts.push_back(std::move(found[b].part));
+}
+
+void choose_encodings(std::vector<Found>& found, Capture& capture) {
+    // By the set's name, in the order the names first came.
+    std::vector<std::string> bases;
+    for (const auto& f : found) {
+        std::string base = part_base_of(short_name_of(f.header.name));
+        if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+    }
+    for (const auto& base : bases) {
+        std::vector<std::size_t> copies;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (part_base_of(short_name_of(found[i].header.name)) == base) copies.push_back(i);
+        auto encodings = encodings_of(found, copies, capture);
+        if (encodings.empty()) continue;
+        auto rank = [&](const Encoding& e) {
+            return std::make_tuple(e.parts_present(found), e.good_lines(found), ~e.copies.front());
+        };
+        auto kept = std::max_element(
+            encodings.begin(), encodings.end(),
+            [&](const Encoding& a, const Encoding& b) { return rank(a) < rank(b); });
+        for (auto e = encodings.begin(); e != encodings.end(); ++e) {
+            if (e == kept) continue;
+            ++capture.sets_left_out;
+            bool same_fields = e->header->same_set(*kept->header);
+            for (auto c : e->copies) {
+                const CapturedPart& p = found[c].part;
+                capture.skipped.push_back({same_fields ? SkippedPart::Why::other_encoding
+                                                       : SkippedPart::Why::other_set_same_name,
+                                           p.first_line, p.file_name, e->dos_time});
+            }
+        }
+        keep_best_copies(found, *kept, capture);
+    }
 }
 
 bool starts_text(std::string_view line) {
@@ -92,7 +211,8 @@ void keep_text(Capture& capture, CapturedText candidate) {
     }
     bool later_wins = candidate.intact || !same->intact;
     CapturedText& loser = later_wins ? *same : candidate;
-    capture.skipped.push_back({SkippedPart::Why::poorer_copy, loser.first_line, loser.file_name});
+    capture.skipped.push_back(
+        {SkippedPart::Why::poorer_copy, loser.first_line, loser.file_name, 0});
     if (later_wins) *same = std::move(candidate);
 }
 
@@ -130,6 +250,7 @@ Capture split_capture(std::string_view bytes) {
         std::string text = std::string(line) + "\n";
         unsigned good = 0;
         bool footer = false;
+        std::string_view footer_text;
         // The part runs to its footer, or up to the next header when the
         // footer was lost.
         for (++i; i < lines.size(); ++i) {
@@ -141,12 +262,13 @@ Capture split_capture(std::string_view bytes) {
             if (data_line_valid(l)) ++good;
             if (looks_like_footer(l)) {
                 footer = true;
+                footer_text = l;
                 ++i;
                 break;
             }
         }
         if (!header) {
-            capture.skipped.push_back({SkippedPart::Why::unreadable_header, first + 1, {}});
+            capture.skipped.push_back({SkippedPart::Why::unreadable_header, first + 1, {}, 0});
             continue;
         }
         Found f{*header, {}};
@@ -161,10 +283,18 @@ Capture split_capture(std::string_view bytes) {
         f.part.last_line = i;
         f.part.good_lines = good;
         f.part.has_footer = footer;
+        if (auto read = footer ? read_footer(footer_text, *header) : std::nullopt) {
+            f.part.time_known = true;
+            f.part.dos_time = read->dos_time;
+        }
         f.part.text = std::move(text);
-        keep(found, capture, std::move(f));
+        found.push_back(std::move(f));
     }
-    for (auto& f : found) capture.parts.push_back(std::move(f.part));
+    choose_encodings(found, capture);
+    // Each skipped copy where it came in the capture.
+    std::stable_sort(
+        capture.skipped.begin(), capture.skipped.end(),
+        [](const SkippedPart& a, const SkippedPart& b) { return a.first_line < b.first_line; });
     // By name, so that a part sent again does not stand out of its place.
     std::sort(
         capture.parts.begin(), capture.parts.end(),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct CapturedPart {
     std::size_t last_line = 0;
     unsigned good_lines = 0;  // data lines whose checks hold
     bool has_footer = false;
+    bool time_known = false;  // the footer read, and with it the time
+    std::uint32_t dos_time = 0;
     std::string text;  // header to footer, LF line ends
 };
 
@@ -33,21 +36,37 @@ struct CapturedText {
 };
 
 struct SkippedPart {
-    enum class Why { unreadable_header, other_set_same_name, poorer_copy } why;
+    enum class Why {
+        unreadable_header,
+        other_set_same_name,  // another size or split under the same name
+        other_encoding,       // the same file encoded at another time
+        time_unknown,         // no footer to tell which of two encodings it is of
+        poorer_copy,
+    } why;
     std::size_t first_line = 0;
-    std::string file_name;  // empty for an unreadable header
+    std::string file_name;       // empty for an unreadable header
+    std::uint32_t dos_time = 0;  // other_encoding: the time of the set left out
 };
 
 struct Capture {
     std::vector<CapturedPart> parts;  // sorted by file name, each name once
     std::vector<CapturedText> texts;  // sorted by file name, each name once
     std::vector<SkippedPart> skipped;
+    // Whole sets left out because another of the same name was kept.
+    unsigned sets_left_out = 0;
 };
 
-// A part sent twice is kept in the copy with more good lines (the first of
-// equals). A header that does not read even after a one-character repair
-// leaves its part out, as nothing says where it belongs. Of a report or
-// correction sent twice the later intact one is kept.
+// The parts of one name are taken from one encoding only: the same header
+// fields and the same time in the footer, for parts of two encodings would
+// decode into a file that neither was. Of two encodings of one name the
+// one with more of its parts is kept (then more good lines, then the
+// first), the other left out. A copy without a readable footer goes with
+// the one encoding its header fits, and is left out when two would fit. A
+// part sent twice in the kept encoding is kept in the copy with more good
+// lines (the first of equals). A header that does not read even after a
+// one-character repair leaves its part out, as nothing says where it
+// belongs. Of a report or correction sent twice the later intact one is
+// kept.
 Capture split_capture(std::string_view bytes);
 
 }  // namespace karvelon::sevenplus

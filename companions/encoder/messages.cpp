@@ -1,5 +1,6 @@
 #include "companions/encoder/messages.h"
 
+#include "companions/auto7/dos_time.h"
 #include "companions/auto7/header_line.h"
 #include "interpreter/messages.h"
 
@@ -186,6 +187,15 @@ std::string capture_skipped(const sevenplus::SkippedPart& skipped) {
         case sevenplus::SkippedPart::Why::other_set_same_name:
             return "Deel op " + where + " hoort bij een andere set met de naam " +
                    quoted(skipped.file_name) + "; overgeslagen.";
+        case sevenplus::SkippedPart::Why::other_encoding:
+            return "Deel op " + where + " hoort bij een andere verzending van " +
+                   quoted(skipped.file_name) + " (tijd " +
+                   sevenplus::dos_time_text(skipped.dos_time) + "); overgeslagen.";
+        case sevenplus::SkippedPart::Why::time_unknown:
+            return "Deel op " + where +
+                   " zonder leesbare slotregel: niet te zeggen bij welke "
+                   "verzending van " +
+                   quoted(skipped.file_name) + " het hoort; overgeslagen.";
         case sevenplus::SkippedPart::Why::poorer_copy:
             return "Zending van " + quoted(skipped.file_name) + " op " + where +
                    " niet gebruikt: een andere is beter.";
@@ -198,6 +208,12 @@ std::string capture_lacks(std::string_view short_name, const std::vector<unsigne
     for (unsigned p : parts) list += (list.empty() ? "" : ", ") + std::to_string(p);
     return std::string(short_name) + ": " + (parts.size() == 1 ? "deel " : "delen ") + list +
            (parts.size() == 1 ? " ontbreekt" : " ontbreken") + " in de opname.";
+}
+
+std::string sets_left_out(unsigned count) {
+    return count == 1 ? "Een set overgeslagen: een andere met dezelfde naam is geschreven."
+                      : std::to_string(count) +
+                            " sets overgeslagen: andere met dezelfde naam zijn geschreven.";
 }
 
 std::string capture_empty(std::string_view file) {

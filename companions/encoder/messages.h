@@ -43,6 +43,7 @@ std::string capture_part(const sevenplus::CapturedPart& part);
 std::string capture_text(const sevenplus::CapturedText& found);
 std::string capture_skipped(const sevenplus::SkippedPart& skipped);
 std::string capture_lacks(std::string_view short_name, const std::vector<unsigned>& parts);
+std::string sets_left_out(unsigned count);
 std::string capture_empty(std::string_view file);
 
 }  // namespace karvelon::encoder::text
