@@ -169,7 +169,8 @@ std::string not_overwritten(std::string_view name) {
 }
 
 std::string decoded(std::string_view name, std::uint32_t size) {
-    return "Klaar: " + quoted(name) + ", " + std::to_string(size) + " bytes.";
+    return "Klaar: " + quoted(name) + ", " + std::to_string(size) +
+           (size == 1 ? " byte." : " bytes.");
 }
 
 std::string not_decoded(const std::vector<sevenplus::MissingLine>& missing,

@@ -72,8 +72,8 @@ std::string split_problem(std::string_view file, sevenplus::SplitProblem problem
             return "Met " + lines(count) +
                    " per deel worden het meer dan 255 delen; kies meer regels.";
         case SplitProblem::parts_too_large:
-            return "In " + std::to_string(count) +
-                   " delen wordt een deel langer dan 512 regels; kies meer delen.";
+            return "In " + std::to_string(count) + (count == 1 ? " deel" : " delen") +
+                   " wordt een deel langer dan 512 regels; kies meer delen.";
         case SplitProblem::none:
             break;
     }
@@ -84,6 +84,11 @@ std::string encoded(const std::vector<std::string>& files, unsigned lines_per_pa
     if (files.size() == 1) return "Gecodeerd: " + quoted(files.front()) + ".";
     return "Gecodeerd: " + quoted(files.front()) + " t/m " + quoted(files.back()) + " (" +
            std::to_string(files.size()) + " delen van hoogstens " + lines(lines_per_part) + ").";
+}
+
+std::string name_shortened(std::string_view sent) {
+    return "Naam ingekort tot " + std::to_string(sent.size()) + " bytes; de ontvanger krijgt " +
+           quoted(sent) + ".";
 }
 
 std::string stale_part(std::string_view name) {
@@ -145,7 +150,8 @@ std::string correction_problem(std::string_view original, sevenplus::CorrectionR
                    quoted(short_name) + ").";
         case CorrectionRefusal::other_size:
             return quoted(original) + " heeft een andere lengte dan de " + std::to_string(size) +
-                   " bytes van het rapport; ander of gewijzigd bestand.";
+                   (size == 1 ? " byte" : " bytes") +
+                   " van het rapport; ander of gewijzigd bestand.";
         case CorrectionRefusal::bad_split:
             return "De deling in het rapport past niet bij " + quoted(original) + ".";
         case CorrectionRefusal::no_lines:

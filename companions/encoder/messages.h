@@ -22,6 +22,7 @@ std::string cannot_write(std::string_view file, int error);
 std::string not_a_file(std::string_view file);
 std::string split_problem(std::string_view file, sevenplus::SplitProblem problem, unsigned count);
 std::string encoded(const std::vector<std::string>& files, unsigned lines_per_part);
+std::string name_shortened(std::string_view sent);
 std::string stale_part(std::string_view name);
 
 std::string would_replace_input(std::string_view name);
