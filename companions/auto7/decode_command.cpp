@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "companions/auto7/command_context.h"
+#include "companions/auto7/damage_listing.h"
 #include "companions/auto7/error_report.h"
 #include "companions/auto7/file_name.h"
 #include "companions/auto7/kept_index.h"
@@ -125,6 +126,14 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
     SetDecoder decoder;
     std::vector<std::string> part_files;
     std::optional<ProgressLine> progress;
+    // A large set at a terminal keeps what its parts have to say for the
+    // end, in few lines; else each part is listed as it is read.
+    DamageListing listing;
+    auto stop_progress = [&] {
+        if (!progress) return;
+        progress->clear();
+        for (const auto& line : listing.finish()) context.err << line + '\n';
+    };
     for (unsigned k = 1; k == 1 || k <= decoder.header()->parts; ++k) {
         std::string file = *first;
         if (k > 1) {
@@ -133,7 +142,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
             if (!found) {
                 std::string shown =
                     base + own_extension(part_extension(k, decoder.header()->parts), upper);
-                if (progress) progress->clear();
+                stop_progress();
                 context.err << (ambiguous ? text::ambiguous_name(shown) : text::part_missing(shown))
                             << '\n';
                 return kUnusable;
@@ -150,26 +159,23 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
             return decoder.wants_lines();
         });
         if (error != 0) {
-            if (progress) progress->clear();
+            stop_progress();
             context.err << text::cannot_read(file, error) << '\n';
             return kFailed;
         }
         splitter.finish();
         PartResult result = decoder.end_part();
         if (result.problem != PartProblem::none) {
-            if (progress) progress->clear();
+            stop_progress();
             context.err << text::part_problem(file, result, k) << '\n';
             return kUnusable;
         }
-        // A large set at a terminal shows one line that it rewrites; the
-        // parts that have something to say are listed above it.
         if (!progress) progress.emplace(STDOUT_FILENO, decoder.header()->size >= kProgressFrom);
-        const bool noteworthy = !result.missing.empty() || result.repaired > 0 ||
-                                result.footer != LineState::good ||
-                                result.long_name == LineState::damaged;
-        if (!progress->active() || noteworthy) {
-            progress->clear();
-            for (const auto& m : result.missing) context.err << text::missing_line(file, m) << '\n';
+        if (progress->active()) {
+            listing.add(file, result);
+        } else {
+            if (!result.missing.empty())
+                context.err << text::missing_lines(file, file, result.missing) << '\n';
             if (result.footer == LineState::damaged)
                 context.err << text::footer_damaged(file) << '\n';
             if (result.footer == LineState::absent)
@@ -181,7 +187,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         }
         progress->show(text::progress(k, decoder.header()->parts));
     }
-    progress->clear();
+    stop_progress();
 
     // Parts of two encodings would join into a file that neither was: no
     // file, no kept decoding, no report asking for lines of such a mix.

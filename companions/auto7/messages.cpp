@@ -56,6 +56,27 @@ std::string lack(std::size_t n) {
     return n == 1 ? " ontbreekt" : " ontbreken";
 }
 
+// "003-005, 00A en 010": numbers in a row as one range.
+std::string ranges_of(const std::vector<unsigned>& numbers, int hex_width) {
+    auto shown_number = [&](unsigned n) {
+        return hex_width > 0 ? sevenplus::hex(n, hex_width) : std::to_string(n);
+    };
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        pieces.push_back(j == i ? shown_number(numbers[i])
+                                : shown_number(numbers[i]) + "-" + shown_number(numbers[j]));
+        i = j + 1;
+    }
+    std::string s;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) s += i + 1 == pieces.size() ? " en " : ", ";
+        s += pieces[i];
+    }
+    return s;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -134,6 +155,31 @@ std::string other_encoding(std::string_view file, const sevenplus::OtherEncoding
 std::string mixed_encodings() {
     return "Delen van verschillende verzendingen; niets geschreven. Haal alle delen van een "
            "verzending.";
+}
+
+std::string missing_lines(std::string_view first, std::string_view last,
+                          const std::vector<sevenplus::MissingLine>& missing) {
+    if (first == last && missing.size() == 1) return missing_line(first, missing.front());
+    std::vector<unsigned> numbers;
+    for (const auto& m : missing) numbers.push_back(m.line);
+    std::string where =
+        first == last ? shown(first) : shown(first) + " t/m " + shown(last) + ", elk";
+    return where + ": " + lines(missing.size()) +
+           (missing.size() == 1 ? " ontbreekt of is onherstelbaar: "
+                                : " ontbreken of zijn onherstelbaar: ") +
+           ranges_of(numbers, 3) + ".";
+}
+
+std::string footers_damaged(const std::vector<unsigned>& parts) {
+    return "Slotregel beschadigd: deel " + ranges_of(parts, 0) + ".";
+}
+
+std::string footers_absent(const std::vector<unsigned>& parts) {
+    return "Geen slotregel: deel " + ranges_of(parts, 0) + ".";
+}
+
+std::string repaired_total(unsigned count) {
+    return lines(count) + " hersteld.";
 }
 
 std::string footer_damaged(std::string_view file) {

@@ -27,6 +27,14 @@ std::string part_summary(std::string_view file, unsigned part, unsigned parts,
 std::string missing_line(std::string_view file, const sevenplus::MissingLine& line);
 std::string other_encoding(std::string_view file, const sevenplus::OtherEncoding& part);
 std::string mixed_encodings();
+// The lines missing from one part, or from each of the parts first to last
+// (the same lines in each), as ranges: "data.p02: 4 regels ontbreken of
+// onherstelbaar: 003-005 en 00A." One line alone is said as before.
+std::string missing_lines(std::string_view first, std::string_view last,
+                          const std::vector<sevenplus::MissingLine>& missing);
+std::string footers_damaged(const std::vector<unsigned>& parts);
+std::string footers_absent(const std::vector<unsigned>& parts);
+std::string repaired_total(unsigned lines);
 std::string footer_damaged(std::string_view file);
 std::string footer_absent(std::string_view file);
 std::string long_name_damaged();
