@@ -5,9 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "companions/auto7/header_line.h"
 
 namespace karvelon::sevenplus {
 
@@ -22,7 +26,10 @@ struct CapturedPart {
     bool has_footer = false;
     bool time_known = false;  // the footer read, and with it the time
     std::uint32_t dos_time = 0;
-    std::string text;  // header to footer, LF line ends
+    std::string text;  // header to footer, LF line ends (split_capture only)
+    // Where CaptureSplitter's keep put the text, and its length.
+    std::uint64_t text_at = 0;
+    std::size_t text_size = 0;
 };
 
 // An error report or a correction file that came by mail in the session,
@@ -68,5 +75,43 @@ struct Capture {
 // belongs. Of a report or correction sent twice the later intact one is
 // kept.
 Capture split_capture(std::string_view bytes);
+
+// A copy found, with the header it was placed by.
+struct FoundPart {
+    Header header;
+    CapturedPart part;
+};
+
+// The same a line at a time, so that a session of any size is read in
+// bounded memory: each copy's text is handed to keep as soon as it ends
+// (keep says where it put it), and only its place is held. Texts of reports
+// and corrections are held until their end mark, or a part's header.
+class CaptureSplitter {
+  public:
+    using Keep = std::function<std::uint64_t(std::string_view text)>;
+    explicit CaptureSplitter(Keep keep);
+    // Each line in order; a cut line (see LineSplitter) is no line of a part.
+    void add_line(std::string_view line, bool cut);
+    // Once, after the last line.
+    Capture finish();
+
+  private:
+    void end_text(std::size_t last_line);
+    void end_part(std::size_t last_line, bool footer);
+
+    Keep keep_;
+    Capture capture_;
+    std::vector<FoundPart> found_;
+    std::size_t line_number_ = 0;
+    bool in_text_ = false;
+    CapturedText text_;
+    bool in_part_ = false;
+    std::size_t first_line_ = 0;
+    std::optional<Header> header_;
+    std::string part_text_;
+    unsigned part_lines_ = 0;
+    unsigned good_ = 0;
+    std::string footer_text_;
+};
 
 }  // namespace karvelon::sevenplus

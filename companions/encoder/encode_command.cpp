@@ -69,7 +69,7 @@ int encode_file(const std::string& path, const sevenplus::SetOptions& options, C
     std::vector<NewFile> files;
     std::vector<std::string> names;
     for (const auto& part : set.parts) {
-        files.push_back({part.file_name, part.text});
+        files.push_back({part.file_name, part.text, {}});
         names.push_back(part.file_name);
     }
     Placed placed = place_new_files(files, {input->identity}, context.ask, context.err);
