@@ -254,20 +254,21 @@ TEST_F(Unpackers, OtherFormsPassThroughUnchanged) {
     }
 }
 
-// The real programs ask before they overwrite; with no one to answer (input
-// at end of file) the file stays as it was.
+// Without a terminal nothing is replaced: the companion says so for the
+// file, unpacks the rest, and fails; the real programs' own questions never
+// show.
 TEST_F(Unpackers, AnExistingFileIsNotOverwrittenUnasked) {
     struct Case {
         const char* command;
         std::vector<std::string> arguments;
         Kind kind;
-        const char* question;
+        bool with_folders;
     };
     const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, "replace a.txt?"},
-        {"pkunzip", {"-d", "DATA"}, Kind::kZip, "replace a.txt?"},
-        {"arj", {"e", "DATA"}, Kind::kArj, "Overwrite?"},
-        {"lha", {"e", "DATA"}, Kind::kLzh, "OverWrite ?"},
+        {"pkunzip", {"DATA"}, Kind::kZip, false},
+        {"pkunzip", {"-d", "DATA"}, Kind::kZip, true},
+        {"arj", {"e", "DATA"}, Kind::kArj, false},
+        {"lha", {"e", "DATA"}, Kind::kLzh, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -276,8 +277,16 @@ TEST_F(Unpackers, AnExistingFileIsNotOverwrittenUnasked) {
         write_file(work() / "a.txt", "oud\n");
         const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
         ASSERT_TRUE(outcome.finished) << outcome;
-        EXPECT_NE(outcome.output.find(c.question), std::string::npos) << outcome;
+        EXPECT_EQ(outcome.exit_code, 1) << outcome;
+        EXPECT_NE(outcome.output.find("Niet overschreven - a.txt\n" + std::string(c.command) +
+                                      ": 1 bestand(en) niet uitgepakt; zie hierboven\n"),
+                  std::string::npos)
+            << outcome;
+        for (const char* foreign : {"replace", "Overwrite", "OverWrite"}) {
+            EXPECT_EQ(outcome.output.find(foreign), std::string::npos) << outcome;
+        }
         EXPECT_EQ(read_file(work() / "a.txt"), "oud\n");
+        EXPECT_EQ(read_file(work() / (c.with_folders ? "sub/b.txt" : "b.txt")), kSecond);
     }
 }
 
@@ -288,41 +297,33 @@ bool screen_shows(const karvelon::pty::PtySession& session, std::string_view tex
     return false;
 }
 
-// At a terminal the question is the operator's: y replaces the file, n keeps it.
+// At a terminal the interpreter's question is the operator's, with its
+// answers: J replaces, A replaces this and the rest unasked, anything else
+// keeps the file, which the companion then names before it waits for Enter.
 TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
-    struct Step {
-        const char* question;
-        const char* answer;
-    };
     struct Case {
         const char* command;
         std::vector<std::string> arguments;
         Kind kind;
-        std::vector<Step> steps;
-        std::string_view left;
-        // arj counts a file it skipped as an error, so the companion says
-        // so and waits for Enter; unzip and lhasa end well.
-        const char* failure;
+        std::vector<const char*> answers;  // to a.txt's question, then b.txt's
+        std::string_view a_left;
+        std::string_view b_left;
     };
     const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "y\r"}}, kFirst, nullptr},
-        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "n\r"}}, "oud\n", nullptr},
-        {"arj", {"e", "DATA"}, Kind::kArj, {{"Overwrite?", "y\r"}}, kFirst, nullptr},
-        // arj then offers another name for the new file.
-        {"arj",
-         {"e", "DATA"},
-         Kind::kArj,
-         {{"Overwrite?", "n\r"}, {"OK to extract to a new filename?", "n\r"}},
-         "oud\n",
-         "arj: arj is mislukt (afsluitstatus 2); zie de melding hierboven"},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "y\r"}}, kFirst, nullptr},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "n\r"}}, "oud\n", nullptr},
+        {"pkunzip", {"DATA"}, Kind::kZip, {"J\r", "j\r"}, kFirst, kSecond},
+        {"pkunzip", {"DATA"}, Kind::kZip, {"n\r", "y\r"}, "oud\n", "oud\n"},
+        {"pkunzip", {"DATA"}, Kind::kZip, {"A\r"}, kFirst, kSecond},
+        {"arj", {"e", "DATA"}, Kind::kArj, {"ja\r", "Nee\r"}, kFirst, "oud\n"},
+        {"arj", {"e", "DATA"}, Kind::kArj, {"alles\r"}, kFirst, kSecond},
+        {"lha", {"e", "DATA"}, Kind::kLzh, {"\r", "J\r"}, "oud\n", kSecond},
+        {"lha", {"e", "DATA"}, Kind::kLzh, {"a\r"}, kFirst, kSecond},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " answered " + c.steps[0].answer);
+        SCOPED_TRACE(std::string(c.command) + " answered " + c.answers[0]);
         fs::remove_all(work());
         place(c.kind, archive(c.kind).filename().string());
         write_file(work() / "a.txt", "oud\n");
+        write_file(work() / "b.txt", "oud\n");
         std::vector<std::string> environment = karvelon::pty::terminal_environment();
         for (std::string& variable : environment) {
             if (variable.starts_with("PATH=")) variable = "PATH=" + normal_path();
@@ -334,33 +335,43 @@ TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
                        .environment = environment,
                        .working_directory = work(),
                        .stdout_file = {}});
-        for (const Step& step : c.steps) {
-            ASSERT_TRUE(session.wait_until([&] { return screen_shows(session, step.question); }))
-                << session.output();
-            session.send(step.answer);
+        const char* questions[] = {"a.txt overschrijven (Ja/Nee/Alles)?",
+                                   "b.txt overschrijven (Ja/Nee/Alles)?"};
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            ASSERT_TRUE(session.wait_until([&] {
+                return session.row_text(session.cursor().row).starts_with(questions[i]) &&
+                       session.cursor().column == 36;
+            })) << session.dump();
+            session.send(c.answers[i]);
         }
-        if (c.failure != nullptr) {
+        const int kept = (c.a_left == "oud\n" ? 1 : 0) + (c.b_left == "oud\n" ? 1 : 0);
+        if (kept > 0) {
+            const std::string failure = std::string(c.command) + ": " + std::to_string(kept) +
+                                        " bestand(en) niet uitgepakt";
             ASSERT_TRUE(session.wait_until([&] {
                 const int row = session.cursor().row;
-                return row > 1 && session.row_text(row - 1).starts_with(c.failure) &&
+                return row > 1 && session.row_text(row - 1).starts_with(failure) &&
                        session.row_text(row).starts_with("Druk op Enter om verder te gaan") &&
                        session.cursor().column == 32;
             })) << session.dump();
-            EXPECT_TRUE(session.running());
+            EXPECT_TRUE(screen_shows(session, "Niet overschreven - a.txt") == (c.a_left == "oud\n"))
+                << session.dump();
             session.send("\r");
         }
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session.output();
         EXPECT_TRUE(status->exited()) << *status;
-        EXPECT_EQ(read_file(work() / "a.txt"), c.left);
-        EXPECT_EQ(read_file(work() / "b.txt"), kSecond);
+        EXPECT_FALSE(screen_shows(session, "b.txt overschrijven") && c.answers.size() == 1)
+            << session.dump();
+        EXPECT_EQ(read_file(work() / "a.txt"), c.a_left);
+        EXPECT_EQ(read_file(work() / "b.txt"), c.b_left);
     }
 }
 
-// The real program's failure is the companion's failure. lhasa takes any
-// bytes without a header for an empty archive, so its broken archive is a
-// member whose data does not match its CRC.
-TEST_F(Unpackers, ABrokenArchiveFailsWithTheProgramsStatus) {
+// A broken archive fails, and nothing of it lands: not what is no archive,
+// and not a member whose data does not match its CRC (which lhasa leaves
+// behind as it is).
+TEST_F(Unpackers, ABrokenArchiveFailsAndLeavesNothing) {
     std::string bad_lzh = lzh_member("a.txt", kFirst) + '\0';
     bad_lzh[bad_lzh.size() - 2] ^= 0x20;
     struct Case {
@@ -382,6 +393,8 @@ TEST_F(Unpackers, ABrokenArchiveFailsWithTheProgramsStatus) {
         const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
         ASSERT_TRUE(outcome.finished) << outcome;
         EXPECT_NE(outcome.exit_code, 0) << outcome;
+        EXPECT_EQ(karvelon::testing_support::names_in(work()), std::vector<std::string>{c.name})
+            << outcome;
     }
 }
 

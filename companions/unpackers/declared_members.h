@@ -1,0 +1,45 @@
+// What an archive says it holds, read from its own headers before anything
+// is unpacked: each member's name, kind, size and checksum. The sizes are
+// held against the free space, and a file the unpacker wrote is taken only
+// when its size and checksum are those of a member declared here. The
+// archive may stand behind the DOS part of a self-extracting program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace karvelon::unpackers {
+
+enum class ArchiveFormat { zip, arj, lzh };
+
+struct DeclaredMember {
+    enum class Kind { file, directory, link, special };
+    std::string name;  // as stored: either separator, any bytes
+    Kind kind = Kind::file;
+    std::uint64_t size = 0;
+    // CRC-32 for ZIP and ARJ, CRC-16 for LZH, as checksum() computes it.
+    std::uint32_t checksum = 0;
+};
+
+// Reads up to `length` bytes at `offset`; fewer only at the end of the file.
+using ReadAt = std::function<std::string(std::uint64_t offset, std::size_t length)>;
+
+// nullopt when no archive of the format is found, or its headers do not hold
+// together (a damaged or cut-off archive).
+std::optional<std::vector<DeclaredMember>> read_declared_members(ArchiveFormat format,
+                                                                 const ReadAt& read,
+                                                                 std::uint64_t file_size);
+
+// The checksum of the format, carried on piece by piece from `running`
+// (start with checksum_start(format)); checksum_end gives the final value.
+std::uint32_t checksum_start(ArchiveFormat format);
+std::uint32_t checksum_add(ArchiveFormat format, std::uint32_t running, std::string_view bytes);
+std::uint32_t checksum_end(ArchiveFormat format, std::uint32_t running);
+
+// The last component of a stored name, whichever separator the archive used.
+std::string stored_leaf(const std::string& name);
+
+}  // namespace karvelon::unpackers

@@ -1,0 +1,224 @@
+#include "companions/unpackers/member_mover.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <set>
+
+#include "companions/common/line_question.h"
+#include "companions/unpackers/unpack_messages.h"
+#include "interpreter/messages.h"
+#include "interpreter/safe_name.h"
+#include "interpreter/text.h"
+#include "interpreter/wildcard.h"
+#include "os/directory_stream.h"
+#include "os/unique_fd.h"
+#include "os/write_all.h"
+
+namespace karvelon::unpackers {
+
+namespace {
+
+using Kind = DeclaredMember::Kind;
+
+void say(std::string_view reason, std::string_view name) {
+    std::fflush(stdout);
+    const std::string line = std::string(reason) + " - " + interpreter::safe_name(name) + "\n";
+    os::write_all(STDERR_FILENO, line);
+}
+
+std::vector<std::string> sorted_entries(int folder) {
+    std::vector<std::string> names;
+    const int listing = ::dup(folder);
+    if (listing < 0) return names;
+    os::DirectoryStream stream(::fdopendir(listing));
+    if (!stream) {
+        ::close(listing);
+        return names;
+    }
+    ::rewinddir(stream.get());
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    std::ranges::sort(names, interpreter::listing_order);
+    return names;
+}
+
+os::UniqueFd open_folder(int parent, const std::string& name) {
+    return os::UniqueFd(
+        ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+class Mover {
+  public:
+    explicit Mover(const MoveRequest& request)
+        : request_(request), claimed_(request.declared.size(), false) {}
+
+    MoveOutcome run(int from, int into) {
+        for (const DeclaredMember& member : request_.declared) {
+            if (!wanted(stored_leaf(member.name))) continue;
+            if (member.kind == Kind::link) skip(messages::kLinkSkipped, member.name);
+            if (member.kind == Kind::special) skip(messages::kSpecialSkipped, member.name);
+        }
+        walk(from, into, "");
+        for (std::size_t i = 0; i < request_.declared.size(); ++i) {
+            const DeclaredMember& member = request_.declared[i];
+            const std::string leaf = stored_leaf(member.name);
+            if (member.kind == Kind::file && !claimed_[i] && wanted(leaf) &&
+                !rejected_.contains(leaf)) {
+                skip(messages::kNotUnpacked, member.name);
+            }
+        }
+        return outcome_;
+    }
+
+  private:
+    bool wanted(const std::string& leaf) const {
+        return request_.patterns.empty() ||
+               std::ranges::any_of(request_.patterns, [&](const std::string& pattern) {
+                   return interpreter::wildcard_match(pattern, leaf);
+               });
+    }
+
+    void skip(std::string_view reason, std::string_view name) {
+        say(reason, name);
+        ++outcome_.left;
+    }
+
+    void walk(int from, int into, const std::string& shown_prefix) {
+        for (const std::string& name : sorted_entries(from)) {
+            struct stat info {};
+            if (::fstatat(from, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            const std::string shown = shown_prefix + name;
+            if (S_ISDIR(info.st_mode)) {
+                const os::UniqueFd inner = open_folder(from, name);
+                if (!inner.valid()) continue;
+                if (!request_.keep_folders) {
+                    walk(inner.get(), into, shown_prefix);
+                    continue;
+                }
+                ::mkdirat(into, name.c_str(), 0777);
+                const os::UniqueFd target = open_folder(into, name);
+                if (!target.valid()) {
+                    skip(messages::kFolderNotAFolder, shown);
+                    continue;
+                }
+                walk(inner.get(), target.get(), shown + "\\");
+            } else if (S_ISREG(info.st_mode) && info.st_nlink == 1) {
+                if (wanted(name)) take_file(from, into, name, shown);
+            } else {
+                skip(messages::kSpecialSkipped, shown);
+            }
+        }
+    }
+
+    // The declared member this file is, by size and checksum; the one of
+    // the same name first, when several have that content.
+    std::optional<std::size_t> declared_as(const std::string& name, std::uint64_t size,
+                                           std::uint32_t checksum) {
+        std::optional<std::size_t> found;
+        for (std::size_t i = 0; i < request_.declared.size(); ++i) {
+            const DeclaredMember& member = request_.declared[i];
+            if (claimed_[i] || member.kind != Kind::file || member.size != size ||
+                member.checksum != checksum) {
+                continue;
+            }
+            if (!found || stored_leaf(member.name) == name) found = i;
+        }
+        if (found) claimed_[*found] = true;
+        return found;
+    }
+
+    void take_file(int from, int into, const std::string& name, const std::string& shown) {
+        const os::UniqueFd file(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        if (!file.valid() || ::fstat(file.get(), &info) != 0) {
+            skip(messages::kCannotPlace, shown);
+            return;
+        }
+        std::uint32_t checksum = checksum_start(request_.format);
+        std::array<char, 65536> buffer{};
+        std::uint64_t size = 0;
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            checksum = checksum_add(request_.format, checksum,
+                                    std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            size += static_cast<std::uint64_t>(got);
+        }
+        checksum = checksum_end(request_.format, checksum);
+        if (size != static_cast<std::uint64_t>(info.st_size) ||
+            !declared_as(name, size, checksum)) {
+            rejected_.insert(name);
+            skip(messages::kNotAsDeclared, shown);
+            return;
+        }
+        // Permission bits as stored, without setuid, setgid and sticky.
+        ::fchmod(file.get(), info.st_mode & 0777);
+        place(from, into, name, shown);
+    }
+
+    void place(int from, int into, const std::string& name, const std::string& shown) {
+        for (;;) {
+            struct stat there {};
+            if (::fstatat(into, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (::renameat2(from, name.c_str(), into, name.c_str(), RENAME_NOREPLACE) == 0) {
+                    ++outcome_.moved;
+                    return;
+                }
+                if (errno == EEXIST) continue;  // it came meanwhile: ask
+                skip(messages::kCannotPlace, shown);
+                return;
+            }
+            if (!S_ISREG(there.st_mode)) {
+                skip(messages::kTargetNotAFile, shown);
+                return;
+            }
+            if (!may_replace(shown)) return;
+            if (::renameat(from, name.c_str(), into, name.c_str()) == 0) {
+                ++outcome_.moved;
+            } else {
+                skip(messages::kCannotPlace, shown);
+            }
+            return;
+        }
+    }
+
+    // The interpreter's question, with its answers: J, A for the rest.
+    bool may_replace(const std::string& shown) {
+        if (replace_all_) return true;
+        const std::optional<char> answer = companions::ask_line(
+            interpreter::safe_name(shown) + std::string(interpreter::messages::kOverwriteSuffix),
+            [](std::string_view text) {
+                std::fflush(stdout);
+                os::write_all(STDOUT_FILENO, text);
+            });
+        if (answer == 'A') replace_all_ = true;
+        if (answer == 'J' || answer == 'A') return true;
+        skip(interpreter::messages::kNotOverwritten, shown);
+        return false;
+    }
+
+    const MoveRequest& request_;
+    std::vector<bool> claimed_;
+    std::set<std::string> rejected_;
+    bool replace_all_ = false;
+    MoveOutcome outcome_;
+};
+
+}  // namespace
+
+MoveOutcome move_members(const MoveRequest& request, int from, int into) {
+    return Mover(request).run(from, into);
+}
+
+}  // namespace karvelon::unpackers
