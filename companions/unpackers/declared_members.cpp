@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace karvelon::unpackers {
 
@@ -176,20 +177,26 @@ std::optional<ArjHeader> arj_header(const ReadAt& read, std::uint64_t at) {
     return header;
 }
 
-std::optional<Members> arj_members(const ReadAt& read, std::uint64_t file_size) {
+constexpr std::size_t kArjFileType = 6;
+
+// The archive's main header: the first basic header of file type 2.
+std::optional<std::pair<std::uint64_t, ArjHeader>> arj_main_header(const ReadAt& read) {
     const std::string head = read(0, kSearchBytes);
-    std::optional<ArjHeader> main;
-    for (std::size_t at = head.find("\x60\xEA"); at != std::string::npos && !main;
+    for (std::size_t at = head.find("\x60\xEA"); at != std::string::npos;
          at = head.find("\x60\xEA", at + 1)) {
         auto header = arj_header(read, at);
-        constexpr std::size_t kFileType = 6;
-        if (header && header->basic.size() > kFileType && header->basic[kFileType] == 2) {
-            main = std::move(header);
+        if (header && header->basic.size() > kArjFileType && header->basic[kArjFileType] == 2) {
+            return std::pair{std::uint64_t{at}, std::move(*header)};
         }
     }
+    return std::nullopt;
+}
+
+std::optional<Members> arj_members(const ReadAt& read, std::uint64_t file_size) {
+    const auto main = arj_main_header(read);
     if (!main) return std::nullopt;
     Members members;
-    for (std::uint64_t at = main->end;;) {
+    for (std::uint64_t at = main->second.end;;) {
         auto header = arj_header(read, at);
         if (!header) return std::nullopt;
         if (header->basic.empty()) return members;
@@ -207,7 +214,7 @@ std::optional<Members> arj_members(const ReadAt& read, std::uint64_t file_size) 
             first_size, name_end == std::string::npos ? std::string::npos : name_end - first_size);
         member.size = le(basic, 16, 4);
         member.checksum = static_cast<std::uint32_t>(le(basic, 20, 4));
-        switch (basic[6]) {
+        switch (basic[kArjFileType]) {
             case 0:  // binary
             case 1:  // 7-bit text
                 member.kind = Kind::file;
@@ -369,6 +376,81 @@ std::uint32_t checksum_add(ArchiveFormat format, std::uint32_t running, std::str
 
 std::uint32_t checksum_end(ArchiveFormat format, std::uint32_t running) {
     return format == ArchiveFormat::lzh ? running : ~running;
+}
+
+std::string plain_relative_name(std::string_view name) {
+    std::string plain;
+    bool first = true;
+    while (!name.empty()) {
+        const std::size_t separator = name.find_first_of("/\\");
+        std::string_view part = name.substr(0, separator);
+        name =
+            separator == std::string_view::npos ? std::string_view() : name.substr(separator + 1);
+        if (first && part.size() >= 2 && part[1] == ':') part.remove_prefix(2);
+        first = false;
+        if (part.empty() || part == "." || part == "..") continue;
+        if (!plain.empty()) plain += '/';
+        plain += part;
+    }
+    return plain;
+}
+
+bool write_plain_arj(const ReadAt& read, std::uint64_t file_size,
+                     const std::function<bool(std::string_view)>& write) {
+    const auto main = arj_main_header(read);
+    if (!main) return false;
+    auto copy = [&](std::uint64_t from, std::uint64_t to) {
+        constexpr std::size_t kPiece = 65536;
+        for (std::uint64_t at = from; at < to;) {
+            const std::string piece =
+                read(at, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, to - at)));
+            if (piece.empty() || !write(piece)) return false;
+            at += piece.size();
+        }
+        return true;
+    };
+    if (!copy(main->first, main->second.end)) return false;
+    for (std::uint64_t at = main->second.end;;) {
+        auto header = arj_header(read, at);
+        if (!header) return false;
+        if (header->basic.empty()) return write(std::string_view("\x60\xEA\0\0", 4));
+        const std::string& basic = header->basic;
+        const std::size_t first_size = static_cast<unsigned char>(basic[0]);
+        constexpr std::size_t kFirstHeader = 30;
+        if (first_size < kFirstHeader - 4 || first_size > basic.size()) return false;
+        const std::uint64_t packed = le(basic, 12, 4);
+        const std::uint64_t data_end = header->end + packed;
+        if (data_end > file_size) return false;
+        const char type = basic[kArjFileType];
+        const std::size_t name_end = basic.find('\0', first_size);
+        const std::string name = plain_relative_name(std::string_view(basic).substr(
+            first_size, name_end == std::string::npos ? std::string::npos : name_end - first_size));
+        if ((type == 0 || type == 1 || type == 3) && !name.empty()) {
+            const std::size_t comment_end =
+                name_end == std::string::npos ? std::string::npos : basic.find('\0', name_end + 1);
+            std::string plain = basic.substr(0, first_size) + name + '\0';
+            if (name_end != std::string::npos) {
+                plain += basic.substr(name_end + 1, comment_end == std::string::npos
+                                                        ? std::string::npos
+                                                        : comment_end - name_end - 1);
+            }
+            plain += '\0';
+            // Where the last component begins, and the separators are "/".
+            const std::size_t leaf = name.rfind('/') + 1;
+            plain[24] = static_cast<char>(leaf & 0xFFU);
+            plain[25] = static_cast<char>(leaf >> 8);
+            std::string out = "\x60\xEA";
+            out += static_cast<char>(plain.size() & 0xFFU);
+            out += static_cast<char>(plain.size() >> 8);
+            out += plain;
+            const std::uint32_t crc = ~crc32_add(0xFFFFFFFFU, plain);
+            for (int i = 0; i < 4; ++i) out += static_cast<char>((crc >> (8 * i)) & 0xFFU);
+            if (!write(out)) return false;
+            // The extended headers and the data as they were.
+            if (!copy(at + 4 + basic.size() + 4, data_end)) return false;
+        }
+        at = data_end;
+    }
 }
 
 std::string stored_leaf(const std::string& name) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karvelon::unpackers {
@@ -41,5 +42,19 @@ std::uint32_t checksum_end(ArchiveFormat format, std::uint32_t running);
 
 // The last component of a stored name, whichever separator the archive used.
 std::string stored_leaf(const std::string& name);
+
+// A stored name made a plain relative path: components split at either
+// separator, a drive ("C:") dropped, and so are empty, "." and ".."
+// components, joined with "/". Empty when nothing is left.
+std::string plain_relative_name(std::string_view name);
+
+// An ARJ archive rewritten for Debian's arj, which follows ".." and absolute
+// names (and loops on some): its files and folders with plain relative names
+// (plain_relative_name) and their header checksums made anew, their data as
+// it was; links, special files and labels left out. Written in pieces
+// through `write`, which returns false to give up. False when the archive's
+// headers do not hold together or a write failed.
+bool write_plain_arj(const ReadAt& read, std::uint64_t file_size,
+                     const std::function<bool(std::string_view)>& write);
 
 }  // namespace karvelon::unpackers

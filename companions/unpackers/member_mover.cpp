@@ -109,6 +109,7 @@ class Mover {
                 const os::UniqueFd target = open_folder(into, name);
                 if (!target.valid()) {
                     skip(messages::kFolderNotAFolder, shown);
+                    left_in(inner.get());
                     continue;
                 }
                 walk(inner.get(), target.get(), shown + "\\");
@@ -117,6 +118,19 @@ class Mover {
             } else {
                 skip(messages::kSpecialSkipped, shown);
             }
+        }
+    }
+
+    // The files in a folder that stays behind as a whole, which its own
+    // line has named.
+    void left_in(int folder) {
+        for (const std::string& name : sorted_entries(folder)) {
+            struct stat info {};
+            if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISREG(info.st_mode)) rejected_.insert(name);
+            if (!S_ISDIR(info.st_mode)) continue;
+            const os::UniqueFd inner = open_folder(folder, name);
+            if (inner.valid()) left_in(inner.get());
         }
     }
 

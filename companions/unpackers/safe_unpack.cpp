@@ -132,12 +132,11 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     if (!archive.valid() || ::fstat(archive.get(), &archive_info) != 0) {
         return refuse(request, shown + ": " + error_text(errno), kArchiveNotFound);
     }
-    const auto declared = read_declared_members(
-        request.format,
-        [&](std::uint64_t offset, std::size_t length) {
-            return read_at(archive.get(), offset, length);
-        },
-        static_cast<std::uint64_t>(archive_info.st_size));
+    const ReadAt read = [&](std::uint64_t offset, std::size_t length) {
+        return read_at(archive.get(), offset, length);
+    };
+    const auto declared = read_declared_members(request.format, read,
+                                                static_cast<std::uint64_t>(archive_info.st_size));
     if (!declared) {
         const char* kind = request.format == ArchiveFormat::zip   ? "ZIP"
                            : request.format == ArchiveFormat::arj ? "ARJ"
@@ -154,11 +153,15 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     std::uint64_t largest = 0;
     const bool knows_space = ::statvfs(".", &space) == 0 && space.f_frsize > 0;
     for (const DeclaredMember& member : *declared) {
-        if (member.kind != DeclaredMember::Kind::file) continue;
+        // A link's target is written as a file before it becomes the link.
         largest = std::max(largest, member.size);
+        if (member.kind != DeclaredMember::Kind::file) continue;
         needed += knows_space ? (member.size + space.f_frsize - 1) / space.f_frsize * space.f_frsize
                               : member.size;
     }
+    // The copy with plain names that arj gets.
+    if (request.format == ArchiveFormat::arj)
+        needed += static_cast<std::uint64_t>(archive_info.st_size);
     if (knows_space) {
         const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
         if (needed > free) {
@@ -187,7 +190,22 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
         target = std::string(cwd.c_str()) + "/" + target;
     }
     const std::string link = std::string(kArchiveFolder) + "/" + leaf;
-    if (::symlinkat(target.c_str(), folder->descriptor(), link.c_str()) != 0) {
+    if (request.format == ArchiveFormat::arj) {
+        // arj follows ".." in stored names: it gets a copy with plain names.
+        const os::UniqueFd copy(::openat(folder->descriptor(), link.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        int failed = copy.valid() ? 0 : errno;
+        if (copy.valid() && !write_plain_arj(read, static_cast<std::uint64_t>(archive_info.st_size),
+                                             [&](std::string_view piece) {
+                                                 failed = os::write_all(copy.get(), piece);
+                                                 return failed == 0;
+                                             })) {
+            return refuse(request,
+                          "geen tijdelijke kopie van " + shown + ": " +
+                              error_text(failed != 0 ? failed : EINVAL),
+                          kCannotStart);
+        }
+    } else if (::symlinkat(target.c_str(), folder->descriptor(), link.c_str()) != 0) {
         return refuse(request, "geen tijdelijke koppeling voor " + shown + ": " + error_text(errno),
                       kCannotStart);
     }
