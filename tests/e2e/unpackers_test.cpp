@@ -4,12 +4,18 @@
 // (Debian ships no LZH maker).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
@@ -469,6 +475,101 @@ TEST_F(Unpackers, ArjReachesTheRealArjPastCopiesOfItself) {
         EXPECT_EQ(outcome.exit_code, 0) << outcome;
         expect_unpacked(false);
     }
+}
+
+// What the companion names its private folder with; a test's own copy, as
+// the name is what is looked for.
+constexpr std::string_view kPrivatePrefix = ".karvelon-uitpak-";
+
+std::vector<std::string> private_folders(const fs::path& directory) {
+    std::vector<std::string> found;
+    for (const std::string& name : karvelon::testing_support::names_in(directory)) {
+        if (name.starts_with(kPrivatePrefix)) found.push_back(name);
+    }
+    return found;
+}
+
+// A companion killed outright while the real program unpacks leaves its
+// private folder; the next run, of any companion, removes it and unpacks.
+TEST_F(Unpackers, AKilledCompanionsFolderIsRemovedByTheNextRun) {
+    // Stand-ins for the real programs: a file begun, then waiting for ever.
+    const fs::path stand_ins = root_ / "stand-ins";
+    fs::create_directories(stand_ins);
+    for (const char* program : {"unzip", "arj", "lhasa"}) {
+        write_file(stand_ins / program, "#!/bin/sh\necho half > half\nexec sleep 60\n");
+        fs::permissions(stand_ins / program, fs::perms::owner_all);
+    }
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"pkunzip", {"DATA"}, Kind::kZip},
+        {"arj", {"e", "DATA"}, Kind::kArj},
+        {"lha", {"e", "DATA"}, Kind::kLzh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove_all(work());
+        place(c.kind, archive(c.kind).filename().string());
+        namespace process = karvelon::process;
+        process::ProcessOptions options;
+        options.argv = {companion(c.command)};
+        options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
+        options.environment = process::with_variable(
+            process::current_environment(), "PATH",
+            kCompanions.string() + ":" + stand_ins.string() + ":" + system_path());
+        options.working_directory = work();
+        options.own_process_group = true;
+        options.timeout = 30s;
+        process::RunningProcess running(options);
+        const auto begun = [&] {
+            for (const std::string& name : private_folders(work())) {
+                if (fs::exists(work() / name / "u" / "half")) return true;
+            }
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!begun() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(begun());
+        ASSERT_EQ(::kill(-running.pid(), SIGKILL), 0);
+        const process::ProcessResult killed = running.finish();
+        ASSERT_TRUE(killed.signalled()) << killed.output;
+        ASSERT_EQ(private_folders(work()).size(), 1U);
+
+        const Outcome next = run(companion(c.command), c.arguments, work(), normal_path());
+        EXPECT_EQ(next.exit_code, 0) << next;
+        EXPECT_TRUE(private_folders(work()).empty());
+        expect_unpacked(false);
+        EXPECT_FALSE(fs::exists(work() / "half"));
+    }
+}
+
+// A folder of that name that someone still holds is not the next run's to
+// remove; nor is a link or a file that merely has such a name.
+TEST_F(Unpackers, OnlyLeftoversAreRemoved) {
+    place(Kind::kZip, "DATA.ZIP");
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    write_file(elsewhere / "keep.txt", "blijft\n");
+    fs::create_directory_symlink(elsewhere, work() / (std::string(kPrivatePrefix) + "link"));
+    write_file(work() / (std::string(kPrivatePrefix) + "file"), "blijft\n");
+    const fs::path held = work() / (std::string(kPrivatePrefix) + "held");
+    fs::create_directories(held);
+    write_file(held / "bezig", "nog bezig\n");
+    const int lock = ::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const Outcome outcome = run(companion("pkunzip"), {"DATA"}, work(), normal_path());
+    EXPECT_EQ(outcome.exit_code, 0) << outcome;
+    EXPECT_EQ(read_file(elsewhere / "keep.txt"), "blijft\n");
+    ::close(lock);
+    EXPECT_EQ(read_file(held / "bezig"), "nog bezig\n");
+    EXPECT_EQ(private_folders(work()).size(), 3U);
+    expect_unpacked(false);
 }
 
 }  // namespace
