@@ -7,9 +7,9 @@
 #include "base/runtime_error.h"
 #include "base/text_value.h"
 #include "command/command_runner.h"
-#include "command/logical_directory.h"
 #include "console/console.h"
 #include "dialogue/texts.h"
+#include "dosname/logical_path.h"
 
 namespace karvelon::dialogue {
 
@@ -89,7 +89,7 @@ void Dialogue::decode_file_set() {
     const std::string starting_directory = runner_.current_directory();
     at(490).run_command(join("cd ", base));
     // The deletes and the way back below run only inside B, just below the start.
-    const bool in_b = command::is_direct_child(starting_directory, runner_.current_directory());
+    const bool in_b = dosname::is_direct_child(starting_directory, runner_.current_directory());
     at(500).clear_screen();
     at(510).run_command("auto7");
     if (in_b && decoder_copied) at(520).run_command("del 7plus.exe");

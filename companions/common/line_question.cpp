@@ -5,19 +5,10 @@
 
 #include <cerrno>
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+
 namespace karvelon::companions {
-
-namespace {
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-char fold_case(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 std::optional<char> ask_line(std::string_view question,
                              const std::function<void(std::string_view)>& show) {
@@ -36,7 +27,7 @@ std::optional<char> ask_line(std::string_view question,
             break;
         }
         if (byte == '\n' || byte == '\r') break;
-        if (!first && !is_blank(byte)) first = fold_case(byte);
+        if (!first && !dosname::is_blank(byte)) first = dosname::fold_case(byte);
     }
     // A terminal that does not echo leaves the cursor after the question.
     termios modes{};

@@ -17,7 +17,7 @@
 #include "companions/unpackers/archive_lookup.h"
 #include "companions/unpackers/real_program.h"
 #include "companions/unpackers/safe_unpack.h"
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 using namespace karvelon::unpackers;
 
@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 2> kExtensions{".LZH", ".LHA"};
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     const RealProgram lhasa{.name = "lhasa", .package = "lhasa", .same_name = false};
-    using karvelon::interpreter::equals_ignoring_case;
+    using karvelon::dosname::equals_ignoring_case;
     if (words.size() >= 2 &&
         (equals_ignoring_case(words[0], "e") || equals_ignoring_case(words[0], "x"))) {
         std::vector<std::string> patterns;

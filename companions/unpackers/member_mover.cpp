@@ -14,10 +14,10 @@
 
 #include "companions/common/line_question.h"
 #include "companions/unpackers/unpack_messages.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
+#include "dosname/wildcard.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
-#include "interpreter/wildcard.h"
 #include "os/directory_stream.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
@@ -30,7 +30,7 @@ using Kind = DeclaredMember::Kind;
 
 void say(std::string_view reason, std::string_view name) {
     std::fflush(stdout);
-    const std::string line = std::string(reason) + " - " + interpreter::safe_name(name) + "\n";
+    const std::string line = std::string(reason) + " - " + dosname::safe_name(name) + "\n";
     os::write_all(STDERR_FILENO, line);
 }
 
@@ -48,7 +48,7 @@ std::vector<std::string> sorted_entries(int folder) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
-    std::ranges::sort(names, interpreter::listing_order);
+    std::ranges::sort(names, dosname::listing_order);
     return names;
 }
 
@@ -84,7 +84,7 @@ class Mover {
     bool wanted(const std::string& leaf) const {
         return request_.patterns.empty() ||
                std::ranges::any_of(request_.patterns, [&](const std::string& pattern) {
-                   return interpreter::wildcard_match(pattern, leaf);
+                   return dosname::wildcard_match(pattern, leaf);
                });
     }
 
@@ -211,7 +211,7 @@ class Mover {
     bool may_replace(const std::string& shown) {
         if (replace_all_) return true;
         const std::optional<char> answer = companions::ask_line(
-            interpreter::safe_name(shown) + std::string(interpreter::messages::kOverwriteSuffix),
+            dosname::safe_name(shown) + std::string(interpreter::messages::kOverwriteSuffix),
             [](std::string_view text) {
                 std::fflush(stdout);
                 os::write_all(STDOUT_FILENO, text);

@@ -13,7 +13,7 @@
 #include "companions/unpackers/archive_lookup.h"
 #include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/safe_unpack.h"
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 using namespace karvelon::unpackers;
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     bool keep_folders = false;
     std::size_t next = 0;
     for (; next < words.size() && words[next].starts_with('-'); ++next) {
-        if (!karvelon::interpreter::equals_ignoring_case(words[next], "-d")) {
+        if (!karvelon::dosname::equals_ignoring_case(words[next], "-d")) {
             fail("pkunzip: onbekende optie " + words[next] + "\n" + std::string(kUsage),
                  kWrongUsage);
         }

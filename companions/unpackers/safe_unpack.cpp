@@ -18,8 +18,8 @@
 #include "companions/unpackers/no_links.h"
 #include "companions/unpackers/private_folder.h"
 #include "companions/unpackers/unpack_messages.h"
+#include "dosname/safe_name.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -120,7 +120,7 @@ std::string dutch_count(std::uint64_t value) {
 }
 
 int unpack_safely(const UnpackRequest& request, const Self& self) {
-    const std::string shown = interpreter::safe_name(request.archive);
+    const std::string shown = dosname::safe_name(request.archive);
     const std::optional<std::string> program = locate(request.program, self);
     if (!program) return kNotInstalled;
     if (request.program.same_name && is_copy_of_self(*program, self)) {

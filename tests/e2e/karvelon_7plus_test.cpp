@@ -484,6 +484,31 @@ TEST(SevenPlusEncoderSafety, RefusedInputsWriteNothing) {
     }
 }
 
+// A name with an escape sequence in it, from the operator, an error report or
+// a capture, must not reach the terminal as one: it would set the window
+// title or worse.
+TEST(SevenPlusEncoderSafety, NamesInMessagesAreShownSafely) {
+    const std::string title = "\x1b]0;overgenomen\x07";
+    const std::string masked(title.size(), '?');
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string shown;
+    } cases[] = {
+        {"a file that is not there", {title + "x.bin"}, "'" + masked + "x.bin' niet te lezen"},
+        {"an unknown option", {"-" + title}, "Onbekende optie '-" + masked + "'"},
+        {"a count that is no number", {"data.bin", "-s", title}, "'" + masked + "' is geen getal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
+        auto run = encode(dir.path(), c.arguments);
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+    }
+}
+
 TEST(SevenPlusEncoderSafety, TakenNameGivenUpOnlyAfterYes) {
     const std::string question = "'data.p01' en 1 andere bestaan al. Overschrijven? (j/n)";
     struct Case {
