@@ -93,7 +93,7 @@ std::optional<Members> zip_members(const ReadAt& read, std::uint64_t file_size) 
         directory_end = record;
     }
     if (count > kMaxMembers || directory_size > directory_end ||
-        directory_size > count * (kZipCentralSize + 3 * 65535)) {
+        directory_size > count * (kZipCentralSize + std::size_t{3} * 65535)) {
         return std::nullopt;
     }
     const std::string directory =

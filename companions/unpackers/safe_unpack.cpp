@@ -187,7 +187,8 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
         if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
             return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
         }
-        target = std::string(cwd.c_str()) + "/" + target;
+        cwd.resize(cwd.find('\0'));
+        target = cwd + "/" + target;
     }
     const std::string link = std::string(kArchiveFolder) + "/" + leaf;
     if (request.format == ArchiveFormat::arj) {
