@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -570,6 +571,75 @@ TEST_F(Unpackers, OnlyLeftoversAreRemoved) {
     EXPECT_EQ(read_file(held / "bezig"), "nog bezig\n");
     EXPECT_EQ(private_folders(work()).size(), 3U);
     expect_unpacked(false);
+}
+
+// Ordinary archives as Debian's zip and arj make them (compressed, with
+// folders, an empty file, every byte value) come out byte for byte, with and
+// without their folders.
+TEST_F(Unpackers, OrdinaryArchivesComeOutByteForByte) {
+    const fs::path source = root_ / "binary";
+    std::string every_byte;
+    for (int round = 0; round < 300; ++round) {
+        for (int value = 0; value < 256; ++value) every_byte += static_cast<char>(value);
+    }
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245U + 12345U;
+        noise += static_cast<char>(state >> 24);
+    }
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"bytes.bin", every_byte}, {"map/ruis.bin", noise}, {"map/diep/leeg.txt", ""}};
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((source / name).parent_path());
+        write_file(source / name, bytes);
+    }
+    fs::create_directories(root_ / "made");
+    const fs::path zip = root_ / "made" / "BIN.ZIP";
+    const fs::path arj = root_ / "made" / "BIN.ARJ";
+    ASSERT_EQ(
+        run("/usr/bin/zip", {"-q", "-r", zip.string(), "bytes.bin", "map"}, source, system_path())
+            .exit_code,
+        0);
+    ASSERT_EQ(
+        run("/usr/bin/arj", {"a", arj.string(), "bytes.bin", "map/ruis.bin", "map/diep/leeg.txt"},
+            source, system_path())
+            .exit_code,
+        0);
+    // Debian makes no LZH archives: stored members, DOS separators.
+    const fs::path lzh = root_ / "made" / "BIN.LZH";
+    std::string lzh_bytes;
+    for (const auto& [name, bytes] : files) {
+        std::string dos_name = name;
+        std::ranges::replace(dos_name, '/', '\\');
+        lzh_bytes += lzh_member(dos_name, bytes);
+    }
+    write_file(lzh, lzh_bytes + '\0');
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        fs::path archive;
+        bool with_folders;
+    };
+    const Case cases[] = {
+        {"pkunzip", {"BIN"}, zip, false},  {"pkunzip", {"-d", "BIN"}, zip, true},
+        {"arj", {"e", "BIN"}, arj, false}, {"arj", {"x", "BIN"}, arj, true},
+        {"lha", {"e", "BIN"}, lzh, false}, {"lha", {"x", "BIN"}, lzh, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.arguments[0]);
+        fs::remove_all(work());
+        fs::create_directories(work());
+        fs::copy_file(c.archive, work() / c.archive.filename());
+        const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
+        EXPECT_EQ(outcome.exit_code, 0) << outcome;
+        for (const auto& [name, bytes] : files) {
+            const fs::path where =
+                c.with_folders ? work() / name : work() / fs::path(name).filename();
+            EXPECT_EQ(read_file(where), bytes) << name;
+        }
+        EXPECT_EQ(karvelon::testing_support::names_in(work()).size(), c.with_folders ? 3U : 4U);
+    }
 }
 
 }  // namespace
