@@ -14,6 +14,7 @@
 
 #include "companions/common/line_question.h"
 #include "companions/unpackers/unpack_messages.h"
+#include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "dosname/wildcard.h"
@@ -50,6 +51,18 @@ std::vector<std::string> sorted_entries(int folder) {
     }
     std::ranges::sort(names, dosname::listing_order);
     return names;
+}
+
+// The entry of `into` that a DOS name means: itself, or one that differs
+// only in case, as DOS would have replaced README.TXT for readme.txt.
+std::string name_in(int into, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(into, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return name;
+    std::vector<std::string> variants;
+    for (std::string& entry : sorted_entries(into)) {
+        if (dosname::equals_ignoring_case(entry, name)) variants.push_back(std::move(entry));
+    }
+    return dosname::pick_entry(name, variants).value_or(name);
 }
 
 os::UniqueFd open_folder(int parent, const std::string& name) {
@@ -105,8 +118,9 @@ class Mover {
                     walk(inner.get(), into, shown_prefix);
                     continue;
                 }
-                ::mkdirat(into, name.c_str(), 0777);
-                const os::UniqueFd target = open_folder(into, name);
+                const std::string there = name_in(into, name);
+                ::mkdirat(into, there.c_str(), 0777);
+                const os::UniqueFd target = open_folder(into, there);
                 if (!target.valid()) {
                     skip(messages::kFolderNotAFolder, shown);
                     left_in(inner.get());
@@ -181,11 +195,13 @@ class Mover {
         place(from, into, name, shown);
     }
 
-    void place(int from, int into, const std::string& name, const std::string& shown) {
+    void place(int from, int into, const std::string& name, const std::string& shown_as) {
         for (;;) {
+            const std::string target = name_in(into, name);
+            const std::string shown = shown_as.substr(0, shown_as.size() - name.size()) + target;
             struct stat there {};
-            if (::fstatat(into, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (::renameat2(from, name.c_str(), into, name.c_str(), RENAME_NOREPLACE) == 0) {
+            if (::fstatat(into, target.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (::renameat2(from, name.c_str(), into, target.c_str(), RENAME_NOREPLACE) == 0) {
                     ++outcome_.moved;
                     return;
                 }
@@ -198,7 +214,7 @@ class Mover {
                 return;
             }
             if (!may_replace(shown)) return;
-            if (::renameat(from, name.c_str(), into, name.c_str()) == 0) {
+            if (::renameat(from, name.c_str(), into, target.c_str()) == 0) {
                 ++outcome_.moved;
             } else {
                 skip(messages::kCannotPlace, shown);

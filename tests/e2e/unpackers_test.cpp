@@ -642,4 +642,20 @@ TEST_F(Unpackers, OrdinaryArchivesComeOutByteForByte) {
     }
 }
 
+// DOS names know no case: a member meets the file or folder that differs
+// only in case as itself, as DOS would have replaced README.TXT for
+// readme.txt, instead of a second file beside it.
+TEST_F(Unpackers, ANameInAnotherCaseIsTheSameFile) {
+    place(Kind::kZip, "DATA.ZIP");
+    write_file(work() / "A.TXT", "oud\n");
+    fs::create_directories(work() / "SUB");
+    const Outcome outcome = run(companion("pkunzip"), {"-d", "DATA"}, work(), normal_path());
+    EXPECT_EQ(outcome.exit_code, 1) << outcome;
+    EXPECT_NE(outcome.output.find("Niet overschreven - A.TXT\n"), std::string::npos) << outcome;
+    EXPECT_EQ(read_file(work() / "A.TXT"), "oud\n");
+    EXPECT_FALSE(fs::exists(work() / "a.txt"));
+    EXPECT_EQ(read_file(work() / "SUB" / "b.txt"), kSecond);
+    EXPECT_FALSE(fs::exists(work() / "sub"));
+}
+
 }  // namespace
