@@ -1,11 +1,11 @@
 #include "interpreter/batch_file.h"
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
 #include "interpreter/batch_line.h"
-#include "interpreter/command_line.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
 #include "os/unique_fd.h"
 
 #include <fcntl.h>
@@ -48,7 +48,7 @@ std::optional<std::string> read_whole(const std::string& path, int& error) {
 
 int run_batch_file(Session& session, const std::string& path,
                    const std::vector<std::string>& words) {
-    const std::string shown = safe_name(words.front());
+    const std::string shown = dosname::safe_name(words.front());
     if (session.batch_depth() >= kMaxDepth) {
         session.report(messages::kBatchTooDeep, shown);
         return 1;
@@ -65,7 +65,8 @@ int run_batch_file(Session& session, const std::string& path,
     for (std::string_view raw : batch_lines(*content)) {
         std::string line = expand_parameters(raw, words);
         BatchLine batch_line = split_batch_line(line);
-        if (std::all_of(batch_line.command.begin(), batch_line.command.end(), is_blank)) continue;
+        if (std::all_of(batch_line.command.begin(), batch_line.command.end(), dosname::is_blank))
+            continue;
         if (echo && batch_line.shown) {
             session.output().line(current_directory() + ">" + std::string(batch_line.command));
         }
@@ -81,9 +82,9 @@ int run_batch_file(Session& session, const std::string& path,
             case BatchControl::command:
                 break;
         }
-        CommandWord word = split_command_word(batch_line.command);
-        if (!echo && equals_ignoring_case(word.name, "echo") &&
-            std::all_of(word.tail.begin(), word.tail.end(), is_blank)) {
+        dosname::CommandWord word = dosname::split_command_word(batch_line.command);
+        if (!echo && dosname::equals_ignoring_case(word.name, "echo") &&
+            std::all_of(word.tail.begin(), word.tail.end(), dosname::is_blank)) {
             session.output().line(messages::kEchoOff);
             continue;
         }

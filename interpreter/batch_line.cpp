@@ -1,15 +1,15 @@
 #include "interpreter/batch_line.h"
 
-#include "interpreter/command_line.h"
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 
 namespace {
 
 std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && dosname::is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && dosname::is_blank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -52,7 +52,7 @@ std::string expand_parameters(std::string_view line, std::span<const std::string
 }
 
 BatchLine split_batch_line(std::string_view line) {
-    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && dosname::is_blank(line.front())) line.remove_prefix(1);
     BatchLine result{line, true};
     if (line.starts_with('@')) {
         result.command = line.substr(1);
@@ -64,16 +64,16 @@ BatchLine split_batch_line(std::string_view line) {
 BatchControl batch_control(std::string_view command) {
     command = trim_blanks(command);
     if (command.starts_with(':')) return BatchControl::remark;
-    CommandWord word = split_command_word(command);
-    if (equals_ignoring_case(word.name, "rem") &&
-        (word.tail.empty() || is_blank(word.tail.front()))) {
+    dosname::CommandWord word = dosname::split_command_word(command);
+    if (dosname::equals_ignoring_case(word.name, "rem") &&
+        (word.tail.empty() || dosname::is_blank(word.tail.front()))) {
         return BatchControl::remark;
     }
-    if (equals_ignoring_case(word.name, "echo") && !word.tail.empty() &&
-        is_blank(word.tail.front())) {
+    if (dosname::equals_ignoring_case(word.name, "echo") && !word.tail.empty() &&
+        dosname::is_blank(word.tail.front())) {
         std::string_view argument = trim_blanks(word.tail);
-        if (equals_ignoring_case(argument, "off")) return BatchControl::echo_off;
-        if (equals_ignoring_case(argument, "on")) return BatchControl::echo_on;
+        if (dosname::equals_ignoring_case(argument, "off")) return BatchControl::echo_off;
+        if (dosname::equals_ignoring_case(argument, "on")) return BatchControl::echo_on;
     }
     return BatchControl::command;
 }

@@ -5,13 +5,14 @@
 // date, time and size. Then the count of files and bytes and the bytes free.
 // /p is accepted; the terminal's own scrolling takes its place.
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
+#include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/listing_format.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
-#include "interpreter/wildcard.h"
 
 #include <dirent.h>
 #include <sys/statvfs.h>
@@ -45,7 +46,7 @@ class Listing {
 
     void add(std::string_view name, const struct stat& info) {
         ListedEntry entry;
-        entry.name = safe_name(name);
+        entry.name = dosname::safe_name(name);
         entry.is_directory = S_ISDIR(info.st_mode);
         entry.size = entry.is_directory ? 0 : static_cast<std::uint64_t>(info.st_size);
         text_.clear();
@@ -107,7 +108,7 @@ void list_whole(const std::string& directory, bool root, const NameList& names, 
 }  // namespace
 
 int builtin_dir(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "WP")) return 1;
     if (arguments.words.size() > 1) {
         session.report(messages::kTooManyParameters, arguments.words[1]);
@@ -121,7 +122,7 @@ int builtin_dir(Session& session, std::string_view tail) {
     int error = 0;
     // A pattern is not looked up as a name: that would read the directory twice.
     Located whole;
-    if (!has_wildcards(typed)) whole = locate(typed);
+    if (!dosname::has_wildcards(typed)) whole = locate(typed);
     bool pattern = !(whole.exists && S_ISDIR(whole.info.st_mode));
     // The names are read and ordered before anything is shown; the entries
     // themselves are looked at one by one as they are listed.
@@ -132,7 +133,7 @@ int builtin_dir(Session& session, std::string_view tail) {
         error = read_names(whole.path, names);
         names.sort();
     } else {
-        expansion = has_wildcards(typed) ? expand(typed) : expand_name(typed, whole);
+        expansion = dosname::has_wildcards(typed) ? expand(typed) : expand_name(typed, whole);
         directory = absolute_path(session, expansion.directory);
         error = expansion.error;
     }
@@ -141,7 +142,7 @@ int builtin_dir(Session& session, std::string_view tail) {
         session.report(messages::error_message(error), typed);
         return 1;
     }
-    session.output().write(format_header(safe_name(directory)));
+    session.output().write(format_header(dosname::safe_name(directory)));
     Listing listing(session.output(), wide);
     if (!pattern) {
         if (error == 0) list_whole(whole.path, directory == "/", names, listing);

@@ -3,20 +3,21 @@
 // Shows the text after the command name and one separator; "echo." shows an
 // empty line, "echo" alone that echo is on.
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
-#include "interpreter/text.h"
 
 #include <algorithm>
 
 namespace karvelon::interpreter {
 
 int builtin_echo(Session& session, std::string_view tail) {
-    if (std::all_of(tail.begin(), tail.end(), is_blank)) {
+    if (std::all_of(tail.begin(), tail.end(), dosname::is_blank)) {
         session.output().line(messages::kEchoOn);
         return 0;
     }
-    if (is_blank(tail[0]) || tail[0] == '.') tail.remove_prefix(1);
+    if (dosname::is_blank(tail[0]) || tail[0] == '.') tail.remove_prefix(1);
     session.output().line(tail);
     return 0;
 }

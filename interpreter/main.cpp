@@ -5,13 +5,13 @@
 // it reads lines at its prompt until `exit` or the end of input. Either way
 // it reports where it ended to the tool (see report_channel.h).
 
+#include "dosname/safe_name.h"
 #include "interpreter/command_line.h"
 #include "interpreter/file_system.h"
 #include "interpreter/line_splitter.h"
 #include "interpreter/messages.h"
 #include "interpreter/output.h"
 #include "interpreter/report_channel.h"
-#include "interpreter/safe_name.h"
 #include "interpreter/session.h"
 
 #include <poll.h>
@@ -28,6 +28,7 @@
 namespace {
 
 using namespace karvelon::interpreter;
+namespace dosname = karvelon::dosname;
 
 // Started by the tool, which names the report channel: a tool killed outright
 // must not leave this interpreter and its programs running on, reading the
@@ -49,7 +50,7 @@ int interactive(Session& session) {
     LineSplitter lines;
     char buffer[4096];
     for (;;) {
-        session.output().write(safe_name(session.directory()) + ">");
+        session.output().write(dosname::safe_name(session.directory()) + ">");
         session.output().flush();
         std::optional<std::string> line;
         while (!(line = lines.next_line())) {

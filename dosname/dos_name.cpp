@@ -1,11 +1,11 @@
-#include "interpreter/dos_name.h"
+#include "dosname/dos_name.h"
 
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 #include <array>
 #include <limits>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 DosPath split_dos_path(std::string_view typed) {
     DosPath path;
@@ -96,4 +96,4 @@ int program_rank(std::string_view typed, std::string_view entry) {
     return 0;
 }
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -1,10 +1,10 @@
-#include "interpreter/wildcard.h"
+#include "dosname/wildcard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 namespace {
 
 TEST(Wildcard, MatchesAsDosDoesWithoutRegardToCase) {
@@ -89,4 +89,4 @@ TEST(Wildcard, OnlyStarAndQuestionMarkAreWildcards) {
 }
 
 }  // namespace
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -1,7 +1,7 @@
 // Finding a DOS name by trying its spellings in another case must pick what
 // reading the directory picks, and must try them only where that is cheaper.
 
-#include "interpreter/dos_name.h"
+#include "dosname/dos_name.h"
 #include "interpreter/name_list.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 namespace {
 
 std::vector<std::string> all_variants(const std::string& name) {
@@ -72,7 +72,7 @@ TEST(CaseVariants, FirstOneThereIsWhatReadingPicks) {
             }
         }
         EXPECT_EQ(tried, pick_entry(c.wanted, c.names));
-        NameList list;
+        interpreter::NameList list;
         for (const std::string& name : c.names) list.add(name, 0);
         list.sort();
         std::optional<std::string_view> found = list.find_ignoring_case(c.wanted);
@@ -101,4 +101,4 @@ TEST(CaseVariants, TriedOnlyWhereCheaperThanReadingTheDirectory) {
 }
 
 }  // namespace
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

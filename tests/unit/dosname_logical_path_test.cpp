@@ -1,11 +1,50 @@
-#include "command/logical_directory.h"
+#include "dosname/logical_path.h"
 
 #include <gtest/gtest.h>
 
-namespace karvelon::command {
+#include <string>
+
+namespace karvelon::dosname {
 namespace {
 
-TEST(LogicalDirectory, OnlyAbsolutePathsWithoutDotComponentsAreLogical) {
+TEST(LogicalPath, WhatMayStandAsTheStartingDirectory) {
+    struct Case {
+        std::string path;
+        bool clean;
+        std::string normalised;  // when clean
+    };
+    const Case cases[] = {
+        {"/", true, "/"},
+        {"/home/op", true, "/home/op"},
+        {"/home//op/", true, "/home/op"},
+        {"//", true, "/"},
+        {"/a/.hidden/..x", true, "/a/.hidden/..x"},
+        {"", false, ""},
+        {"home/op", false, ""},
+        {"/home/./op", false, ""},
+        {"/home/op/..", false, ""},
+        {"/..", false, ""},
+        {"/home/op/.", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("[" + c.path + "]");
+        EXPECT_EQ(is_logical_path(c.path), c.clean);
+        if (c.clean) {
+            EXPECT_EQ(normalise(c.path), c.normalised);
+        }
+    }
+}
+
+TEST(LogicalPath, UpAndDownByName) {
+    EXPECT_EQ(parent_of("/home/op/LINK"), "/home/op");
+    EXPECT_EQ(parent_of("/home"), "/");
+    EXPECT_EQ(parent_of("/"), "/");
+    EXPECT_EQ(child_of("/", "tmp"), "/tmp");
+    EXPECT_EQ(child_of("/home/op", "TEST"), "/home/op/TEST");
+    EXPECT_EQ(parent_of(child_of("/home/op", "TEST")), "/home/op");
+}
+
+TEST(LogicalPath, OnlyAbsolutePathsWithoutDotComponentsAreLogical) {
     struct Case {
         const char* path;
         bool logical;
@@ -22,16 +61,16 @@ TEST(LogicalDirectory, OnlyAbsolutePathsWithoutDotComponentsAreLogical) {
     }
 }
 
-TEST(LogicalDirectory, ExtraSlashesGo) {
-    EXPECT_EQ(without_extra_slashes("/"), "/");
-    EXPECT_EQ(without_extra_slashes("//"), "/");
-    EXPECT_EQ(without_extra_slashes("/a//b/"), "/a/b");
-    EXPECT_EQ(without_extra_slashes("/a/b"), "/a/b");
+TEST(LogicalPath, ExtraSlashesGo) {
+    EXPECT_EQ(normalise("/"), "/");
+    EXPECT_EQ(normalise("//"), "/");
+    EXPECT_EQ(normalise("/a//b/"), "/a/b");
+    EXPECT_EQ(normalise("/a/b"), "/a/b");
 }
 
 // The safety condition of the decoding stage: after "cd B" the directory must
 // be one directly below the one before it.
-TEST(LogicalDirectory, DirectChild) {
+TEST(LogicalPath, DirectChild) {
     struct Case {
         const char* name;
         const char* parent;
@@ -61,4 +100,4 @@ TEST(LogicalDirectory, DirectChild) {
 }
 
 }  // namespace
-}  // namespace karvelon::command
+}  // namespace karvelon::dosname

@@ -1,8 +1,8 @@
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 #include <algorithm>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 bool folded_less(std::string_view a, std::string_view b) {
     auto less = [](char x, char y) {
@@ -43,4 +43,4 @@ std::string to_lower(std::string_view text) {
     return result;
 }
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -1,8 +1,8 @@
-#include "interpreter/wildcard.h"
+#include "dosname/wildcard.h"
 
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool matches_every_name(std::string_view pattern) {
     return matches_any_text(wanted.base) && matches_any_text(wanted.extension);
 }
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -1,10 +1,10 @@
-#include "interpreter/safe_name.h"
+#include "dosname/safe_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 namespace {
 
 TEST(SafeName, ShowsControlsAndWholeEscapeSequencesAsQuestionMarks) {
@@ -88,4 +88,4 @@ TEST(SafeName, NoControlByteSurvivesAnyByte) {
 }
 
 }  // namespace
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 // A name from a directory or a received file set as it may be shown on a
 // terminal: every control byte (0-31, 127), every byte of an escape
@@ -13,4 +13,7 @@ namespace karvelon::interpreter {
 // other bytes stay as they are.
 std::string safe_name(std::string_view name);
 
-}  // namespace karvelon::interpreter
+// The name as the companions' messages show it: safe, between single quotes.
+std::string quoted(std::string_view name);
+
+}  // namespace karvelon::dosname

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 // DOS names compare without regard to case; only ASCII letters fold, so
 // other bytes of a Linux name stay as they are.
@@ -29,8 +29,4 @@ bool listing_order(std::string_view a, std::string_view b);
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
 
-constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

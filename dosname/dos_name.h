@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 // A DOS path as typed: "\" separates directories, a leading "\" is the root.
 // "/" never reaches here: the argument parser takes it for a switch.
@@ -45,4 +45,4 @@ bool variants_cost_less(std::string_view name, std::uint64_t directory_size);
 // the typed name with ".com", ".exe" or ".bat" added, in that order.
 int program_rank(std::string_view typed, std::string_view entry);
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

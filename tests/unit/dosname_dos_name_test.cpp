@@ -1,5 +1,5 @@
-#include "interpreter/dos_name.h"
-#include "interpreter/text.h"
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 namespace {
 
 TEST(DosPath, BackslashSeparatesAndLeadsToTheRoot) {
@@ -105,4 +105,4 @@ TEST(ListingOrder, PairsCompareByFoldedLettersThenByTheFirstDifferingByte) {
 }
 
 }  // namespace
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace karvelon::interpreter {
+namespace karvelon::dosname {
 
 bool has_wildcards(std::string_view pattern);
 
@@ -19,4 +19,4 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // "?*.*"...), whatever is in the directory.
 bool matches_every_name(std::string_view pattern);
 
-}  // namespace karvelon::interpreter
+}  // namespace karvelon::dosname
