@@ -20,17 +20,33 @@ struct Builtin {
 // The internal command of that name, in any case; nullptr for a program.
 const Builtin* find_builtin(std::string_view name);
 
+int builtin_call(Session& session, std::string_view tail);
 int builtin_cd(Session& session, std::string_view tail);
 int builtin_cls(Session& session, std::string_view tail);
 int builtin_copy(Session& session, std::string_view tail);
+int builtin_date(Session& session, std::string_view tail);
 int builtin_del(Session& session, std::string_view tail);
 int builtin_dir(Session& session, std::string_view tail);
 int builtin_echo(Session& session, std::string_view tail);
 int builtin_exit(Session& session, std::string_view tail);
+int builtin_for(Session& session, std::string_view tail);
+int builtin_goto(Session& session, std::string_view tail);
+int builtin_help(Session& session, std::string_view tail);
+int builtin_if(Session& session, std::string_view tail);
 int builtin_md(Session& session, std::string_view tail);
+int builtin_more(Session& session, std::string_view tail);
+int builtin_path(Session& session, std::string_view tail);
+int builtin_pause(Session& session, std::string_view tail);
+int builtin_prompt(Session& session, std::string_view tail);
 int builtin_rd(Session& session, std::string_view tail);
+int builtin_rem(Session& session, std::string_view tail);
 int builtin_ren(Session& session, std::string_view tail);
+int builtin_set(Session& session, std::string_view tail);
+int builtin_shift(Session& session, std::string_view tail);
+int builtin_time(Session& session, std::string_view tail);
 int builtin_type(Session& session, std::string_view tail);
+int builtin_ver(Session& session, std::string_view tail);
+int builtin_vol(Session& session, std::string_view tail);
 
 // Refuses any switch not among allowed (upper-case letters); true if all are allowed.
 bool accept_switches(Session& session, const Arguments& arguments, std::string_view allowed);
