@@ -16,8 +16,10 @@ int rows_of(std::string_view text, int columns) {
 
 }  // namespace
 
-Pager::Pager(Session& session, std::string_view pause_text)
-    : session_(session), pause_text_(pause_text), screen_(screen_size()) {}
+Pager::Pager(Session& session, std::string_view pause_text, bool pausing)
+    : session_(session), pause_text_(pause_text) {
+    if (pausing) screen_ = screen_size();
+}
 
 bool Pager::line(std::string_view text) {
     if (stopped_) return false;

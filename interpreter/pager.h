@@ -15,7 +15,8 @@ namespace karvelon::interpreter {
 // file or pipe the lines go straight through.
 class Pager {
   public:
-    Pager(Session& session, std::string_view pause_text);
+    // Without pausing, every line goes straight through.
+    Pager(Session& session, std::string_view pause_text, bool pausing = true);
 
     // Writes one line; false once the operator stopped it with Ctrl-C.
     bool line(std::string_view text);
