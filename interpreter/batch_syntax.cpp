@@ -76,7 +76,10 @@ std::optional<ForLoop> parse_for(std::string_view tail) {
     rest = rest.substr(2);
     if (!rest.empty() && !is_blank(rest.front())) return std::nullopt;
     rest = skip_blanks(rest);
-    if (!take_keyword(rest, "in") || !rest.starts_with('(')) return std::nullopt;
+    // "in(" as well as "in (".
+    if (rest.size() < 2 || !equals_ignoring_case(rest.substr(0, 2), "in")) return std::nullopt;
+    rest = skip_blanks(rest.substr(2));
+    if (!rest.starts_with('(')) return std::nullopt;
     const std::size_t close = rest.find(')');
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view set = rest.substr(1, close - 1);
