@@ -136,7 +136,8 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
         }
         return OutputTarget{std::move(fd), {}};
     }
-    if (S_ISDIR(file.info.st_mode) || ::access(file.path.c_str(), W_OK) != 0) {
+    // Read-only by its mode, whoever we run as: root may write anything.
+    if (S_ISDIR(file.info.st_mode) || (file.info.st_mode & S_IWUSR) == 0) {
         session.report(messages::kAccessDenied, typed);
         return std::nullopt;
     }
