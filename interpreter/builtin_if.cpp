@@ -48,7 +48,7 @@ int builtin_if(Session& session, std::string_view tail) {
         session.report(messages::kSyntaxError, {});
         return 1;
     }
-    if (holds(session, *condition) == condition->negated) return session.errorlevel();
+    if (holds(session, *condition) == condition->negated) return 0;
     return session.run_command(condition->command);
 }
 

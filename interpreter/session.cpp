@@ -15,9 +15,9 @@ namespace karvelon::interpreter {
 
 int Session::run_line(std::string_view line) {
     if (std::all_of(line.begin(), line.end(), is_blank)) return 0;
-    errorlevel_ = run_pipeline(*this, line);
+    const int status = run_pipeline(*this, line);
     output_.flush();
-    return errorlevel_;
+    return status;
 }
 
 int Session::run_command(std::string_view command) {

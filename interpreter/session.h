@@ -18,7 +18,7 @@ class Session {
     explicit Session(Output& output) : output_(output) {}
 
     // Runs one command line, its redirections and pipes included; returns
-    // its exit status (0 on success), which is also the errorlevel after it.
+    // its exit status (0 on success).
     int run_line(std::string_view line);
     // Runs one command without redirections: a drive, an internal command
     // or a program.
@@ -53,8 +53,10 @@ class Session {
         Session& session_;
     };
 
-    // The status of the last command run, which "if errorlevel" tests.
+    // The exit status of the last program run, which "if errorlevel"
+    // tests; as in DOS, the internal commands leave it as it is.
     int errorlevel() const { return errorlevel_; }
+    void set_errorlevel(int status) { errorlevel_ = status; }
 
     // Whether lines are shown before they run in a batch file, and the
     // prompt at the terminal; "echo off" and "echo on" switch it.
