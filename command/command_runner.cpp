@@ -14,19 +14,32 @@
 #include "command/command_line.h"
 #include "command/interpreter_start.h"
 #include "command/interpreter_wait.h"
-#include "command/logical_directory.h"
 #include "command/reaping.h"
 #include "command/report_pipe.h"
 #include "command/terminal_foreground.h"
 #include "console/console.h"
+#include "dosname/logical_path.h"
 #include "os/report_records.h"
 
 namespace karvelon::command {
 
+namespace {
+
+// The value of the environment's first PWD entry, or null.
+const char* pwd_of(const std::vector<std::string>& environment) {
+    constexpr std::string_view kName = "PWD=";
+    for (const std::string& entry : environment) {
+        if (entry.starts_with(kName)) return entry.c_str() + kName.size();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CommandRunner::CommandRunner(console::Console& console, std::vector<std::string> environment)
     : console_(console),
       environment_(std::move(environment)),
-      current_directory_(starting_directory(environment_)) {
+      current_directory_(dosname::starting_directory(pwd_of(environment_))) {
     // Orphans of the interpreter come to the tool instead of to init.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
@@ -66,10 +79,10 @@ void CommandRunner::run_command(std::string_view command_text) {
 
     last_status_ = start_error == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     const os::InterpreterReport reported = os::parse_report(report.drain());
-    if (reported.directory && is_logical_path(*reported.directory) &&
+    if (reported.directory && dosname::is_logical_path(*reported.directory) &&
         ::chdir(reported.directory->c_str()) == 0) {
         // A directory that cannot be entered leaves the tool where it was.
-        current_directory_ = without_extra_slashes(*reported.directory);
+        current_directory_ = dosname::normalise(*reported.directory);
     }
     if (auto signal = console_.end_signal()) throw console::EndSignal{*signal};
     if (reported.fault) throw RuntimeError{device_failure_error(*reported.fault)};

@@ -18,7 +18,7 @@
 // Not sent: REP and CHA, which VT100-class terminals lack.
 #include "console/renderer.h"
 
-#include "console/cp437.h"
+#include "charset/cp437.h"
 
 #include <algorithm>
 
@@ -26,6 +26,8 @@ namespace karvelon::console {
 
 namespace {
 constexpr int kIbmToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// Light grey on black: what the whole screen is erased in before a redraw.
+constexpr unsigned char kBlankAttribute = 0x07;
 
 int foreground_code(unsigned char attribute) {
     const int fg = attribute & 0x0F;
@@ -193,7 +195,7 @@ void Renderer::reset_colours() {
 void Renderer::cell_written(int row, int column) {
     if (!visible(row, column)) return;
     const Cell& c = model_.cell(row, column);
-    const std::string_view glyph = cp437_utf8(c.character);
+    const std::string_view glyph = charset::cp437_utf8(c.character);
     const bool blank = glyph == " ";
     const int background = background_code(c.attribute);
     // The terminal shows this already: nothing to send, the cursor stays.
@@ -300,9 +302,22 @@ void Renderer::terminal_taken_back() {
     reset_modes();
 }
 
-void Renderer::terminal_resumed() {
+void Renderer::redraw() {
+    const bool shown = known_.cursor_shown;
+    const bool region_wanted = region_wanted_;
     forget_terminal_state();
-    out_ += known_.cursor_shown ? "\x1b[?25h" : "\x1b[?25l";
+    // The shell had the whole screen as its region, and so has a command.
+    known_.region = ScrollRegion::unknown;
+    reset_scroll_region();
+    region_wanted_ = region_wanted;
+    hide_cursor();
+    use_colours(kBlankAttribute, true);
+    out_ += "\x1b[2J";
+    known_.all_blank(*known_.pen.background);
+    for (int row = 1; row <= CellModel::kRows; ++row) {
+        for (int column = 1; column <= model_.width(); ++column) cell_written(row, column);
+    }
+    if (shown) show_cursor();
 }
 
 std::string Renderer::take_output() {

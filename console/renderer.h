@@ -40,8 +40,9 @@ class Renderer final : public ScreenEvents {
     // lands back as the drawing expects them, whatever the command left set;
     // the cursor hidden.
     void terminal_taken_back();
-    // After a stop and continue: nothing known; the cursor's visibility sent again.
-    void terminal_resumed();
+    // After a stop and continue, when the shell has had the terminal: the
+    // whole screen drawn again from the model, the cursor where and as it was.
+    void redraw();
 
     std::string take_output();
     const std::string& pending() const { return out_; }

@@ -7,9 +7,10 @@
 #include "base/runtime_error.h"
 #include "base/text_value.h"
 #include "command/command_runner.h"
-#include "command/logical_directory.h"
+#include "command/delete_check.h"
 #include "console/console.h"
 #include "dialogue/texts.h"
+#include "dosname/logical_path.h"
 
 namespace karvelon::dialogue {
 
@@ -89,13 +90,18 @@ void Dialogue::decode_file_set() {
     const std::string starting_directory = runner_.current_directory();
     at(490).run_command(join("cd ", base));
     // The deletes and the way back below run only inside B, just below the start.
-    const bool in_b = command::is_direct_child(starting_directory, runner_.current_directory());
+    const bool in_b = dosname::is_direct_child(starting_directory, runner_.current_directory());
+    const std::string b_directory = runner_.current_directory();
     at(500).clear_screen();
     at(510).run_command("auto7");
-    if (in_b && decoder_copied) at(520).run_command("del 7plus.exe");
-    if (in_b && auto_decoder_copied) at(530).run_command("del auto7.exe");
+    // Each delete below runs only when what it removes is seen to stay, byte for byte, elsewhere.
+    if (in_b && decoder_copied && only_copies_go("del 7plus.exe", starting_directory))
+        at(520).run_command("del 7plus.exe");
+    if (in_b && auto_decoder_copied && only_copies_go("del auto7.exe", starting_directory))
+        at(530).run_command("del auto7.exe");
     if (in_b) at(540).run_command("cd..");
-    if (in_b && file_set_copied) at(550).run_command(join("del ", base, pattern));
+    if (in_b && file_set_copied && only_copies_go(join("del ", base, pattern), b_directory))
+        at(550).run_command(join("del ", base, pattern));
     at(560).run_command(join("cd ", base));
     at(570).clear_screen();
     at(580).run_command("dir/w");
@@ -168,6 +174,9 @@ void Dialogue::run_command(std::string_view command_text) {
 }
 bool Dialogue::last_command_succeeded() const {
     return runner_.last_exit_status() == 0;
+}
+bool Dialogue::only_copies_go(std::string_view del_line, const std::string& copies) const {
+    return command::removes_only_copies(del_line, runner_.current_directory(), copies);
 }
 
 }  // namespace karvelon::dialogue

@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "fuzz/fuzz_check.h"
 #include "interpreter/command_line.h"
 #include "interpreter/line_splitter.h"
-#include "interpreter/text.h"
 
 using karvelon::fuzz::check;
 namespace interpreter = karvelon::interpreter;
+
+namespace dosname = karvelon::dosname;
 
 namespace {
 
@@ -23,7 +26,7 @@ bool within(std::string_view part, std::string_view whole) {
 
 bool has_blank(std::string_view text) {
     for (char c : text) {
-        if (interpreter::is_blank(c)) return true;
+        if (dosname::is_blank(c)) return true;
     }
     return false;
 }
@@ -31,13 +34,13 @@ bool has_blank(std::string_view text) {
 std::string without_blanks(std::string_view text) {
     std::string kept;
     for (char c : text) {
-        if (!interpreter::is_blank(c)) kept += c;
+        if (!dosname::is_blank(c)) kept += c;
     }
     return kept;
 }
 
 void check_line(std::string_view line) {
-    const auto word = interpreter::split_command_word(line);
+    const auto word = dosname::split_command_word(line);
     check(within(word.name, line) && within(word.tail, line), "the word and tail are the line's");
     check(word.name.find_first_of(" \t/.\\") == std::string_view::npos,
           "a command name holds no blank, slash, dot or backslash");
@@ -47,7 +50,7 @@ void check_line(std::string_view line) {
     check(word.name.size() + word.tail.size() <= line.size(), "nothing is added to the line");
     check(line.ends_with(word.tail), "the tail is the rest of the line");
 
-    const auto words = interpreter::split_at_blanks(line);
+    const auto words = dosname::split_at_blanks(line);
     std::string joined;
     for (const std::string& one : words) {
         check(!one.empty() && !has_blank(one), "a word is a run of non-blanks");
@@ -55,7 +58,7 @@ void check_line(std::string_view line) {
     }
     check(joined == without_blanks(line), "the words are the line without its blanks");
 
-    const auto arguments = interpreter::parse_arguments(word.tail);
+    const auto arguments = dosname::parse_arguments(word.tail);
     std::size_t slashes = 0;
     for (char c : word.tail) slashes += c == '/' ? 1 : 0;
     check(arguments.switches.size() == slashes, "every slash starts one switch");
@@ -66,7 +69,7 @@ void check_line(std::string_view line) {
     for (const std::string& one : arguments.switches) {
         check(!has_blank(one) && one.find('/') == std::string::npos,
               "a switch holds no blank and no slash");
-        check(one == interpreter::to_upper(one), "switches are kept upper case");
+        check(one == dosname::to_upper(one), "switches are kept upper case");
     }
 
     const auto invocation = interpreter::parse_invocation(line);

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "dosname/safe_name.h"
 #include "fuzz/fuzz_check.h"
-#include "interpreter/safe_name.h"
 
 using karvelon::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view name(reinterpret_cast<const char*>(data), size);
-    const std::string shown = karvelon::interpreter::safe_name(name);
+    const std::string shown = karvelon::dosname::safe_name(name);
     check(shown.size() <= name.size(), "never longer than the name");
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto byte = static_cast<unsigned char>(shown[i]);
@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(static_cast<unsigned char>(shown[i - 1]) != 0xc2, "no C1 control in UTF-8");
         }
     }
-    check(karvelon::interpreter::safe_name(shown) == shown, "what is safe stays as it is");
+    check(karvelon::dosname::safe_name(shown) == shown, "what is safe stays as it is");
     return 0;
 }

@@ -1,12 +1,13 @@
 #include "interpreter/batch_file.h"
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
 #include "interpreter/batch_line.h"
 #include "interpreter/environment.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
 #include "os/held_signals.h"
 #include "os/unique_fd.h"
 
@@ -76,7 +77,7 @@ void ask_to_end(Session& session) {
 bool BatchRun::go_to(std::string_view label) {
     while (label.starts_with(':')) label.remove_prefix(1);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (!label.empty() && equals_ignoring_case(label_of(lines_[i]), label)) {
+        if (!label.empty() && dosname::equals_ignoring_case(label_of(lines_[i]), label)) {
             next_ = i + 1;
             return true;
         }
@@ -87,7 +88,7 @@ bool BatchRun::go_to(std::string_view label) {
 
 int run_batch_file(Session& session, const std::string& path,
                    const std::vector<std::string>& words) {
-    const std::string shown = safe_name(words.front());
+    const std::string shown = dosname::safe_name(words.front());
     if (session.batch_depth() >= kMaxDepth) {
         session.report(messages::kBatchTooDeep, shown);
         return 1;
@@ -110,7 +111,8 @@ int run_batch_file(Session& session, const std::string& path,
     while (!run.at_end() && !session.batch_cancelled()) {
         std::string line = expand_parameters(run.take_line(), run.parameters(), find_variable);
         BatchLine batch_line = split_batch_line(line);
-        if (std::all_of(batch_line.command.begin(), batch_line.command.end(), is_blank)) continue;
+        if (std::all_of(batch_line.command.begin(), batch_line.command.end(), dosname::is_blank))
+            continue;
         if (!label_of(batch_line.command).empty()) continue;
         const BatchControl control = batch_control(batch_line.command);
         if (session.echo() && batch_line.shown) {

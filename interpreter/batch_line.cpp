@@ -1,15 +1,15 @@
 #include "interpreter/batch_line.h"
 
-#include "interpreter/command_line.h"
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 
 namespace {
 
 std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && dosname::is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && dosname::is_blank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -58,7 +58,7 @@ std::string expand_parameters(std::string_view line, std::span<const std::string
 }
 
 BatchLine split_batch_line(std::string_view line) {
-    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && dosname::is_blank(line.front())) line.remove_prefix(1);
     BatchLine result{line, true};
     if (line.starts_with('@')) {
         result.command = line.substr(1);
@@ -70,13 +70,13 @@ BatchLine split_batch_line(std::string_view line) {
 BatchControl batch_control(std::string_view command) {
     command = trim_blanks(command);
     if (command.starts_with(':')) return BatchControl::remark;
-    CommandWord word = split_command_word(command);
-    if (equals_ignoring_case(word.name, "rem") &&
-        (word.tail.empty() || is_blank(word.tail.front()))) {
+    dosname::CommandWord word = dosname::split_command_word(command);
+    if (dosname::equals_ignoring_case(word.name, "rem") &&
+        (word.tail.empty() || dosname::is_blank(word.tail.front()))) {
         return BatchControl::remark;
     }
-    if (equals_ignoring_case(word.name, "echo") && !word.tail.empty() &&
-        is_blank(word.tail.front())) {
+    if (dosname::equals_ignoring_case(word.name, "echo") && !word.tail.empty() &&
+        dosname::is_blank(word.tail.front())) {
         std::optional<bool> on = echo_switch(word.tail);
         if (on) return *on ? BatchControl::echo_on : BatchControl::echo_off;
     }
@@ -85,8 +85,8 @@ BatchControl batch_control(std::string_view command) {
 
 std::optional<bool> echo_switch(std::string_view argument) {
     argument = trim_blanks(argument);
-    if (equals_ignoring_case(argument, "off")) return false;
-    if (equals_ignoring_case(argument, "on")) return true;
+    if (dosname::equals_ignoring_case(argument, "off")) return false;
+    if (dosname::equals_ignoring_case(argument, "on")) return true;
     return std::nullopt;
 }
 
@@ -95,7 +95,7 @@ std::string_view label_of(std::string_view line) {
     if (!line.starts_with(':')) return {};
     line.remove_prefix(1);
     std::size_t end = 0;
-    while (end < line.size() && !is_blank(line[end])) ++end;
+    while (end < line.size() && !dosname::is_blank(line[end])) ++end;
     return line.substr(0, end);
 }
 

@@ -1,6 +1,7 @@
 #include "interpreter/batch_syntax.h"
 
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 #include <charconv>
 
@@ -10,7 +11,7 @@ namespace {
 
 std::string_view skip_blanks(std::string_view text) {
     while (!text.empty() &&
-           (is_blank(text.front()) || text.front() == ',' || text.front() == ';')) {
+           (dosname::is_blank(text.front()) || text.front() == ',' || text.front() == ';')) {
         text.remove_prefix(1);
     }
     return text;
@@ -23,7 +24,7 @@ std::string_view take_word(std::string_view& text, std::string_view stop = {}) {
     while (end < text.size()) {
         const char c = text[end];
         if (c == '"') quoted = !quoted;
-        if (!quoted && (is_blank(c) || stop.find(c) != std::string_view::npos)) break;
+        if (!quoted && (dosname::is_blank(c) || stop.find(c) != std::string_view::npos)) break;
         ++end;
     }
     std::string_view word = text.substr(0, end);
@@ -34,8 +35,8 @@ std::string_view take_word(std::string_view& text, std::string_view stop = {}) {
 // The keyword and what follows it, when text begins with it as a word.
 bool take_keyword(std::string_view& text, std::string_view keyword) {
     if (text.size() < keyword.size()) return false;
-    if (!equals_ignoring_case(text.substr(0, keyword.size()), keyword)) return false;
-    if (text.size() > keyword.size() && !is_blank(text[keyword.size()])) return false;
+    if (!dosname::equals_ignoring_case(text.substr(0, keyword.size()), keyword)) return false;
+    if (text.size() > keyword.size() && !dosname::is_blank(text[keyword.size()])) return false;
     text = skip_blanks(text.substr(keyword.size()));
     return true;
 }
@@ -68,16 +69,17 @@ std::optional<Condition> parse_condition(std::string_view tail) {
 
 std::optional<ForLoop> parse_for(std::string_view tail) {
     std::string_view rest = skip_blanks(tail);
-    if (rest.size() < 2 || rest[0] != '%' || rest[1] == '%' || is_blank(rest[1])) {
+    if (rest.size() < 2 || rest[0] != '%' || rest[1] == '%' || dosname::is_blank(rest[1])) {
         return std::nullopt;
     }
     ForLoop loop;
     loop.variable = rest[1];
     rest = rest.substr(2);
-    if (!rest.empty() && !is_blank(rest.front())) return std::nullopt;
+    if (!rest.empty() && !dosname::is_blank(rest.front())) return std::nullopt;
     rest = skip_blanks(rest);
     // "in(" as well as "in (".
-    if (rest.size() < 2 || !equals_ignoring_case(rest.substr(0, 2), "in")) return std::nullopt;
+    if (rest.size() < 2 || !dosname::equals_ignoring_case(rest.substr(0, 2), "in"))
+        return std::nullopt;
     rest = skip_blanks(rest.substr(2));
     if (!rest.starts_with('(')) return std::nullopt;
     const std::size_t close = rest.find(')');

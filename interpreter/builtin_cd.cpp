@@ -5,12 +5,13 @@
 // name, so ".." after a symbolic link leads back to the directory that
 // holds the link.
 
+#include "dosname/command_words.h"
+#include "dosname/dos_name.h"
+#include "dosname/logical_path.h"
+#include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
-#include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
-#include "interpreter/logical_path.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
 
 #include <unistd.h>
 
@@ -24,13 +25,13 @@ namespace {
 // The logical directory that typed leads to from `from`, component by
 // component; the existing names are found without regard to case.
 Located walk(const std::string& from, std::string_view typed) {
-    DosPath dos = split_dos_path(typed);
+    dosname::DosPath dos = dosname::split_dos_path(typed);
     Located walked;
     walked.path = dos.absolute ? "/" : from;
     for (std::string_view component : dos.components) {
         if (component == ".") continue;
         if (component == "..") {
-            walked.path = parent_of(walked.path);
+            walked.path = dosname::parent_of(walked.path);
             continue;
         }
         Located next = locate_in(walked.path, component);
@@ -38,7 +39,7 @@ Located walk(const std::string& from, std::string_view typed) {
             walked.error = next.error != 0 ? next.error : ENOENT;
             return walked;
         }
-        walked.path = child_of(walked.path, next.path.substr(next.path.rfind('/') + 1));
+        walked.path = dosname::child_of(walked.path, next.path.substr(next.path.rfind('/') + 1));
     }
     walked.exists = ::stat(walked.path.c_str(), &walked.info) == 0;
     if (!walked.exists && errno != ENOENT) walked.error = errno;
@@ -48,10 +49,10 @@ Located walk(const std::string& from, std::string_view typed) {
 }  // namespace
 
 int builtin_cd(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.empty()) {
-        session.output().line(safe_name(session.directory()));
+        session.output().line(dosname::safe_name(session.directory()));
         return 0;
     }
     if (arguments.words.size() > 1) {

@@ -6,15 +6,16 @@
 // onto itself, several files never onto one, and no existing file is
 // replaced unless the operator says so at the terminal or gave /y.
 
+#include "dosname/command_words.h"
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
+#include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/copy_file.h"
-#include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
-#include "interpreter/wildcard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +28,7 @@ namespace {
 Expansion source_files(std::string_view typed) {
     // A pattern names no directory: looking it up would only read the
     // directory once more.
-    if (has_wildcards(typed)) return expand(typed);
+    if (dosname::has_wildcards(typed)) return expand(typed);
     Located whole = locate(typed);
     if (whole.exists && S_ISDIR(whole.info.st_mode)) return expand(std::string(typed) + "\\*");
     return expand_name(typed, whole);
@@ -69,7 +70,7 @@ int finish(Session& session, int copied, int status) {
 bool may_replace(Session& session, const std::string& shown, bool& replace_all) {
     if (replace_all) return true;
     std::optional<char> answer =
-        ask(session, safe_name(shown) + std::string(messages::kOverwriteSuffix));
+        ask(session, dosname::safe_name(shown) + std::string(messages::kOverwriteSuffix));
     if (!answer) {
         session.report(messages::kNotOverwritten, shown);
         return false;
@@ -81,7 +82,7 @@ bool may_replace(Session& session, const std::string& shown, bool& replace_all) 
 }  // namespace
 
 int builtin_copy(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     // Text, binary and verify switches change nothing: every copy is binary and whole.
     if (!accept_switches(session, arguments, "ABVY")) return 1;
     if (arguments.words.empty()) {
@@ -95,7 +96,7 @@ int builtin_copy(Session& session, std::string_view tail) {
     bool replace_all = std::ranges::find(arguments.switches, "Y") != arguments.switches.end();
     const std::string& source_typed = arguments.words[0];
     std::string target_typed = arguments.words.size() == 2 ? arguments.words[1] : "";
-    if (has_wildcards(target_typed)) {
+    if (dosname::has_wildcards(target_typed)) {
         session.report(messages::kInvalidName, target_typed);
         return finish(session, 0, 1);
     }
@@ -110,7 +111,8 @@ int builtin_copy(Session& session, std::string_view tail) {
     }
     Located target = locate(target_typed);
     bool into_directory = target.exists && S_ISDIR(target.info.st_mode);
-    if (target.error != 0 || (!into_directory && split_dos_path(target_typed).ends_in_separator)) {
+    if (target.error != 0 ||
+        (!into_directory && dosname::split_dos_path(target_typed).ends_in_separator)) {
         session.faults().note(target.error, Access::read);
         session.report(messages::kInvalidDirectory, target_typed);
         return finish(session, 0, 1);
@@ -119,8 +121,9 @@ int builtin_copy(Session& session, std::string_view tail) {
         session.report(messages::kCopyManyOntoOne, target_typed);
         return finish(session, 0, 1);
     }
-    std::string_view typed_directory =
-        into_directory ? std::string_view(target_typed) : typed_directory_prefix(target_typed);
+    std::string_view typed_directory = into_directory
+                                           ? std::string_view(target_typed)
+                                           : dosname::typed_directory_prefix(target_typed);
 
     // The name this command wrote last, folded: a second source whose name
     // differs in case only would land on the first one's copy. The sources
@@ -145,7 +148,7 @@ int builtin_copy(Session& session, std::string_view tail) {
             status = 1;
             return true;
         }
-        std::string folded = to_upper(last_component(destination.path));
+        std::string folded = dosname::to_upper(last_component(destination.path));
         if (folded == last_written) {
             session.report(messages::kCopySameTarget, source.shown);
             status = 1;
@@ -180,7 +183,7 @@ int builtin_copy(Session& session, std::string_view tail) {
             return true;
         }
         last_written = std::move(folded);
-        session.output().line(safe_name(source.shown));
+        session.output().line(dosname::safe_name(source.shown));
         ++copied;
         return true;
     });

@@ -3,10 +3,11 @@
 // Show the date and the time. They are the system's and are not set here:
 // a new one typed after the command is refused.
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
 #include "interpreter/prompt_text.h"
-#include "interpreter/text.h"
 
 #include <algorithm>
 #include <ctime>
@@ -30,7 +31,7 @@ Now now() {
 }
 
 int refuse_setting(Session& session, std::string_view tail) {
-    if (std::all_of(tail.begin(), tail.end(), is_blank)) return 0;
+    if (std::all_of(tail.begin(), tail.end(), dosname::is_blank)) return 0;
     session.report(messages::kNotSetHere, {});
     return 1;
 }

@@ -3,12 +3,12 @@
 // Deletes the files that each name or pattern means; directories stay. A
 // pattern that means every file in the directory is asked about first.
 
+#include "dosname/dos_name.h"
+#include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
-#include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
-#include "interpreter/wildcard.h"
 
 #include <unistd.h>
 
@@ -26,7 +26,7 @@ bool all_may_go(Session& session, const std::string& name) {
 }
 
 bool delete_files(Session& session, const std::string& name) {
-    if (matches_every_name(name.substr(typed_directory_prefix(name).size())) &&
+    if (dosname::matches_every_name(name.substr(dosname::typed_directory_prefix(name).size())) &&
         !all_may_go(session, name)) {
         return false;
     }

@@ -8,15 +8,16 @@
 // screen; /l shows the names in small letters; /a and /o choose and order
 // the entries (see dir_options.h).
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
+#include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/dir_options.h"
 #include "interpreter/file_system.h"
 #include "interpreter/listing_format.h"
 #include "interpreter/messages.h"
 #include "interpreter/pager.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
-#include "interpreter/wildcard.h"
 
 #include <dirent.h>
 #include <sys/statvfs.h>
@@ -96,7 +97,7 @@ class DirRun {
     void emit(const DirEntry& entry, const std::string& shown_directory);
     void heading(const std::string& shown) {
         if (options_.bare) return;
-        write(format_header(safe_name(shown)));
+        write(format_header(dosname::safe_name(shown)));
     }
 
     Session& session_;
@@ -114,11 +115,12 @@ class DirRun {
 
 void DirRun::emit(const DirEntry& entry, const std::string& shown_directory) {
     ListedEntry listed = entry.listed;
-    listed.name = safe_name(options_.lower ? to_lower(listed.name) : listed.name);
+    listed.name = dosname::safe_name(options_.lower ? dosname::to_lower(listed.name) : listed.name);
     text_.clear();
     if (options_.bare) {
-        if (options_.subdirs) text_ = safe_name(join_path(shown_directory, entry.listed.name));
-        if (options_.subdirs && options_.lower) text_ = to_lower(text_);
+        if (options_.subdirs)
+            text_ = dosname::safe_name(join_path(shown_directory, entry.listed.name));
+        if (options_.subdirs && options_.lower) text_ = dosname::to_lower(text_);
         if (!options_.subdirs) text_ = listed.name;
         text_.push_back('\n');
     } else if (options_.wide) {
@@ -195,8 +197,9 @@ void DirRun::list(const std::string& directory, const std::string& shown,
         // A hidden name shows only under /a, and then only for a pattern
         // that takes every name: no pattern of letters reaches it.
         const bool matches = pattern.empty() ? true
-                             : hidden ? options_.all_attributes && matches_every_name(pattern)
-                                      : wildcard_match(pattern, name.name);
+                             : hidden
+                                 ? options_.all_attributes && dosname::matches_every_name(pattern)
+                                 : dosname::wildcard_match(pattern, name.name);
         const std::string path = join_path(directory, name.name);
         info = {};
         if (!entry_status(path, name.type, detail(), info)) continue;
@@ -232,7 +235,7 @@ void DirRun::list(const std::string& directory, const std::string& shown,
 }  // namespace
 
 int builtin_dir(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     std::string bad;
     std::optional<DirOptions> options = parse_dir_switches(arguments.switches, bad);
     if (!options) {
@@ -247,12 +250,13 @@ int builtin_dir(Session& session, std::string_view tail) {
 
     // A pattern is not looked up as a name: that would read the directory twice.
     Located whole;
-    if (!has_wildcards(typed)) whole = locate(typed);
+    if (!dosname::has_wildcards(typed)) whole = locate(typed);
     const bool pattern = !(whole.exists && S_ISDIR(whole.info.st_mode));
     std::string directory = whole.path;
     std::string match;
     if (pattern) {
-        Expansion expansion = has_wildcards(typed) ? expand(typed) : expand_name(typed, whole);
+        Expansion expansion =
+            dosname::has_wildcards(typed) ? expand(typed) : expand_name(typed, whole);
         if (expansion.error != 0 && expansion.error != ENOENT) {
             session.faults().note(expansion.error, Access::read);
             session.report(messages::error_message(expansion.error), typed);

@@ -4,17 +4,18 @@
 // empty line, "echo" alone whether echo is on. "echo off" stops the showing
 // of batch lines and of the prompt, "echo on" starts it again.
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "interpreter/batch_line.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
-#include "interpreter/text.h"
 
 #include <algorithm>
 
 namespace karvelon::interpreter {
 
 int builtin_echo(Session& session, std::string_view tail) {
-    if (std::all_of(tail.begin(), tail.end(), is_blank)) {
+    if (std::all_of(tail.begin(), tail.end(), dosname::is_blank)) {
         session.output().line(session.echo() ? messages::kEchoOn : messages::kEchoOff);
         return 0;
     }
@@ -24,7 +25,7 @@ int builtin_echo(Session& session, std::string_view tail) {
             return 0;
         }
     }
-    if (is_blank(tail[0]) || tail[0] == '.') tail.remove_prefix(1);
+    if (dosname::is_blank(tail[0]) || tail[0] == '.') tail.remove_prefix(1);
     session.output().line(tail);
     return 0;
 }

@@ -4,11 +4,11 @@
 // word with wildcards stands for each name that it matches, in listing
 // order, as typed with its directory part.
 
+#include "dosname/wildcard.h"
 #include "interpreter/batch_syntax.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-#include "interpreter/wildcard.h"
 
 namespace karvelon::interpreter {
 
@@ -21,7 +21,7 @@ int builtin_for(Session& session, std::string_view tail) {
     int status = 0;
     for (const std::string& word : loop->set) {
         std::vector<std::string> values;
-        if (has_wildcards(word)) {
+        if (dosname::has_wildcards(word)) {
             Expansion expansion = expand(word);
             if (expansion.error == 0) {
                 expansion.for_each(Detail::type, [&values](Match& match) {

@@ -5,19 +5,21 @@
 // prompt they do nothing, as in DOS. call runs another batch file (or any
 // command) and comes back.
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "interpreter/batch_file.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
-#include "interpreter/text.h"
 
 namespace karvelon::interpreter {
 
 int builtin_goto(Session& session, std::string_view tail) {
     BatchRun* run = session.batch();
     if (run == nullptr) return 0;
-    while (!tail.empty() && (is_blank(tail.front()) || tail.front() == ':')) tail.remove_prefix(1);
+    while (!tail.empty() && (dosname::is_blank(tail.front()) || tail.front() == ':'))
+        tail.remove_prefix(1);
     std::size_t end = 0;
-    while (end < tail.size() && !is_blank(tail[end])) ++end;
+    while (end < tail.size() && !dosname::is_blank(tail[end])) ++end;
     const std::string_view label = tail.substr(0, end);
     if (!run->go_to(label)) {
         session.report(messages::kLabelNotFound, label);

@@ -3,10 +3,10 @@
 // Makes each directory, with its name as typed; a name that is there
 // already in any case, or one with a wildcard, is refused.
 
+#include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-#include "interpreter/wildcard.h"
 
 #include <sys/stat.h>
 
@@ -17,7 +17,7 @@ namespace karvelon::interpreter {
 namespace {
 
 bool make_directory(Session& session, const std::string& name) {
-    if (has_wildcards(name)) {
+    if (dosname::has_wildcards(name)) {
         session.report(messages::kInvalidName, name);
         return false;
     }

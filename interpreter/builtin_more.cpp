@@ -46,7 +46,7 @@ int page(Pager& pager, int fd) {
 }  // namespace
 
 int builtin_more(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     Pager pager(session, messages::kMore);
     if (arguments.words.empty()) {

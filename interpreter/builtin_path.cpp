@@ -4,11 +4,12 @@
 // between the directories and "C:\" for the root, it is stored the Linux
 // way, so that the programs started afterwards search the same places.
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/environment.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
 
 namespace karvelon::interpreter {
 
@@ -21,7 +22,7 @@ std::string linux_search_path(std::string_view typed) {
         const std::size_t end = typed.find(';');
         std::string_view piece = typed.substr(0, end);
         typed = end == std::string_view::npos ? std::string_view{} : typed.substr(end + 1);
-        if (piece.size() >= 2 && piece[1] == ':' && fold_case(piece[0]) == 'C')
+        if (piece.size() >= 2 && piece[1] == ':' && dosname::fold_case(piece[0]) == 'C')
             piece.remove_prefix(2);
         if (piece.empty()) continue;
         if (!first) path.push_back(':');
@@ -34,12 +35,13 @@ std::string linux_search_path(std::string_view typed) {
 }  // namespace
 
 int builtin_path(Session& session, std::string_view tail) {
-    while (!tail.empty() && (is_blank(tail.front()) || tail.front() == '=')) tail.remove_prefix(1);
-    while (!tail.empty() && is_blank(tail.back())) tail.remove_suffix(1);
+    while (!tail.empty() && (dosname::is_blank(tail.front()) || tail.front() == '='))
+        tail.remove_prefix(1);
+    while (!tail.empty() && dosname::is_blank(tail.back())) tail.remove_suffix(1);
     if (tail.empty()) {
         std::optional<std::string> path = find_variable("PATH");
         if (path && !path->empty()) {
-            session.output().line("PATH=" + safe_name(*path));
+            session.output().line("PATH=" + dosname::safe_name(*path));
         } else {
             session.output().line(messages::kNoPath);
         }

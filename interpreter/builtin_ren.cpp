@@ -5,11 +5,12 @@
 // never replaced, not even one that is a link to the same file, and the new
 // name may hold no wildcard.
 
+#include "dosname/command_words.h"
+#include "dosname/dos_name.h"
+#include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
-#include "interpreter/dos_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-#include "interpreter/wildcard.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -19,7 +20,7 @@
 namespace karvelon::interpreter {
 
 int builtin_ren(Session& session, std::string_view tail) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.size() < 2) {
         session.report(messages::kMissingParameter, {});
@@ -31,11 +32,11 @@ int builtin_ren(Session& session, std::string_view tail) {
     }
     const std::string& old_name = arguments.words[0];
     const std::string& new_name = arguments.words[1];
-    if (has_wildcards(old_name)) {
+    if (dosname::has_wildcards(old_name)) {
         session.report(messages::kNoWildcards, old_name);
         return 1;
     }
-    if (has_wildcards(new_name)) {
+    if (dosname::has_wildcards(new_name)) {
         session.report(messages::kInvalidName, new_name);
         return 1;
     }
@@ -49,7 +50,7 @@ int builtin_ren(Session& session, std::string_view tail) {
         session.report(messages::kFileNotFound, old_name);
         return 1;
     }
-    Located target = locate(std::string(typed_directory_prefix(old_name)) + new_name);
+    Located target = locate(std::string(dosname::typed_directory_prefix(old_name)) + new_name);
     // The names are compared, not what they lead to: a link and its target,
     // or two hard links, are two entries, and one must not replace the other.
     bool same_entry = target.exists && target.path == source.path;

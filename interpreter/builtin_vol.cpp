@@ -3,9 +3,10 @@
 // Shows the name and number of the one drive: it has no name, and its
 // number is the file system's own, of the current directory.
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
-#include "interpreter/text.h"
 
 #include <sys/statvfs.h>
 
@@ -15,9 +16,9 @@
 namespace karvelon::interpreter {
 
 int builtin_vol(Session& session, std::string_view tail) {
-    while (!tail.empty() && is_blank(tail.front())) tail.remove_prefix(1);
-    while (!tail.empty() && is_blank(tail.back())) tail.remove_suffix(1);
-    if (!tail.empty() && !equals_ignoring_case(tail, "C:")) {
+    while (!tail.empty() && dosname::is_blank(tail.front())) tail.remove_prefix(1);
+    while (!tail.empty() && dosname::is_blank(tail.back())) tail.remove_suffix(1);
+    if (!tail.empty() && !dosname::equals_ignoring_case(tail, "C:")) {
         session.report(messages::kInvalidDrive, {});
         return 1;
     }

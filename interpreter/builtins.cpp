@@ -1,7 +1,8 @@
 #include "interpreter/builtins.h"
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "interpreter/messages.h"
-#include "interpreter/text.h"
 
 #include <algorithm>
 #include <array>
@@ -33,13 +34,14 @@ static_assert(std::ranges::is_sorted(kBuiltins, {}, &Builtin::name), "kept sorte
 }  // namespace
 
 const Builtin* find_builtin(std::string_view name) {
-    std::string lower = to_lower(name);
+    std::string lower = dosname::to_lower(name);
     const auto* found =
         std::ranges::lower_bound(kBuiltins, std::string_view(lower), {}, &Builtin::name);
     return found != kBuiltins.end() && found->name == lower ? &*found : nullptr;
 }
 
-bool accept_switches(Session& session, const Arguments& arguments, std::string_view allowed) {
+bool accept_switches(Session& session, const dosname::Arguments& arguments,
+                     std::string_view allowed) {
     bool all_allowed = true;
     for (const std::string& name : arguments.switches) {
         if (name.size() != 1 || allowed.find(name[0]) == std::string_view::npos) {
@@ -51,7 +53,7 @@ bool accept_switches(Session& session, const Arguments& arguments, std::string_v
 }
 
 int for_each_name(Session& session, std::string_view tail, NameAction act) {
-    Arguments arguments = parse_arguments(tail);
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.empty()) {
         session.report(messages::kMissingParameter, {});

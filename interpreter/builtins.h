@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interpreter/command_line.h"
+#include "dosname/command_words.h"
 #include "interpreter/session.h"
 
 #include <string>
@@ -49,7 +49,8 @@ int builtin_ver(Session& session, std::string_view tail);
 int builtin_vol(Session& session, std::string_view tail);
 
 // Refuses any switch not among allowed (upper-case letters); true if all are allowed.
-bool accept_switches(Session& session, const Arguments& arguments, std::string_view allowed);
+bool accept_switches(Session& session, const dosname::Arguments& arguments,
+                     std::string_view allowed);
 
 // What a command that takes names only does with one of them: false when it
 // has reported a failure.

@@ -1,6 +1,7 @@
 #include "interpreter/dir_options.h"
 
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 #include <algorithm>
 #include <string_view>
@@ -53,13 +54,13 @@ std::string_view extension_of(std::string_view name) {
 int compare_by(char key, const DirEntry& a, const DirEntry& b) {
     switch (key) {
         case 'N':
-            return listing_order(a.listed.name, b.listed.name)   ? -1
-                   : listing_order(b.listed.name, a.listed.name) ? 1
-                                                                 : 0;
+            return dosname::listing_order(a.listed.name, b.listed.name)   ? -1
+                   : dosname::listing_order(b.listed.name, a.listed.name) ? 1
+                                                                          : 0;
         case 'E': {
             const std::string_view x = extension_of(a.listed.name);
             const std::string_view y = extension_of(b.listed.name);
-            return folded_less(x, y) ? -1 : folded_less(y, x) ? 1 : 0;
+            return dosname::folded_less(x, y) ? -1 : dosname::folded_less(y, x) ? 1 : 0;
         }
         case 'S':
             return a.listed.size < b.listed.size ? -1 : a.listed.size > b.listed.size ? 1 : 0;
@@ -112,7 +113,7 @@ std::optional<DirOptions> parse_dir_switches(const std::vector<std::string>& swi
                 known = parse_letters(letters, kOrders, plain, reversed);
                 for (std::size_t i = 0; known && i < letters.size(); ++i) {
                     if (letters[i] == '-') {
-                        options.order.push_back(to_lower(letters.substr(++i, 1))[0]);
+                        options.order.push_back(dosname::to_lower(letters.substr(++i, 1))[0]);
                     } else {
                         options.order.push_back(letters[i]);
                     }
@@ -141,12 +142,12 @@ bool dir_shows(const DirOptions& options, const DirEntry& entry) {
 void sort_entries(const DirOptions& options, std::vector<DirEntry>& entries) {
     std::ranges::stable_sort(entries, [&options](const DirEntry& a, const DirEntry& b) {
         for (const char letter : options.order) {
-            const char key = fold_case(letter);
+            const char key = dosname::fold_case(letter);
             int order = compare_by(key, a, b);
             if (letter != key) order = -order;
             if (order != 0) return order < 0;
         }
-        return listing_order(a.listed.name, b.listed.name);
+        return dosname::listing_order(a.listed.name, b.listed.name);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "interpreter/dos_program.h"
 
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 #include <algorithm>
 #include <array>
@@ -124,8 +124,9 @@ ProgramKind classify_program(std::string_view name, std::string_view first_bytes
     if (has_dos_header(first_bytes)) return ProgramKind::dos_program;
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
-    if (equals_ignoring_case(extension, ".bat")) return ProgramKind::batch_file;
-    if (equals_ignoring_case(extension, ".com") || equals_ignoring_case(extension, ".exe")) {
+    if (dosname::equals_ignoring_case(extension, ".bat")) return ProgramKind::batch_file;
+    if (dosname::equals_ignoring_case(extension, ".com") ||
+        dosname::equals_ignoring_case(extension, ".exe")) {
         return ProgramKind::dos_program;
     }
     return executable ? ProgramKind::linux_program : ProgramKind::none;

@@ -1,6 +1,7 @@
 #include "interpreter/environment.h"
 
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 #include <cstdlib>
 
@@ -9,13 +10,13 @@ extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX name
 namespace karvelon::interpreter {
 
 std::optional<std::string> find_variable(std::string_view name) {
-    const std::string upper = to_upper(name);
+    const std::string upper = dosname::to_upper(name);
     if (const char* value = std::getenv(upper.c_str())) return std::string(value);
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         std::string_view text(*entry);
         const std::size_t equals = text.find('=');
         if (equals != std::string_view::npos &&
-            equals_ignoring_case(text.substr(0, equals), name)) {
+            dosname::equals_ignoring_case(text.substr(0, equals), name)) {
             return std::string(text.substr(equals + 1));
         }
     }
@@ -23,7 +24,7 @@ std::optional<std::string> find_variable(std::string_view name) {
 }
 
 void set_variable(std::string_view name, std::string_view value) {
-    const std::string upper = to_upper(name);
+    const std::string upper = dosname::to_upper(name);
     if (value.empty()) {
         ::unsetenv(upper.c_str());
     } else {

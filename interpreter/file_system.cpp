@@ -1,9 +1,8 @@
 #include "interpreter/file_system.h"
 
-#include "interpreter/dos_name.h"
-#include "interpreter/logical_path.h"
-#include "interpreter/text.h"
-#include "interpreter/wildcard.h"
+#include "dosname/dos_name.h"
+#include "dosname/logical_path.h"
+#include "dosname/wildcard.h"
 #include "os/directory_stream.h"
 
 #include <dirent.h>
@@ -17,122 +16,17 @@
 
 namespace karvelon::interpreter {
 
-namespace {
-
-// stat, or lstat for a link that leads nowhere, so that it is still listed.
-int status_of(const std::string& path, struct stat& info) {
-    if (::stat(path.c_str(), &info) == 0) return 0;
-    if (::lstat(path.c_str(), &info) == 0) return 0;
-    return errno;
-}
-
-bool is_dot_or_dot_dot(std::string_view name) {
-    return name == "." || name == "..";
-}
-
-// Of the names in directory equal to name without regard to case, the one
-// pick_entry would pick, read as the directory is read so that nothing is
-// held; empty when there is none.
-std::string pick_while_reading(const std::string& directory, std::string_view name, int& error) {
-    os::DirectoryStream dir(::opendir(directory.c_str()));
-    if (!dir) {
-        error = errno;
-        return {};
-    }
-    std::string best;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        std::string_view candidate = entry->d_name;
-        if (!is_dot_or_dot_dot(candidate) && equals_ignoring_case(candidate, name) &&
-            (best.empty() || candidate < best)) {
-            best = candidate;
-        }
-        errno = 0;
-    }
-    if (errno != 0) error = errno;
-    return best;
-}
-
-enum class Tried { found, absent, unsure };
-
-// The case variants of name tried one by one, each a lookup the kernel
-// answers from its cache: a directory of ten thousand names need not be
-// read to learn that none of them is "7plus.exe" in another case.
-Tried try_variants(const std::string& directory, std::string_view name, std::string& found) {
-    const std::size_t count = case_variant_count(name);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string variant = case_variant(name, i);
-        if (variant == name) continue;
-        std::string path = join_path(directory, variant);
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0) {
-            found = std::move(path);
-            return Tried::found;
-        }
-        if (errno != ENOENT) return Tried::unsure;
-    }
-    return Tried::absent;
-}
-
-// Finds name in directory, exactly or in another case; empty when absent.
-std::string find_in(const std::string& directory, std::string_view name, int& error) {
-    std::string exact = join_path(directory, name);
-    struct stat info {};
-    if (is_dot_or_dot_dot(name) || ::lstat(exact.c_str(), &info) == 0) return exact;
-    if (errno != ENOENT) {
-        error = errno;
-        return {};
-    }
-    const std::string where = directory.empty() ? "." : directory;
-    // A directory that may be searched but not read fails the lookup, as it
-    // did when every lookup read the directory.
-    struct stat listed {};
-    if (::stat(where.c_str(), &listed) == 0 &&
-        variants_cost_less(name, static_cast<std::uint64_t>(listed.st_size)) &&
-        ::faccessat(AT_FDCWD, where.c_str(), R_OK, AT_EACCESS) == 0) {
-        std::string found;
-        switch (try_variants(directory, name, found)) {
-            case Tried::found:
-                return found;
-            case Tried::absent:
-                return {};
-            case Tried::unsure:
-                break;
-        }
-    }
-    std::string picked = pick_while_reading(where, name, error);
-    if (error != 0 || picked.empty()) return {};
-    return join_path(directory, picked);
-}
-
-}  // namespace
+using dosname::is_dot_or_dot_dot;
+using dosname::status_of;
 
 std::string current_directory() {
-    std::string buffer(256, '\0');
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(buffer.find('\0'));
-    return buffer;
+    std::string directory = dosname::physical_directory();
+    return directory.empty() ? "." : directory;
 }
 
 std::string starting_directory() {
-    const char* pwd = std::getenv("PWD");
-    struct stat named {};
-    struct stat here {};
-    if (pwd != nullptr && is_clean_absolute(pwd) && ::stat(pwd, &named) == 0 &&
-        ::stat(".", &here) == 0 && named.st_dev == here.st_dev && named.st_ino == here.st_ino) {
-        return normalise(pwd);
-    }
-    return current_directory();
-}
-
-std::string join_path(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (!path.empty() && path.back() != '/') path.push_back('/');
-    path.append(name);
-    return path;
+    std::string directory = dosname::starting_directory(std::getenv("PWD"));
+    return directory.empty() ? "." : directory;
 }
 
 int read_names(const std::string& directory, std::vector<std::string>& names) {
@@ -152,7 +46,8 @@ int read_names(const std::string& directory, NameList& names, std::string_view p
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         std::string_view name = entry->d_name;
-        if (!is_dot_or_dot_dot(name) && (pattern.empty() || wildcard_match(pattern, name))) {
+        if (!is_dot_or_dot_dot(name) &&
+            (pattern.empty() || dosname::wildcard_match(pattern, name))) {
             names.add(name, entry->d_type);
         }
         errno = 0;
@@ -174,77 +69,8 @@ bool entry_status(const std::string& path, unsigned char type, Detail detail, st
     return status_of(path, info) == 0;
 }
 
-namespace {
-
-// A typed path with ".." in it, taken by name from the logical current
-// directory, as cd takes it: "LINK\..\B" is B beside LINK, wherever LINK
-// leads, so that md, copy and cd of one name all mean the same directory.
-std::vector<std::string> by_name(const DosPath& dos) {
-    std::vector<std::string> components;
-    if (!dos.absolute) {
-        const std::string base = starting_directory();
-        for (std::size_t i = 1; i < base.size();) {
-            std::size_t end = base.find('/', i);
-            if (end == std::string::npos) end = base.size();
-            components.emplace_back(base.substr(i, end - i));
-            i = end + 1;
-        }
-    }
-    for (std::string_view component : dos.components) {
-        if (component == ".") continue;
-        if (component == "..") {
-            if (!components.empty()) components.pop_back();
-            continue;
-        }
-        components.emplace_back(component);
-    }
-    return components;
-}
-
-}  // namespace
-
 Located locate(std::string_view typed) {
-    DosPath dos = split_dos_path(typed);
-    Located located;
-    located.path = dos.absolute ? "/" : "";
-    std::vector<std::string> components(dos.components.begin(), dos.components.end());
-    if (std::find(components.begin(), components.end(), "..") != components.end()) {
-        components = by_name(dos);
-        located.path = "/";
-    }
-    if (components.empty()) {
-        if (located.path.empty()) located.path = ".";
-        located.exists = status_of(located.path, located.info) == 0;
-        return located;
-    }
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        std::string found = find_in(located.path, components[i], located.error);
-        if (located.error != 0) return located;
-        bool last = i + 1 == components.size();
-        if (found.empty()) {
-            if (!last) {
-                located.error = ENOENT;
-                return located;
-            }
-            located.path = join_path(located.path, components[i]);
-            return located;
-        }
-        located.path = std::move(found);
-    }
-    located.exists = status_of(located.path, located.info) == 0;
-    return located;
-}
-
-Located locate_in(const std::string& directory, std::string_view name) {
-    Located located;
-    located.path = find_in(directory, name, located.error);
-    if (located.error != 0) return located;
-    if (located.path.empty()) {
-        located.path = join_path(directory, name);
-        return located;
-    }
-    located.exists = status_of(located.path, located.info) == 0;
-    return located;
+    return dosname::locate(typed, [] { return starting_directory(); });
 }
 
 Located DirectoryIndex::locate(std::string_view name) {
@@ -276,7 +102,7 @@ Located DirectoryIndex::locate(std::string_view name) {
 
 Expansion expand_name(std::string_view typed, const Located& located) {
     Expansion expansion;
-    std::string_view prefix = typed_directory_prefix(typed);
+    std::string_view prefix = dosname::typed_directory_prefix(typed);
     expansion.pattern = std::string(typed.substr(prefix.size()));
     expansion.prefix_ = std::string(prefix);
     expansion.error = located.error;
@@ -291,8 +117,9 @@ Expansion expand_name(std::string_view typed, const Located& located) {
 }
 
 Expansion expand(std::string_view typed) {
-    std::string_view prefix = typed_directory_prefix(typed);
-    if (!has_wildcards(typed.substr(prefix.size()))) return expand_name(typed, locate(typed));
+    std::string_view prefix = dosname::typed_directory_prefix(typed);
+    if (!dosname::has_wildcards(typed.substr(prefix.size())))
+        return expand_name(typed, locate(typed));
     Expansion expansion;
     expansion.pattern = std::string(typed.substr(prefix.size()));
     expansion.prefix_ = std::string(prefix);

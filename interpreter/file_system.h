@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dosname/lookup.h"
 #include "interpreter/name_list.h"
 
 #include <sys/stat.h>
@@ -35,19 +36,11 @@ enum class Detail { type, size, status };
 // be looked at (it has gone since the directory was read).
 bool entry_status(const std::string& path, unsigned char type, Detail detail, struct stat& info);
 
-// A typed DOS name on Linux. Each existing component is found without
-// regard to case; a last component that does not exist stays as typed, so
-// that what is created is created as typed.
-struct Located {
-    std::string path;
-    int error = 0;        // non-zero: a directory on the way is missing or unreadable
-    bool exists = false;  // the last component is there
-    struct stat info {};
-};
+// A typed DOS name found as dosname/lookup.h finds it, ".." taken by name
+// from the starting directory.
+using dosname::locate_in;
+using dosname::Located;
 Located locate(std::string_view typed);
-
-// The same for one name inside a directory already found.
-Located locate_in(const std::string& directory, std::string_view name);
 
 // Names inside one directory found again and again (the target of a copy of
 // many files): an exact name costs one lstat; the directory is read at most
@@ -98,6 +91,6 @@ Expansion expand(std::string_view typed);
 // The same for a typed name without wildcards that has been located already.
 Expansion expand_name(std::string_view typed, const Located& located);
 
-std::string join_path(std::string_view directory, std::string_view name);
+using dosname::join_path;
 
 }  // namespace karvelon::interpreter

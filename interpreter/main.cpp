@@ -5,6 +5,7 @@
 // it reads lines at its prompt until `exit` or the end of input. Either way
 // it reports where it ended to the tool (see report_channel.h).
 
+#include "dosname/safe_name.h"
 #include "interpreter/command_line.h"
 #include "interpreter/environment.h"
 #include "interpreter/file_system.h"
@@ -13,8 +14,8 @@
 #include "interpreter/output.h"
 #include "interpreter/prompt_text.h"
 #include "interpreter/report_channel.h"
-#include "interpreter/safe_name.h"
 #include "interpreter/session.h"
+#include "os/report_records.h"
 
 #include <poll.h>
 #include <sys/prctl.h>
@@ -26,11 +27,10 @@
 #include <ctime>
 #include <string>
 
-#include "os/report_records.h"
-
 namespace {
 
 using namespace karvelon::interpreter;
+namespace dosname = karvelon::dosname;
 
 // Started by the tool, which names the report channel: a tool killed outright
 // must not leave this interpreter and its programs running on, reading the
@@ -50,7 +50,7 @@ extern "C" void on_interrupt(int /*signal_number*/) {}
 
 std::string prompt(const Session& session) {
     PromptFacts facts;
-    facts.directory = safe_name(session.directory());
+    facts.directory = dosname::safe_name(session.directory());
     timespec clock{};
     ::clock_gettime(CLOCK_REALTIME, &clock);
     ::localtime_r(&clock.tv_sec, &facts.now);

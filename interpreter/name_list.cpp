@@ -1,6 +1,6 @@
 #include "interpreter/name_list.h"
 
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +31,7 @@ std::string_view NameList::name_at(std::uint32_t offset) const {
 
 void NameList::sort() {
     std::sort(offsets_.begin(), offsets_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return listing_order(name_at(a), name_at(b));
+        return dosname::listing_order(name_at(a), name_at(b));
     });
 }
 
@@ -45,9 +45,10 @@ std::optional<std::string_view> NameList::find_ignoring_case(std::string_view na
     // in byte order among themselves.
     auto at = std::lower_bound(offsets_.begin(), offsets_.end(), name,
                                [this](std::uint32_t offset, std::string_view wanted) {
-                                   return folded_less(name_at(offset), wanted);
+                                   return dosname::folded_less(name_at(offset), wanted);
                                });
-    if (at == offsets_.end() || !equals_ignoring_case(name_at(*at), name)) return std::nullopt;
+    if (at == offsets_.end() || !dosname::equals_ignoring_case(name_at(*at), name))
+        return std::nullopt;
     return name_at(*at);
 }
 

@@ -1,10 +1,10 @@
 #include "interpreter/pipeline.h"
 
+#include "dosname/safe_name.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
 #include "interpreter/redirection.h"
-#include "interpreter/safe_name.h"
 #include "os/held_signals.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
@@ -147,7 +147,7 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
     }
     if (!append) {
         std::optional<char> answer =
-            ask(session, safe_name(typed) + std::string(messages::kOverwriteSuffix));
+            ask(session, dosname::safe_name(typed) + std::string(messages::kOverwriteSuffix));
         if (answer != 'J' && answer != 'A') {
             session.report(messages::kNotOverwritten, typed);
             return std::nullopt;

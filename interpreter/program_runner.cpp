@@ -1,8 +1,8 @@
 #include "interpreter/program_runner.h"
 
 #include "companions/common/child_process.h"
+#include "dosname/command_words.h"
 #include "interpreter/batch_file.h"
-#include "interpreter/command_line.h"
 #include "interpreter/messages.h"
 #include "interpreter/program_search.h"
 #include "interpreter/self_extractor.h"
@@ -34,7 +34,7 @@ int start_program(Session& session, const std::string& path, const std::vector<s
 }
 
 int run_program(Session& session, std::string_view line) {
-    std::vector<std::string> words = split_at_blanks(line);
+    std::vector<std::string> words = dosname::split_at_blanks(line);
     std::optional<ProgramFile> program = find_program(words[0]);
     if (!program) {
         session.report(messages::kBadCommand, words[0]);

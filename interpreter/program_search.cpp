@@ -1,8 +1,8 @@
 #include "interpreter/program_search.h"
 
-#include "interpreter/dos_name.h"
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
 #include "interpreter/file_system.h"
-#include "interpreter/text.h"
 #include "os/search_path.h"
 
 #include <sys/stat.h>
@@ -56,10 +56,10 @@ std::optional<ProgramFile> best_in(const std::string& directory, std::string_vie
     std::vector<std::string> names;
     // A directory that may be searched but not listed still has the name
     // as typed and in lower case.
-    if (read_names(where, names) != 0) names = {std::string(typed), to_lower(typed)};
+    if (read_names(where, names) != 0) names = {std::string(typed), dosname::to_lower(typed)};
     std::vector<std::pair<int, std::string>> ranked;
     for (std::string& name : names) {
-        int rank = program_rank(typed, name);
+        int rank = dosname::program_rank(typed, name);
         if (rank == 0 || (linux_only && rank > kAnyCaseRank)) continue;
         ranked.emplace_back(rank, std::move(name));
     }

@@ -1,6 +1,7 @@
 #include "interpreter/prompt_text.h"
 
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 #include <array>
 #include <cstdio>
@@ -24,7 +25,7 @@ std::string render_prompt(std::string_view text, const PromptFacts& facts) {
             shown.push_back(text[i]);
             continue;
         }
-        switch (fold_case(text[++i])) {
+        switch (dosname::fold_case(text[++i])) {
             case 'P':
                 shown.append(facts.directory);
                 break;

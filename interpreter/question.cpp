@@ -1,6 +1,7 @@
 #include "interpreter/question.h"
 
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ std::optional<char> ask(Session& session, std::string_view question) {
             break;
         }
         if (byte == '\n' || byte == '\r') break;
-        if (!first && !is_blank(byte)) first = fold_case(byte);
+        if (!first && !dosname::is_blank(byte)) first = dosname::fold_case(byte);
     }
     // A terminal that does not echo leaves the cursor after the question.
     termios modes{};

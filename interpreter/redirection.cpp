@@ -1,6 +1,7 @@
 #include "interpreter/redirection.h"
 
-#include "interpreter/text.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 
@@ -13,7 +14,7 @@ bool is_special(char c) {
 // The name after a redirection sign: blanks before it skipped, its quotes
 // taken off.
 std::string take_name(std::string_view line, std::size_t& i) {
-    while (i < line.size() && is_blank(line[i])) ++i;
+    while (i < line.size() && dosname::is_blank(line[i])) ++i;
     std::string name;
     bool quoted = false;
     for (; i < line.size(); ++i) {
@@ -22,7 +23,7 @@ std::string take_name(std::string_view line, std::size_t& i) {
             quoted = !quoted;
             continue;
         }
-        if (!quoted && (is_blank(c) || is_special(c))) break;
+        if (!quoted && (dosname::is_blank(c) || is_special(c))) break;
         name.push_back(c);
     }
     return name;
@@ -30,7 +31,7 @@ std::string take_name(std::string_view line, std::size_t& i) {
 
 bool blank_only(std::string_view text) {
     for (const char c : text) {
-        if (!is_blank(c)) return false;
+        if (!dosname::is_blank(c)) return false;
     }
     return true;
 }
@@ -75,7 +76,7 @@ Device device_of(std::string_view name) {
     const std::size_t slash = name.find_last_of("\\/:");
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
     name = name.substr(0, name.find('.'));
-    const std::string upper = to_upper(name);
+    const std::string upper = dosname::to_upper(name);
     if (upper == "CON") return Device::console;
     if (upper == "NUL") return Device::null;
     if (upper == "PRN" || upper == "LPT1" || upper == "LPT2" || upper == "LPT3") {

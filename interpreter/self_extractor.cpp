@@ -1,10 +1,10 @@
 #include "interpreter/self_extractor.h"
 
 #include "companions/common/failure_pause.h"
+#include "dosname/safe_name.h"
 #include "interpreter/messages.h"
 #include "interpreter/program_runner.h"
 #include "interpreter/program_search.h"
-#include "interpreter/safe_name.h"
 
 namespace karvelon::interpreter {
 
@@ -39,7 +39,7 @@ void fail_readably(Session& session, std::string_view message, std::string_view 
 int run_dos_program(Session& session, const ProgramFile& program,
                     const std::vector<std::string>& words) {
     const std::string shown =
-        safe_name(std::string_view(program.path).substr(program.path.rfind('/') + 1));
+        dosname::safe_name(std::string_view(program.path).substr(program.path.rfind('/') + 1));
     if (!program.archive) {
         fail_readably(session, messages::kDosProgram, shown);
         return kNotRunStatus;

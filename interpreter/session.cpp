@@ -1,12 +1,12 @@
 #include "interpreter/session.h"
 
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
-#include "interpreter/command_line.h"
 #include "interpreter/drive.h"
 #include "interpreter/pipeline.h"
 #include "interpreter/program_runner.h"
-#include "interpreter/safe_name.h"
-#include "interpreter/text.h"
 
 #include <algorithm>
 #include <string>
@@ -14,16 +14,16 @@
 namespace karvelon::interpreter {
 
 int Session::run_line(std::string_view line) {
-    if (std::all_of(line.begin(), line.end(), is_blank)) return 0;
+    if (std::all_of(line.begin(), line.end(), dosname::is_blank)) return 0;
     const int status = run_pipeline(*this, line);
     output_.flush();
     return status;
 }
 
 int Session::run_command(std::string_view command) {
-    if (std::all_of(command.begin(), command.end(), is_blank)) return 0;
+    if (std::all_of(command.begin(), command.end(), dosname::is_blank)) return 0;
     if (std::optional<int> status = change_drive(*this, command)) return *status;
-    CommandWord word = split_command_word(command);
+    dosname::CommandWord word = dosname::split_command_word(command);
     if (const Builtin* builtin = find_builtin(word.name)) return builtin->run(*this, word.tail);
     return run_program(*this, command);
 }
@@ -32,7 +32,7 @@ void Session::report(std::string_view message, std::string_view name) {
     std::string text(message);
     if (!name.empty()) {
         text.append(" - ");
-        text.append(safe_name(name));
+        text.append(dosname::safe_name(name));
     }
     output_.error(text);
 }

@@ -13,6 +13,7 @@
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::auto7 {
 
@@ -35,7 +36,7 @@ std::optional<std::string> find_index(const std::vector<std::string>& names,
 
 std::string with_extension(const std::string& name, std::string_view lower) {
     std::string ext = name.substr(name.size() - 4);
-    return name.substr(0, name.size() - 4) + own_extension(lower, to_lower_ascii(ext) != ext);
+    return name.substr(0, name.size() - 4) + own_extension(lower, dosname::to_lower(ext) != ext);
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
     auto index_name = find_index(*here, base);
     if (!index_name) {
         std::string short_base =
-            to_lower_ascii(correction.short_name.substr(0, correction.short_name.find('.')));
+            dosname::to_lower(correction.short_name.substr(0, correction.short_name.find('.')));
         index_name = find_index(*here, short_base);
     }
     if (!index_name) {
@@ -127,7 +128,7 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
     }
 
     ErrorReport report;
-    report.short_name = to_upper_ascii(index->short_name);
+    report.short_name = dosname::to_upper(index->short_name);
     report.long_name = index->long_name;
     report.lines_per_part = index->lines_per_part;
     report.size = index->size;

@@ -5,11 +5,12 @@
 #include "companions/auto7/data_line.h"
 #include "companions/auto7/line_check.h"
 #include "companions/auto7/words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::sevenplus {
 
 CorrectionMismatch match_correction(const KeptIndex& index, const Correction& correction) {
-    if (!equal_ignoring_case(index.short_name, correction.short_name))
+    if (!dosname::equals_ignoring_case(index.short_name, correction.short_name))
         return CorrectionMismatch::name;
     if (index.size != correction.size) return CorrectionMismatch::size;
     if (index.lines_per_part != correction.lines_per_part) return CorrectionMismatch::split;

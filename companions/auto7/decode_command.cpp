@@ -15,6 +15,7 @@
 #include "companions/auto7/text_lines.h"
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::auto7 {
 
@@ -42,7 +43,7 @@ int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool
     report.missing = decoder.missing();
 
     KeptIndex index;
-    index.short_name = to_lower_ascii(header.name);
+    index.short_name = dosname::to_lower(header.name);
     index.long_name = decoder.long_name();
     index.dos_time = decoder.footer() ? decoder.footer()->dos_time : 0;
     index.lines_per_part = header.lines_per_part;
@@ -93,7 +94,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         return kUnusable;
     }
     const bool upper =
-        to_lower_ascii(first->substr(first->size() - 3)) != first->substr(first->size() - 3);
+        dosname::to_lower(first->substr(first->size() - 3)) != first->substr(first->size() - 3);
 
     SetDecoder decoder;
     std::optional<ProgressLine> progress;
@@ -164,7 +165,7 @@ int write_decoded(const std::string& long_name, const std::string& short_name,
                   std::uint32_t dos_time, bool has_time, const std::string& bytes,
                   Context& context) {
     const std::string name = output_file_name(long_name, short_name);
-    const std::string given = long_name.empty() ? to_lower_ascii(short_name) : long_name;
+    const std::string given = long_name.empty() ? dosname::to_lower(short_name) : long_name;
     if (name != given) context.out << text::name_changed(given, name) << '\n';
 
     std::optional<std::time_t> when;

@@ -5,6 +5,7 @@
 
 #include "companions/auto7/text_block_crc.h"
 #include "companions/auto7/words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::sevenplus {
 
@@ -20,7 +21,7 @@ std::string format_error_report(const ErrorReport& report) {
     std::vector<std::string> body;
     std::string described =
         "7PLUS error report: " + report.short_name + " " + hex(report.lines_per_part, 3);
-    if (!report.long_name.empty() && report.long_name != to_lower_ascii(report.short_name))
+    if (!report.long_name.empty() && report.long_name != dosname::to_lower(report.short_name))
         described += " /" + report.long_name + "/";
     described += " " + std::to_string(report.size);
     body.push_back(described);

@@ -1,45 +1,9 @@
 #include "companions/auto7/file_name.h"
 
-#include "companions/auto7/words.h"
+#include "dosname/letter_case.h"
+#include "dosname/utf8.h"
 
 namespace karvelon::sevenplus {
-
-namespace {
-
-bool in(unsigned char b, unsigned char low, unsigned char high) {
-    return b >= low && b <= high;
-}
-
-// The length of the valid UTF-8 sequence of two bytes or more that starts at
-// byte i of text, or 0.
-std::size_t utf8_length(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) {
-        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0;
-    };
-    const unsigned char lead = at(i);
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    std::size_t length = 0;
-    if (in(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (in(lead, 0xE0, 0xEF)) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (in(lead, 0xF0, 0xF4)) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size() || !in(at(i + 1), low, high)) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (!in(at(i + k), 0x80, 0xBF)) return 0;
-    return length;
-}
-
-}  // namespace
 
 std::string sanitise_file_name(std::string_view name) {
     std::size_t slash = name.find_last_of("/\\");
@@ -48,7 +12,7 @@ std::string sanitise_file_name(std::string_view name) {
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) {
         auto b = static_cast<unsigned char>(name[i]);
-        std::size_t length = utf8_length(name, i);
+        std::size_t length = dosname::utf8_length(name, i);
         const bool c1_in_utf8 =
             b == 0xC2 && length == 2 && static_cast<unsigned char>(name[i + 1]) <= 0x9F;
         if (length > 0 && !c1_in_utf8) {
@@ -72,7 +36,7 @@ std::string sanitise_file_name(std::string_view name) {
 
 std::string output_file_name(std::string_view long_name, std::string_view short_name) {
     std::string name = sanitise_file_name(long_name);
-    if (name.empty()) name = sanitise_file_name(to_lower_ascii(short_name));
+    if (name.empty()) name = sanitise_file_name(dosname::to_lower(short_name));
     if (name.empty()) name = "auto7.uit";
     return name;
 }

@@ -5,20 +5,18 @@
 
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
+#include "dosname/safe_name.h"
 #include "interpreter/messages.h"
-#include "interpreter/safe_name.h"
 
 namespace karvelon::auto7::text {
 
 namespace {
 
 // Every name shown comes from the set or the directory, so none is shown raw.
-std::string shown(std::string_view name) {
-    return interpreter::safe_name(name);
-}
+using dosname::quoted;
 
-std::string quoted(std::string_view name) {
-    return "'" + shown(name) + "'";
+std::string shown(std::string_view name) {
+    return dosname::safe_name(name);
 }
 
 // The interpreter's texts, with the two that a part file's name can meet

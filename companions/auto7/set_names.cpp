@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "companions/auto7/words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::sevenplus {
 
@@ -14,7 +15,7 @@ bool is_hex_digit(char c) {
 
 // ".pNN" with NN two hex digits, or ".7pl", any case.
 bool is_part_extension(std::string_view ext) {
-    std::string lower = to_lower_ascii(ext);
+    std::string lower = dosname::to_lower(ext);
     return lower == ".7pl" || (lower.size() == 4 && lower[1] == 'p' && is_hex_digit(lower[2]) &&
                                is_hex_digit(lower[3]));
 }
@@ -24,11 +25,11 @@ std::vector<std::string> bases_with(const std::vector<std::string>& names,
     std::vector<std::string> bases;
     for (const auto& name : names) {
         if (name.size() <= 4) continue;
-        std::string ext = to_lower_ascii(std::string_view(name).substr(name.size() - 4));
+        std::string ext = dosname::to_lower(std::string_view(name).substr(name.size() - 4));
         if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
         std::string base = name.substr(0, name.size() - 4);
         bool known = std::any_of(bases.begin(), bases.end(), [&](const std::string& b) {
-            return equal_ignoring_case(b, base);
+            return dosname::equals_ignoring_case(b, base);
         });
         if (!known) bases.push_back(base);
     }
@@ -40,7 +41,7 @@ std::vector<std::string> bases_with(const std::vector<std::string>& names,
 
 std::string part_extension(unsigned part, unsigned parts) {
     if (parts == 1) return ".7pl";
-    return ".p" + to_lower_ascii(hex(part, 2));
+    return ".p" + dosname::to_lower(hex(part, 2));
 }
 
 std::optional<std::string> find_ignoring_case(const std::vector<std::string>& names,
@@ -48,7 +49,7 @@ std::optional<std::string> find_ignoring_case(const std::vector<std::string>& na
     std::optional<std::string> found;
     if (ambiguous) *ambiguous = false;
     for (const auto& name : names) {
-        if (!equal_ignoring_case(name, wanted)) continue;
+        if (!dosname::equals_ignoring_case(name, wanted)) continue;
         if (found) {
             if (ambiguous) *ambiguous = true;
             return std::nullopt;
@@ -60,7 +61,7 @@ std::optional<std::string> find_ignoring_case(const std::vector<std::string>& na
 
 NamesIgnoringCase::NamesIgnoringCase(const std::vector<std::string>& names) {
     folded_.reserve(names.size());
-    for (const auto& name : names) folded_.emplace_back(to_lower_ascii(name), name);
+    for (const auto& name : names) folded_.emplace_back(dosname::to_lower(name), name);
     std::sort(folded_.begin(), folded_.end());
 }
 
@@ -76,7 +77,7 @@ std::optional<std::string> NamesIgnoringCase::find(std::string_view wanted, bool
             return key < entry.first;
         }
     };
-    const std::string lower = to_lower_ascii(wanted);
+    const std::string lower = dosname::to_lower(wanted);
     const auto [first, last] =
         std::equal_range(folded_.begin(), folded_.end(), std::string_view(lower), ByFolded{});
     if (ambiguous) *ambiguous = last - first > 1;
@@ -98,16 +99,16 @@ Request classify_argument(std::string_view argument) {
     auto dot = argument.rfind('.');
     if (dot == std::string_view::npos || argument.size() - dot != 4 || dot == 0) return request;
     std::string_view ext = argument.substr(dot);
-    bool correction = to_lower_ascii(ext) == ".cor";
+    bool correction = dosname::to_lower(ext) == ".cor";
     if (!correction && !is_part_extension(ext)) return request;
     request.kind = correction ? Request::Kind::correction : Request::Kind::set;
     request.base = std::string(argument.substr(0, dot));
-    request.upper_case = to_lower_ascii(ext) != ext;
+    request.upper_case = dosname::to_lower(ext) != ext;
     return request;
 }
 
 std::string own_extension(std::string_view lower, bool upper_case) {
-    return upper_case ? to_upper_ascii(lower) : std::string(lower);
+    return upper_case ? dosname::to_upper(lower) : std::string(lower);
 }
 
 }  // namespace karvelon::sevenplus

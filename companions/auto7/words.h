@@ -20,8 +20,4 @@ std::optional<std::uint64_t> parse_hex(std::string_view word, std::uint64_t limi
 // Upper-case hex, zero-padded to width.
 std::string hex(std::uint64_t value, int width);
 
-std::string to_lower_ascii(std::string_view text);
-std::string to_upper_ascii(std::string_view text);
-bool equal_ignoring_case(std::string_view a, std::string_view b);
-
 }  // namespace karvelon::sevenplus

@@ -13,6 +13,7 @@
 #include "companions/auto7/words.h"
 #include "companions/encoder/error_report_reader.h"
 #include "companions/encoder/short_name.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::sevenplus {
 
@@ -72,7 +73,7 @@ std::optional<std::string> text_file_name(std::string_view line) {
     std::string name = short_name_of(words[1]);
     std::size_t dot = name.find('.');
     if (dot == std::string::npos) return std::nullopt;
-    std::string ext = to_lower_ascii(name.substr(dot));
+    std::string ext = dosname::to_lower(name.substr(dot));
     if (ext != ".err" && ext != ".cor") return std::nullopt;
     return part_base_of(name) + ext;
 }

@@ -12,6 +12,7 @@
 #include "companions/encoder/input_file.h"
 #include "companions/encoder/messages.h"
 #include "companions/encoder/short_name.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::encoder {
 
@@ -46,13 +47,13 @@ int find_original(const std::string& dir, const sevenplus::ErrorReport& report, 
         }
     }
     for (const auto& name : *names) {
-        if (!sevenplus::equal_ignoring_case(sevenplus::short_name_of(name), report.short_name))
+        if (!dosname::equals_ignoring_case(sevenplus::short_name_of(name), report.short_name))
             continue;
         if (!is_directory(prefix + name)) candidates.push_back(name);
     }
     // Of several with that 8.3 name, "data.bin" is the one the receiver's
     // decoder writes too; others make the choice a guess.
-    const std::string plain = sevenplus::to_lower_ascii(report.short_name);
+    const std::string plain = dosname::to_lower(report.short_name);
     if (auto same = std::find(candidates.begin(), candidates.end(), plain);
         same != candidates.end())
         candidates = {*same};

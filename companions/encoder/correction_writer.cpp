@@ -8,6 +8,7 @@
 #include "companions/auto7/words.h"
 #include "companions/encoder/set_encoder.h"
 #include "companions/encoder/short_name.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::sevenplus {
 
@@ -16,7 +17,7 @@ CorrectionMade make_correction(const ErrorReport& report, std::string_view origi
                                std::string_view line_end) {
     CorrectionMade made;
     const std::string short_name = short_name_of(file_name);
-    if (!equal_ignoring_case(short_name, report.short_name)) {
+    if (!dosname::equals_ignoring_case(short_name, report.short_name)) {
         made.problem = CorrectionRefusal::other_file;
         return made;
     }
@@ -61,7 +62,7 @@ CorrectionMade make_correction(const ErrorReport& report, std::string_view origi
     made.file_name = base + ".cor";
     std::vector<std::string_view> views(block.begin(), block.end());
     std::string& text = made.text;
-    text.append(" go_text. ").append(to_upper_ascii(base)).append(".COR").append(line_end);
+    text.append(" go_text. ").append(dosname::to_upper(base)).append(".COR").append(line_end);
     for (const auto& l : block) text.append(l).append(line_end);
     text.append("CRC ").append(hex(text_block_crc(views), 4)).append(line_end);
     text.append(" stop_text.").append(line_end);

@@ -8,6 +8,7 @@
 #include "companions/encoder/input_file.h"
 #include "companions/encoder/messages.h"
 #include "companions/encoder/short_name.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::encoder {
 
@@ -35,7 +36,7 @@ std::vector<std::string> stale_parts(const std::string& base,
     if (!names) return stale;
     for (const auto& name : *names) {
         if (std::find(written.begin(), written.end(), name) != written.end()) continue;
-        std::string lower = sevenplus::to_lower_ascii(name);
+        std::string lower = dosname::to_lower(name);
         if (lower.size() != base.size() + 4 || !lower.starts_with(base + ".")) continue;
         std::string ext = lower.substr(base.size());
         bool part = ext == ".7pl";

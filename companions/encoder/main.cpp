@@ -17,6 +17,7 @@
 #include "companions/common/terminal_question.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"
+#include "dosname/letter_case.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
 }
 
 bool names_report(const std::string& path) {
-    return path.size() > 4 && sevenplus::to_lower_ascii(path.substr(path.size() - 4)) == ".err";
+    return path.size() > 4 && dosname::to_lower(path.substr(path.size() - 4)) == ".err";
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include "companions/encoder/messages.h"
 
 #include "companions/auto7/header_line.h"
+#include "dosname/safe_name.h"
 #include "interpreter/messages.h"
 
 namespace karvelon::encoder::text {
 
 namespace {
 
-std::string quoted(std::string_view name) {
-    return "'" + std::string(name) + "'";
-}
+// Names come from the operator, a received error report or a capture: none
+// is shown raw.
+using dosname::quoted;
 
 std::string lines(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " regel" : " regels");

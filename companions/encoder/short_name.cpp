@@ -1,6 +1,7 @@
 #include "companions/encoder/short_name.h"
 
 #include "companions/auto7/words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::sevenplus {
 
@@ -15,7 +16,7 @@ std::string name_piece(std::string_view piece, std::size_t width) {
         bool bad = b < 32 || b > 126 || kNotInNames.find(c) != std::string_view::npos;
         out += bad ? '_' : c;
     }
-    return to_upper_ascii(out);
+    return dosname::to_upper(out);
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ std::string short_name_of(std::string_view file_name) {
 }
 
 std::string part_base_of(std::string_view short_name) {
-    return to_lower_ascii(short_name.substr(0, short_name.find('.')));
+    return dosname::to_lower(short_name.substr(0, short_name.find('.')));
 }
 
 }  // namespace karvelon::sevenplus

@@ -1,8 +1,8 @@
 #include "companions/unpackers/archive_lookup.h"
 
 #include "companions/unpackers/companion_exit.h"
-#include "interpreter/dos_name.h"
-#include "interpreter/text.h"
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
 
 #include <filesystem>
 #include <system_error>
@@ -30,11 +30,11 @@ std::optional<std::string> match_in_directory(const fs::path& directory, std::st
     for (fs::directory_iterator it(directory, error), end; !error && it != end;
          it.increment(error)) {
         std::string leaf = it->path().filename().string();
-        if (interpreter::equals_ignoring_case(leaf, wanted) && is_file(it->path())) {
+        if (dosname::equals_ignoring_case(leaf, wanted) && is_file(it->path())) {
             matches.push_back(std::move(leaf));
         }
     }
-    return interpreter::pick_entry(wanted, matches);
+    return dosname::pick_entry(wanted, matches);
 }
 
 }  // namespace

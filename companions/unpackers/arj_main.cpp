@@ -15,7 +15,7 @@
 #include "companions/unpackers/archive_lookup.h"
 #include "companions/unpackers/literal_name.h"
 #include "companions/unpackers/real_program.h"
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 using namespace karvelon::unpackers;
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     // A switch in second place is arj's business; only a name is looked up.
     std::optional<LiteralName> archive;
-    if (words.size() >= 2 && karvelon::interpreter::equals_ignoring_case(words[0], "e") &&
+    if (words.size() >= 2 && karvelon::dosname::equals_ignoring_case(words[0], "e") &&
         !words[1].starts_with('-')) {
         archive.emplace(find_archive_or_fail("arj", words[1], kExtensions));
         words[1] = archive->get();

@@ -14,7 +14,7 @@
 
 #include "companions/unpackers/archive_lookup.h"
 #include "companions/unpackers/real_program.h"
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 using namespace karvelon::unpackers;
 
@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 2> kExtensions{".LZH", ".LHA"};
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
-    if (words.size() >= 2 && karvelon::interpreter::equals_ignoring_case(words[0], "e") &&
+    if (words.size() >= 2 && karvelon::dosname::equals_ignoring_case(words[0], "e") &&
         !words[1].starts_with('-')) {
         words[0] = "ei";
         words[1] = find_archive_or_fail("lha", words[1], kExtensions);

@@ -14,7 +14,7 @@
 #include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/literal_name.h"
 #include "companions/unpackers/real_program.h"
-#include "interpreter/text.h"
+#include "dosname/letter_case.h"
 
 using namespace karvelon::unpackers;
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     bool keep_folders = false;
     std::size_t next = 0;
     for (; next < words.size() && words[next].starts_with('-'); ++next) {
-        if (!karvelon::interpreter::equals_ignoring_case(words[next], "-d")) {
+        if (!karvelon::dosname::equals_ignoring_case(words[next], "-d")) {
             fail("pkunzip: onbekende optie " + words[next] + "\n" + std::string(kUsage),
                  kWrongUsage);
         }

@@ -122,6 +122,33 @@ TEST(CommandRunner, OutputGoesToTheTerminalNotToStandardOutput) {
     EXPECT_EQ(read_file(fixture.root() / "stdout.txt"), "");
 }
 
+// With the tool's standard error sent to a file, as an operator may log it,
+// why a step failed is still said on the screen: the interpreter and what it
+// runs write their complaints to the terminal, and the file stays empty.
+TEST(CommandRunner, ComplaintsGoToTheTerminalNotToStandardError) {
+    ToolFixture fixture;
+    // The decoder complains and waits for a key, so that its complaint is
+    // seen before the tool goes on.
+    write_script(fixture.bin() / "auto7", "echo 'auto7: geen set gevonden' >&2\nread answer\n");
+    Command command = fixture.command();
+    command.stdout_file = fixture.root() / "stdout.txt";
+    command.stderr_file = fixture.root() / "stderr.txt";
+    PtySession session(25, 80);
+    session.start(command);
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    // No such set: the interpreter's copy fails with a message of its own.
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "NOPE")) << session.dump();
+    ASSERT_TRUE(session.wait_until([&] {
+        return find_row(session, "auto7: geen set gevonden") != 0;
+    })) << session.dump();
+    answer(session, "");
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    ASSERT_TRUE(session.wait_for_exit().has_value());
+    EXPECT_EQ(read_file(fixture.root() / "stderr.txt"), "");
+    EXPECT_EQ(read_file(fixture.root() / "stdout.txt"), "");
+}
+
 // A command that puts itself in a group of its own, takes the terminal and
 // ends: the terminal's foreground is the tool's again before its next
 // question, which is answered as ever.

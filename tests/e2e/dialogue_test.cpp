@@ -199,6 +199,55 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"SingleChoice5", "2", "5", "-", ".7pl ", {}, {}}),
     [](const testing::TestParamInfo<RoadCase>& param) { return std::string(param.param.name); });
 
+// Yes is a lone j or J, after blanks and before a comma; every other
+// answer is no. Both questions judge alike.
+TEST(Dialogue, YesAndNoAtTheDecodeAndUnpackQuestions) {
+    struct Case {
+        const char* typed;
+        bool yes;
+    } cases[] = {
+        {"j", true},   {"J", true},   {"  j", true}, {"j,x", true},
+        {"ja", false}, {"j ", false}, {"n", false},  {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.typed + "]");
+        {
+            SCOPED_TRACE("decode question");
+            Received fixture;
+            ToolRun run(fixture.command());
+            ASSERT_TRUE(answer_prompt(run.session, 21, 1, kDecodePrompt, c.typed))
+                << run.session.dump();
+            if (c.yes) {
+                ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, kExtensionPrompt))
+                    << run.session.dump();
+                ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "3"));
+            }
+            EXPECT_TRUE(run.finish().exited_with(0));
+            EXPECT_EQ(fixture.command_log(),
+                      handed_over(c.yes ? std::vector<std::string>{"dir/w", "cd.."}
+                                        : std::vector<std::string>{}));
+        }
+        {
+            SCOPED_TRACE("unpack question");
+            Received fixture;
+            ToolRun run(fixture.command());
+            run.decode("1", "TEST");
+            ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, c.typed))
+                << run.session.dump();
+            std::vector<std::string> expected = decoding_commands("TEST", ".p* ");
+            if (c.yes) {
+                ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, kPartsNumberPrompt))
+                    << run.session.dump();
+                // No archive kind: the common ending.
+                ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, "5"));
+                expected.insert(expected.end(), {"dir/w", "cd.."});
+            }
+            EXPECT_TRUE(run.finish().exited_with(0));
+            EXPECT_EQ(fixture.command_log(), handed_over(expected));
+        }
+    }
+}
+
 TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
     Received fixture;
     ToolRun run(fixture.command());
@@ -224,6 +273,8 @@ TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
 TEST(Dialogue, NoToTheUnpackQuestionLeavesTheOperatorInTheNewDirectory) {
     Received fixture;
     const fs::path cwd_file = fixture.root() / "final-directory";
+    // Left from an earlier run that ended deeper down: none of it may stay.
+    write_file(cwd_file, (fixture.start() / "TEST" / "a" / "deeper" / "directory").string() + "\n");
     Command command = fixture.command();
     command.environment.push_back("KARVELON_CWD_FILE=" + cwd_file.string());
     ToolRun run(command);

@@ -109,6 +109,7 @@ struct Case {
     bool succeeds;
     Tree changes;  // paths added or changed; "" as what: the path must be gone
     std::vector<std::string> output_has;
+    std::string input = {};  // standard input, a pipe; none when empty
 };
 
 Tree after(Tree before, const Tree& changes) {
@@ -136,6 +137,14 @@ const Case kCases[] = {
      false,
      {},
      {"Niet overschreven - data.p01"}},
+    // A pipe is no operator: a yes in it is a line of someone's output.
+    {"a program copied onto a received file with a yes piped in",
+     received(),
+     "copy 7plus.exe data.p01",
+     false,
+     {},
+     {"Niet overschreven - data.p01"},
+     "j\n"},
     {"the parts copied onto one received file",
      received(),
      "copy data.p01.p* data.p01",
@@ -250,6 +259,13 @@ const Case kCases[] = {
     // Deleting every file is asked about; without a terminal nothing goes.
     {"del *.*", received(), "del *.*", false, {}, {"Niets gewist - *.*"}},
     {"del *", received(), "del *", false, {}, {"Niets gewist - *"}},
+    {"del *.* with a yes piped in",
+     received(),
+     "del *.*",
+     false,
+     {},
+     {"Niets gewist - *.*"},
+     "j\n"},
     {"del ?*.* in a subdirectory",
      received({{"SUB", "dir"}, {"SUB/x", "file:x"}}),
      "del SUB\\?*.*",
@@ -341,6 +357,7 @@ TEST(InterpreterSafety, EachSlipLeavesTheTreeAsItMustBe) {
         options.argv = {kInterpreter.string(), "/C " + c.line};
         options.environment = current_environment();
         options.working_directory = directory.path();
+        options.input = c.input;
         ProcessResult result = run_process(options);
         ASSERT_FALSE(result.timed_out) << result.output;
         ASSERT_TRUE(result.exited()) << result.output;

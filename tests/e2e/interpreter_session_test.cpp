@@ -159,8 +159,9 @@ class InterpreterPrograms : public ::testing::Test {
     }
     ProcessResult run(const std::string& line) {
         ProcessOptions options = line_options(fixture_.path(), line);
-        options.environment = with_variable(current_environment(), "PATH",
-                                            elsewhere_.path().string() + ":/usr/bin:/bin");
+        options.environment =
+            with_variable(current_environment(), "PATH",
+                          elsewhere_.path().string() + ":" + testing_support::kSystemPath);
         return run_process(options);
     }
     TemporaryDirectory fixture_;

@@ -56,24 +56,28 @@ std::vector<std::pair<std::string, std::string>> contents(const fs::path& dir) {
 }
 
 // Runs program in dir in a session of its own, so that it has no terminal to
-// ask at, with the times read as UTC.
+// ask at, with the times read in the zone given (as UTC unless told).
 ProcessResult run_without_terminal(const fs::path& program, const fs::path& dir,
-                                   const std::vector<std::string>& arguments) {
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& zone = "UTC") {
     karvelon::process::ProcessOptions options;
     options.argv = {"/usr/bin/setsid", program};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    options.environment = {"TZ=" + zone, std::string("PATH=") + karvelon::testing_support::kSystemPath,
+                           "LANG=C.UTF-8"};
     options.working_directory = dir;
     options.timeout = std::chrono::seconds(120);
     return karvelon::process::run_process(options);
 }
 
-ProcessResult encode(const fs::path& dir, const std::vector<std::string>& arguments) {
-    return run_without_terminal(kEncoder, dir, arguments);
+ProcessResult encode(const fs::path& dir, const std::vector<std::string>& arguments,
+                     const std::string& zone = "UTC") {
+    return run_without_terminal(kEncoder, dir, arguments, zone);
 }
 
-ProcessResult auto7(const fs::path& dir, const std::vector<std::string>& arguments = {}) {
-    return run_without_terminal(kAuto7, dir, arguments);
+ProcessResult auto7(const fs::path& dir, const std::vector<std::string>& arguments = {},
+                    const std::string& zone = "UTC") {
+    return run_without_terminal(kAuto7, dir, arguments, zone);
 }
 
 // ---- The public fixtures, byte for byte ----
@@ -306,6 +310,36 @@ TEST(SevenPlusRoundTrip, LargestSetAndOneByteMore) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"big.bin"});
 }
 
+// A footer keeps the local time of the sender's zone; in a zone with summer
+// time the receiver in that zone gets the very same moment back, in summer
+// and in winter. The zone is given by its rule, so that no time zone data
+// need be installed.
+TEST(SevenPlusRoundTrip, TimesInAZoneWithSummerTime) {
+    const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
+    struct Case {
+        const char* what;
+        std::time_t when;
+    } cases[] = {
+        {"winter", 947937600},                      // 2000-01-15 12:00 UTC, 13:00 local
+        {"summer", 963662400},                      // 2000-07-15 12:00 UTC, 14:00 local
+        {"first hour of summer time", 1711846800},  // 2024-03-31 01:00 UTC, 03:00 local
+        {"last day of summer time", 1729980000},    // 2024-10-26 22:00 UTC, 00:00 local on the 27th
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.path() / "src");
+        fs::create_directories(dir.path() / "set");
+        write_file(dir.path() / "src" / "zomer.txt", "een zomerse dag\n");
+        set_mtime(dir.path() / "src" / "zomer.txt", c.when);
+        auto encoded = encode(dir.path() / "set", {"../src/zomer.txt"}, zone);
+        ASSERT_TRUE(encoded.exited() && encoded.exit_code() == 0) << encoded.output;
+        auto decoded = auto7(dir.path() / "set", {}, zone);
+        ASSERT_TRUE(decoded.exited() && decoded.exit_code() == 0) << decoded.output;
+        EXPECT_EQ(mtime_of(dir.path() / "set" / "zomer.txt"), c.when);
+    }
+}
+
 // ---- Correction files through the receiver's decoder ----
 
 // The lines of text, each without its LF.
@@ -481,6 +515,31 @@ TEST(SevenPlusEncoderSafety, RefusedInputsWriteNothing) {
         EXPECT_TRUE(run.exited() && run.exit_code() == c.status) << run.output;
         EXPECT_FALSE(run.output.empty());
         EXPECT_EQ(contents(dir.path()), before);
+    }
+}
+
+// A name with an escape sequence in it, from the operator, an error report or
+// a capture, must not reach the terminal as one: it would set the window
+// title or worse.
+TEST(SevenPlusEncoderSafety, NamesInMessagesAreShownSafely) {
+    const std::string title = "\x1b]0;overgenomen\x07";
+    const std::string masked(title.size(), '?');
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string shown;
+    } cases[] = {
+        {"a file that is not there", {title + "x.bin"}, "'" + masked + "x.bin' niet te lezen"},
+        {"an unknown option", {"-" + title}, "Onbekende optie '-" + masked + "'"},
+        {"a count that is no number", {"data.bin", "-s", title}, "'" + masked + "' is geen getal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
+        auto run = encode(dir.path(), c.arguments);
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
     }
 }
 

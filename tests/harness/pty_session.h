@@ -81,6 +81,7 @@ struct Command {
     std::vector<std::string> environment;     // "NAME=value"; the whole environment
     std::filesystem::path working_directory;  // empty: the test's own
     std::filesystem::path stdout_file;        // empty: stdout is the terminal too
+    std::filesystem::path stderr_file = {};   // empty: stderr is the terminal too
 };
 
 // The environment of an ordinary interactive shell on an xterm, which is what

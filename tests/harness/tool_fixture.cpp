@@ -47,7 +47,7 @@ std::vector<std::string> ToolFixture::command_log() const {
 Command ToolFixture::command(std::optional<std::string> comspec) const {
     std::vector<std::string> environment = {
         "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + root().string(),
-        "PATH=" + bin().string() + ":/usr/local/bin:/usr/bin:/bin"};
+        "PATH=" + bin().string() + ":" + testing_support::kSystemPath};
     const std::string interpreter = comspec.value_or((bin() / "recording-cmd").string());
     if (!comspec || !comspec->empty()) environment.push_back("COMSPEC=" + interpreter);
     return {.program = kToolPath,
@@ -172,6 +172,14 @@ bool whole_screen_scrolls(const PtySession& session) {
     const PtySession::Replay replay =
         session.replay("\x1b[" + above + ";1H@\x1b[" + bottom + ";1H\n");
     return replay.glyph(session.rows() - 2, 1) == "@";
+}
+
+bool line_end_wraps(const PtySession& session) {
+    // Two letters from the last column of the top row: the second lands on
+    // the next row, or over the first when autowrap is off.
+    const PtySession::Replay replay =
+        session.replay("\x1b[1;" + std::to_string(session.columns()) + "Hab");
+    return replay.glyph(2, 1) == "b";
 }
 
 int find_row(const PtySession& session, std::string_view text) {

@@ -104,6 +104,10 @@ bool answer_prompt(PtySession& session, std::string_view prompt, std::string_vie
 // program left set. The session's screen stays as it is.
 bool whole_screen_scrolls(const PtySession& session);
 
+// Whether, after all the program wrote, text written past the last column
+// goes on at the start of the next row (autowrap), as a shell expects.
+bool line_end_wraps(const PtySession& session);
+
 // The row on which `text` stands, 0 if none.
 int find_row(const PtySession& session, std::string_view text);
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvelon::dosname {
+
+// The blanks between the words of a command line.
+constexpr bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The text after its leading blanks.
+std::string_view skip_blanks(std::string_view text);
+
+// A line split into the name of an internal command and what follows it.
+// The name ends at a blank, "/", ".", "\" or the end of the line, so that
+// "dir/w", "cd.." and "cd\" name their commands.
+struct CommandWord {
+    std::string_view name;
+    std::string_view tail;
+};
+CommandWord split_command_word(std::string_view line);
+
+// The words and switches of an internal command's tail. Words are separated
+// by blanks; a "/" starts a switch, also inside a word ("a.txt/y"). Switches
+// are kept upper case and without their "/".
+struct Arguments {
+    std::vector<std::string> words;
+    std::vector<std::string> switches;
+};
+Arguments parse_arguments(std::string_view tail);
+
+// A program's arguments: the rest of the line split at blanks, as typed.
+std::vector<std::string> split_at_blanks(std::string_view text);
+
+}  // namespace karvelon::dosname
