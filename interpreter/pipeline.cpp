@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace karvelon::interpreter {
 
@@ -200,7 +201,7 @@ int run_pipeline(Session& session, std::string_view line) {
     for (std::size_t i = 0; i < stages->size(); ++i) {
         const Stage& stage = (*stages)[i];
         const bool last = i + 1 == stages->size();
-        os::UniqueFd input = std::move(handed_on);
+        os::UniqueFd input = std::exchange(handed_on, os::UniqueFd());
         if (input.valid()) ::lseek(input.get(), 0, SEEK_SET);
         if (stage.input) {
             std::optional<os::UniqueFd> opened = open_input(session, *stage.input);
