@@ -66,4 +66,18 @@ int for_each_name(Session& session, std::string_view tail, NameAction act) {
     return status;
 }
 
+std::optional<std::string> one_name(Session& session, std::string_view tail) {
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
+    if (!accept_switches(session, arguments, "")) return std::nullopt;
+    if (arguments.words.empty()) {
+        session.report(messages::kMissingParameter, {});
+        return std::nullopt;
+    }
+    if (arguments.words.size() > 1) {
+        session.report(messages::kTooManyParameters, arguments.words[1]);
+        return std::nullopt;
+    }
+    return std::move(arguments.words[0]);
+}
+
 }  // namespace karvelon::interpreter

@@ -3,6 +3,7 @@
 #include "dosname/command_words.h"
 #include "interpreter/session.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,9 @@ using NameAction = bool (*)(Session& session, const std::string& name);
 // Runs act on each name of tail in turn, going on after a failure; no switch
 // is allowed and one name at least is needed. 1 if anything failed.
 int for_each_name(Session& session, std::string_view tail, NameAction act);
+
+// The one name of a command that takes exactly one and no switch; nullopt
+// when it has reported that there is none or more than one.
+std::optional<std::string> one_name(Session& session, std::string_view tail);
 
 }  // namespace karvelon::interpreter

@@ -167,6 +167,26 @@ const Row kRows[] = {
     {"goto einde", 0, "", {}, {}},
     {"shift", 0, "", {}, {}},
 
+    // ren with wildcards, md and rd of one name.
+    // peer: DOSBox renames no pattern ("no wildcards allowed"); DOS 6.22 does.
+    {"ren *.TXT *.OUD",
+     0,
+     "",
+     {{"LEES.OUD", "regel\n"}, {"RO.OUD", "ro\n"}},
+     {"LEES.TXT", "RO.TXT"}},
+    {"ren TEST.P0? *.Q0?",
+     0,
+     "",
+     {{"TEST.Q01", "een\n"}, {"TEST.Q02", "twee\n"}},
+     {"TEST.P01", "TEST.P02"}},
+    {"ren LEES.TXT ?.*", 0, "", {{"L.TXT", "regel\n"}}, {"LEES.TXT"}},
+    // Both would become TEST.P01: the first keeps its name, the second is refused.
+    {"ren TEST.P0? TEST.P01", 1, "Bestand bestaat al - TEST.P01\n", {}, {}},
+    {"ren GEEN.* *.X", 1, "Bestand niet gevonden - GEEN.*\n", {}, {}},
+    // peer: DOSBox makes X1 and says nothing of X2; DOS 6.22 refuses the line.
+    {"md X1 X2", 1, "Te veel parameters - X2\n", {}, {}},
+    {"rd SUB A.BAK", 1, "Te veel parameters - A.BAK\n", {}, {}},
+
     // The other internal commands.
     // peer: alike.
     {"echo", 0, "ECHO staat aan\n", {}, {}},
