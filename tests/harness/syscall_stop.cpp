@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -64,7 +65,17 @@ StoppedRun run_with_stop(const std::vector<std::string>& argv,
     std::vector<char*> arguments;
     for (std::string& word : words) arguments.push_back(word.data());
     arguments.push_back(nullptr);
+    // The leak checker of a sanitizer build cannot work under a tracer and
+    // would end the program with its own failure.
     std::vector<std::string> entries = environment;
+    auto options = std::find_if(entries.begin(), entries.end(), [](const std::string& entry) {
+        return entry.starts_with("ASAN_OPTIONS=");
+    });
+    if (options == entries.end()) {
+        entries.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    } else {
+        *options += ":detect_leaks=0";
+    }
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
