@@ -63,6 +63,7 @@ StoppedRun run_with_stop(const std::vector<std::string>& argv,
     // All the child needs is made before fork.
     std::vector<std::string> words = argv;
     std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
     for (std::string& word : words) arguments.push_back(word.data());
     arguments.push_back(nullptr);
     // The leak checker of a sanitizer build cannot work under a tracer and
@@ -77,6 +78,7 @@ StoppedRun run_with_stop(const std::vector<std::string>& argv,
         *options += ":detect_leaks=0";
     }
     std::vector<char*> envp;
+    envp.reserve(entries.size() + 1);
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
     const std::string where = directory.string();
