@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,18 @@ constexpr std::string_view kArchiveNames[] = {"archive", "ARCHIVE", "Archive", "
 // Names of programs that may safely be started from the EXE choice: none of
 // the random text, which could name any program on the machine.
 constexpr std::string_view kProgramNames[] = {"", "auto7", "SETUP", "data", "hello", "TEST"};
+
+// Whether name begins with prefix, letters compared without regard to case.
+bool starts_with_ignoring_case(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class Draw {
   public:
@@ -218,7 +231,20 @@ Choices draw_choices(const OperatorTree& tree, Draw& draw, bool earlier_b) {
     // out of the tree nor a directory of the operator's.
     if (at_pause == 1 && !typed.empty() && typed.find_first_of("\\/. *?") == std::string::npos &&
         !fs::exists(fs::symlink_status(start / typed))) {
-        c.at_failure_pause = [start, typed] {
+        // While the files named like B are still in the start: after their
+        // delete B holds the only copy, and removing it would be the test's
+        // own loss, not the tool's.
+        std::vector<fs::path> named_like_b;
+        for (const auto& entry : fs::directory_iterator(start)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > typed.size() && starts_with_ignoring_case(name, typed + ".")) {
+                named_like_b.push_back(entry.path());
+            }
+        }
+        c.at_failure_pause = [start, typed, named_like_b] {
+            for (const fs::path& file : named_like_b) {
+                if (!fs::exists(fs::symlink_status(file))) return;
+            }
             std::error_code ignored;
             fs::remove_all(start / typed, ignored);
         };
