@@ -198,8 +198,6 @@ bool furnish(const OperatorTree& tree, Draw& draw) {
 
 Choices draw_choices(const OperatorTree& tree, Draw& draw, bool earlier_b) {
     Choices c;
-    // A yes to auto7 only where it can replace nothing but this run's copies.
-    c.decoder_overwrite_answer = !earlier_b && draw.chance(50) ? "j" : "n";
     // At a companion's failure pause the operator may save the late part or,
     // in another window, remove B.
     const int at_pause = draw.below(4);
@@ -227,10 +225,16 @@ Choices draw_choices(const OperatorTree& tree, Draw& draw, bool earlier_b) {
         c.base = draw.text();
     }
     const std::string typed = c.base_name();
+    // A yes to auto7 only where it decodes in a B that this run makes, so
+    // that it can replace nothing but this run's copies: after a failed
+    // "cd B" it decodes in the start, where a yes may replace the operator's
+    // own file, as the operator then asked.
+    const bool fresh_b = !typed.empty() && typed.find_first_of("\\/. *?,\"") == std::string::npos &&
+                         !fs::exists(fs::symlink_status(start / typed));
+    c.decoder_overwrite_answer = !earlier_b && fresh_b && draw.chance(50) ? "j" : "n";
     // Only a plain name below the start that this run makes, never a path
     // out of the tree nor a directory of the operator's.
-    if (at_pause == 1 && !typed.empty() && typed.find_first_of("\\/. *?") == std::string::npos &&
-        !fs::exists(fs::symlink_status(start / typed))) {
+    if (at_pause == 1 && fresh_b) {
         // While the files named like B are still in the start: after their
         // delete B holds the only copy, and removing it would be the test's
         // own loss, not the tool's.
