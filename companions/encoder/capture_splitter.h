@@ -95,7 +95,7 @@ class CaptureSplitter {
     using Fetch = std::function<std::string(std::uint64_t at, std::size_t size)>;
     CaptureSplitter(Keep keep, Fetch fetch);
     // Each line in order; a cut line (see LineSplitter) is no line of a part.
-    void add_line(std::string_view line, bool cut);
+    void add_line(std::string_view raw, bool cut);
     // Once, after the last line.
     Capture finish();
 

@@ -250,7 +250,8 @@ TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
              ASSERT_TRUE(karvelon::test_sets::data_line_passes(twin.twin));
              ASSERT_FALSE(karvelon::test_sets::data_line_passes(twin.damaged));
              std::string bytes = karvelon::test_sets::file_bytes(1240, 6);
-             std::copy(twin.bytes.begin(), twin.bytes.end(), bytes.begin() + 11 * 62);
+             std::copy(twin.bytes.begin(), twin.bytes.end(),
+                       bytes.begin() + std::ptrdiff_t{11} * 62);
              Exchange x("data.bin", bytes);
              TempDir sent;
              ASSERT_EQ(x.encode(sent.path(), {"-s", "8"}).exit_code(), 0);
