@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "charset/terminal_text.h"
 #include "companions/auto7/dos_time.h"
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
@@ -17,8 +18,9 @@ namespace {
 // Every name shown comes from the set or the directory, so none is shown raw.
 using dosname::quoted;
 
+// In the terminal's own characters too: the messages go to it.
 std::string shown(std::string_view name) {
-    return dosname::safe_name(name);
+    return charset::text_for_this_terminal(dosname::safe_name(name));
 }
 
 // The interpreter's texts, with the two that a part file's name can meet
