@@ -26,7 +26,7 @@ constexpr auto kGraceTime = std::chrono::seconds(2);
 
 }  // namespace
 
-int wait_for(pid_t child, const console::Console& console) {
+int wait_for(pid_t child, console::Console& console) {
     using clock = std::chrono::steady_clock;
     // A descriptor that becomes readable when the process has ended.
     const os::UniqueFd handle(static_cast<int>(syscall(SYS_pidfd_open, child, 0)));
@@ -36,6 +36,8 @@ int wait_for(pid_t child, const console::Console& console) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) return status;
         if (done < 0 && errno != EINTR) return -1;
+        // A stop of the whole job and its continue: the screen drawn again.
+        console.resume_if_continued();
         if (auto signal = console.end_signal(); signal && !deadline) {
             // A hang-up is passed on as itself; every other ending as a request to end.
             signal_everything_started(*signal == SIGHUP ? SIGHUP : SIGTERM);

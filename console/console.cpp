@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/runtime_error.h"
+#include "charset/glyph_set.h"
 #include "console/answer_fields.h"
 #include "console/cell_model.h"
 #include "console/key_decoder.h"
@@ -19,8 +20,6 @@ namespace {
 // A terminal that does not answer the position query within this time is
 // taken to have its cursor at the top left.
 constexpr int kCursorQueryMs = 250;
-// An Esc followed by nothing for this long is the Esc key, not a sequence.
-constexpr int kEscapeWaitMs = 40;
 constexpr int kNarrowWidth = 40;
 constexpr int kFullWidth = 80;
 }  // namespace
@@ -28,12 +27,14 @@ constexpr int kFullWidth = 80;
 struct Console::State {
     State(Terminal t, int width, TerminalSize size)
         : terminal(std::move(t)),
+          glyphs(charset::detect_terminal_charset()),
           model(width, &renderer),
-          renderer(model, size.rows, size.columns),
+          renderer(model, size.rows, size.columns, &glyphs),
           signals(terminal.fd(), terminal.modes_at_start(),
                   raw_modes_from(terminal.modes_at_start())) {}
 
     Terminal terminal;
+    charset::GlyphSet glyphs;
     CellModel model;
     Renderer renderer;
     SignalWatch signals;
@@ -43,7 +44,20 @@ struct Console::State {
     bool start_position_known = false;
     bool cursor_report_due = true;
     std::chrono::steady_clock::time_point cursor_asked;
+    // Given back at the ending; a terminal that cannot say is taken to show it.
+    bool cursor_shown_at_start = true;
+    // A command has the terminal, in its own modes.
+    bool handed_over = false;
     bool ended = false;
+
+    // The answer about the cursor's visibility comes before the position
+    // report, so it is in the buffer by the time that report is.
+    void take_visibility_answer() {
+        if (const auto shown = take_cursor_visibility_report(input)) {
+            cursor_shown_at_start = *shown;
+            signals.set_cursor_shown_at_start(*shown);
+        }
+    }
 
     // The keys one at a time for the tool, or the terminal's modes as found
     // for a command or the shell; the signal handlers must know which.
@@ -68,11 +82,12 @@ struct Console::State {
                                 .count();
         const auto left = std::max<std::int64_t>(0, kCursorQueryMs - waited);
         try {
-            if (take_cursor_report(input)) return;
+            if (take_cursor_report(input)) return take_visibility_answer();
             while (terminal.read_some(input, 0, -1)) {
-                if (take_cursor_report(input)) return;
+                if (take_cursor_report(input)) return take_visibility_answer();
             }
             terminal.await_cursor(input, static_cast<int>(left));
+            take_visibility_answer();
         } catch (const TerminalGone&) {
             // Nothing can reach a shell on a terminal that is gone.
         }
@@ -87,6 +102,7 @@ std::unique_ptr<Console> Console::open() {
     auto state = std::make_unique<State>(std::move(*terminal), width, size);
     state->keys_to_tool();
     state->renderer.hide_cursor();
+    state->renderer.enable_line_drawing();
     state->renderer.set_scroll_region();
     // One write for the set-up: the question goes first, so that it is
     // answered where the cursor stood before anything moved it.
@@ -116,22 +132,17 @@ void Console::settle_start_position() {
     if (const auto at = s.terminal.await_cursor(s.input, kCursorQueryMs)) {
         s.model.place_at_start(at->row, at->column);
     }
+    s.take_visibility_answer();
 }
 
 void Console::start_position_replaced() {
     state_->start_position_known = true;
 }
 
-// After a stop and continue the shell has used the terminal: where its cursor
-// stands and how it looks are unknown.
-void Console::resync_after_stop() {
-    auto& s = *state_;
-    if (s.signals.take_stopped()) s.renderer.terminal_resumed();
-}
-
 void Console::flush() {
     auto& s = *state_;
-    resync_after_stop();
+    // After a stop the shell has used the terminal: nothing on it is known.
+    if (s.signals.take_continued()) s.renderer.redraw();
     if (s.renderer.cursor_shown()) s.renderer.place_cursor();
     s.terminal.write_all(s.renderer.take_output());
 }
@@ -189,28 +200,50 @@ void Console::check_for_end() const {
 std::string Console::read_answer_line(std::string_view prompt) {
     settle_start_position();
     auto& s = *state_;
+    const int rest_of_key_ms = key_rest_wait_ms(s.terminal.line_speed());
+    // When the bytes of a key begun are taken as they are; max: no key begun.
+    constexpr auto kNoKeyBegun = std::chrono::steady_clock::time_point::max();
+    auto rest_due = kNoKeyBegun;
     LineEditor editor(s.model, prompt);
     const bool was_hidden = !s.renderer.cursor_shown();
     if (was_hidden) s.renderer.show_cursor();
     flush();
     bool complete = false;
     while (!complete) {
+        resume_if_continued();
         check_for_end();
-        // A late answer to the start-up question is no key.
-        if (s.cursor_report_due && take_cursor_report(s.input)) s.cursor_report_due = false;
+        // Late answers to the start-up questions are no keys.
+        if (s.cursor_report_due) {
+            s.take_visibility_answer();
+            if (take_cursor_report(s.input)) s.cursor_report_due = false;
+        }
         const auto* bytes = reinterpret_cast<const unsigned char*>(s.input.data());
         DecodedKey decoded = decode_key(std::span(bytes, s.input.size()), true);
         if (!decoded.key) {
+            using clock = std::chrono::steady_clock;
             const bool partial = !s.input.empty();
-            if (!s.terminal.read_some(s.input, partial ? kEscapeWaitMs : -1, s.signals.wake_fd()) &&
-                partial && !s.signals.end_signal()) {
-                bytes = reinterpret_cast<const unsigned char*>(s.input.data());
-                decoded = decode_key(std::span(bytes, s.input.size()), false);
+            int wait_ms = -1;
+            if (partial) {
+                // Counted from the last byte that came: a key's bytes may come apart.
+                if (rest_due == kNoKeyBegun) {
+                    rest_due = clock::now() + std::chrono::milliseconds(rest_of_key_ms);
+                }
+                wait_ms = static_cast<int>(std::max<std::int64_t>(
+                    0,
+                    std::chrono::ceil<std::chrono::milliseconds>(rest_due - clock::now()).count()));
             }
+            if (s.terminal.read_some(s.input, wait_ms, s.signals.wake_fd())) {
+                rest_due = kNoKeyBegun;
+                continue;
+            }
+            // A signal's wake-up decides nothing: only the whole wait does.
+            if (!partial || clock::now() < rest_due) continue;
+            bytes = reinterpret_cast<const unsigned char*>(s.input.data());
+            decoded = decode_key(std::span(bytes, s.input.size()), false);
             if (!decoded.key) continue;
         }
+        rest_due = kNoKeyBegun;
         s.input.erase(0, decoded.consumed);
-        resync_after_stop();
         complete = editor.press(*decoded.key);
         if (!complete) flush();
     }
@@ -241,10 +274,27 @@ void Console::hand_over() {
     s.renderer.show_cursor();
     flush();
     s.keys_as_found();
+    s.handed_over = true;
+}
+
+void Console::resume_if_continued() {
+    auto& s = *state_;
+    if (!s.handed_over) {
+        flush();
+        return;
+    }
+    if (!s.signals.take_continued()) return;
+    // What the command wrote is not known: the screen is the model's again,
+    // with the cursor shown at the output position as the command got it.
+    s.renderer.redraw();
+    s.renderer.set_colours(s.model.cell(s.model.row(), s.model.column()).attribute);
+    s.renderer.place_cursor();
+    s.terminal.write_unprocessed(s.renderer.take_output());
 }
 
 void Console::take_back() {
     auto& s = *state_;
+    s.handed_over = false;
     s.keys_to_tool();
     s.renderer.terminal_taken_back();
     flush();
@@ -265,12 +315,17 @@ void Console::end() {
     if (s.ended) return;
     settle_start_position();
     s.ended = true;
+    // First, so that the cursor's visibility at start is known.
+    s.take_late_cursor_report();
     s.renderer.reset_scroll_region();
     s.renderer.reset_colours();
     s.renderer.place_cursor();
-    s.renderer.show_cursor();
+    if (s.cursor_shown_at_start) {
+        s.renderer.show_cursor();
+    } else if (s.renderer.cursor_shown()) {
+        s.renderer.hide_cursor();
+    }
     s.terminal.write_all(s.renderer.take_output());
-    s.take_late_cursor_report();
     s.keys_as_found();
 }
 

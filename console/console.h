@@ -43,11 +43,16 @@ class Console {
     void hand_over();
     void take_back();
     int tty_fd() const;
+    // After a stop and continue: the screen drawn again from the cell model,
+    // also while a command has the terminal. To be called whenever the
+    // wake descriptor has woken a wait, before end_signal().
+    void resume_if_continued();
     // Readable when an ending signal arrives; end_signal() tells which.
     int wake_fd() const;
     std::optional<int> end_signal() const;
 
-    // Cursor at the output position and shown, scroll region and modes as found.
+    // Cursor at the output position, shown or hidden as found at start;
+    // scroll region and modes as found.
     void end();
 
     const CellModel& model() const;
@@ -58,7 +63,6 @@ class Console {
     explicit Console(std::unique_ptr<State> state);
     std::string read_answer_line(std::string_view prompt);
     void flush();
-    void resync_after_stop();
     void settle_start_position();
     void start_position_replaced();
     void check_for_end() const;

@@ -1,5 +1,7 @@
 #include "console/key_decoder.h"
 
+#include <algorithm>
+
 namespace karvelon::console {
 
 namespace {
@@ -117,6 +119,18 @@ DecodedKey decode_multibyte(std::span<const unsigned char> input, bool more_may_
 }
 
 }  // namespace
+
+int key_rest_wait_ms(long bits_per_second) {
+    // A link's delays of up to most of a second, as line editors allow for;
+    // plus the time the longest sequence takes on the line, 10 bits a byte.
+    constexpr long kLinkDelayMs = 1000;
+    constexpr long kLongestWaitMs = 4000;
+    constexpr long kBitsPerByte = 10;
+    if (bits_per_second <= 0) return static_cast<int>(kLinkDelayMs);
+    const long line_ms =
+        static_cast<long>(longest_key_sequence) * kBitsPerByte * 1000 / bits_per_second;
+    return static_cast<int>(std::min(kLinkDelayMs + line_ms, kLongestWaitMs));
+}
 
 DecodedKey decode_key(std::span<const unsigned char> input, bool more_may_follow) {
     if (input.empty()) return need_more();

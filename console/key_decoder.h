@@ -27,6 +27,12 @@ struct DecodedKey {
 // caller's buffer of this size never waits forever.
 inline constexpr std::size_t longest_key_sequence = 32;
 
+// How long to wait for the rest of a key whose first bytes have come, on a
+// line of `bits_per_second` (0 when not known): long enough for a key's bytes
+// that a slow radio link delivers apart, and longer still when the line
+// itself is slow. Only after it is a lone Esc the Esc key.
+int key_rest_wait_ms(long bits_per_second);
+
 // Decodes the first key of `input`. `more_may_follow` says whether the bytes could still be
 // the start of a longer sequence (the caller has not yet waited long enough to know); when
 // it is false an unfinished sequence is decided now: a lone Esc is erase_all, anything else

@@ -44,6 +44,25 @@ TerminalSize Terminal::size() const {
     return {ws.ws_row, ws.ws_col};
 }
 
+long Terminal::line_speed() const {
+    struct Speed {
+        speed_t code;
+        long bits;
+    };
+    static constexpr Speed kSpeeds[] = {
+        {B50, 50},       {B75, 75},         {B110, 110},       {B134, 134},     {B150, 150},
+        {B200, 200},     {B300, 300},       {B600, 600},       {B1200, 1200},   {B1800, 1800},
+        {B2400, 2400},   {B4800, 4800},     {B9600, 9600},     {B19200, 19200}, {B38400, 38400},
+        {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
+    };
+    const speed_t code =
+        cfgetispeed(&start_modes_) != B0 ? cfgetispeed(&start_modes_) : cfgetospeed(&start_modes_);
+    for (const Speed& speed : kSpeeds) {
+        if (speed.code == code) return speed.bits;
+    }
+    return 0;
+}
+
 termios raw_modes_from(const termios& start) {
     termios raw = start;
     // IXON off: Ctrl-S and Ctrl-Q arrive as keys; ICRNL off: Enter is 13.
@@ -76,6 +95,17 @@ void Terminal::restore_modes() {
 void Terminal::write_all(std::string_view bytes) {
     // A terminal that is gone shows nothing more; the ending still runs.
     [[maybe_unused]] const int error = os::write_all(fd_, bytes);
+}
+
+void Terminal::write_unprocessed(std::string_view bytes) {
+    termios modes{};
+    if (tcgetattr(fd_, &modes) != 0 || (modes.c_oflag & OPOST) == 0) return write_all(bytes);
+    termios plain = modes;
+    plain.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(fd_, TCSANOW, &plain);
+    // Output is processed as it is written, so the modes can go back at once.
+    write_all(bytes);
+    tcsetattr(fd_, TCSANOW, &modes);
 }
 
 bool Terminal::read_some(std::string& into, int timeout_ms, int wake_fd) {
@@ -126,8 +156,24 @@ std::optional<CursorPosition> take_cursor_report(std::string& bytes) {
     return std::nullopt;
 }
 
+std::optional<bool> take_cursor_visibility_report(std::string& bytes) {
+    // ESC [ ? 25 ; Ps $ y: 1 set, 2 reset, 3 and 4 the same for good, 0 unknown.
+    constexpr std::string_view kStart = "\x1b[?25;";
+    for (std::size_t start = bytes.find(kStart); start != std::string::npos;
+         start = bytes.find(kStart, start + 1)) {
+        const std::size_t value = start + kStart.size();
+        if (value + 3 > bytes.size() || bytes.compare(value + 1, 2, "$y") != 0) continue;
+        const char setting = bytes[value];
+        bytes.erase(start, value + 3 - start);
+        if (setting == '1' || setting == '3') return true;
+        if (setting == '2' || setting == '4') return false;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void Terminal::request_cursor(std::string_view then) {
-    std::string bytes = "\x1b[6n";
+    std::string bytes = "\x1b[?25$p\x1b[6n";
     bytes += then;
     write_all(bytes);
 }

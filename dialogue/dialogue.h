@@ -43,10 +43,13 @@ class Dialogue {
     std::int16_t read_number_answer(std::string_view prompt);
     void run_command(std::string_view command_text);
     bool last_command_succeeded() const;
+    // Whether every file that del_line removes here has a byte-identical copy in copies.
+    bool only_copies_go(std::string_view del_line, const std::string& copies) const;
 
     console::Console& console_;
     command::CommandRunner& runner_;
     int counter_ = 0;
+    bool cut_changed_names_ = false;  // the last command was not run: see run_command
 };
 
 // An answer means yes exactly when it is "j" or "J".

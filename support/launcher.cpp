@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "support/raw_system_call.h"
+
 #if !KARVELON_FREESTANDING
 #include <unistd.h>
 extern char** environ;
@@ -26,35 +28,8 @@ constexpr char kToLibexec[] = KARVELON_LAUNCHER_TO_LIBEXEC;
 constexpr std::size_t kPathMax = 4096;
 
 // The system calls, as the kernel returns them: a negative errno on failure.
-#if KARVELON_FREESTANDING && defined(__x86_64__)
-long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
-                 long f = 0) {
-    long result;
-    register long r10 __asm__("r10") = d;
-    register long r8 __asm__("r8") = e;
-    register long r9 __asm__("r9") = f;
-    __asm__ volatile("syscall"
-                     : "=a"(result)
-                     : "a"(number), "D"(a), "S"(b), "d"(c), "r"(r10), "r"(r8), "r"(r9)
-                     : "rcx", "r11", "memory");
-    return result;
-}
-#elif KARVELON_FREESTANDING && defined(__aarch64__)
-long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
-                 long f = 0) {
-    register long x8 __asm__("x8") = number;
-    register long x0 __asm__("x0") = a;
-    register long x1 __asm__("x1") = b;
-    register long x2 __asm__("x2") = c;
-    register long x3 __asm__("x3") = d;
-    register long x4 __asm__("x4") = e;
-    register long x5 __asm__("x5") = f;
-    __asm__ volatile("svc 0"
-                     : "+r"(x0)
-                     : "r"(x8), "r"(x1), "r"(x2), "r"(x3), "r"(x4), "r"(x5)
-                     : "memory");
-    return x0;
-}
+#if KARVELON_FREESTANDING && KARVELON_HAS_RAW_SYSTEM_CALL
+using karvelon::raw::system_call;
 #elif !KARVELON_FREESTANDING
 long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
                  long f = 0) {
@@ -63,6 +38,14 @@ long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, lo
 }
 #else
 #error "no system call layer for this processor; build without KARVELON_FREESTANDING"
+#endif
+
+// 32-bit ARM has only mmap2, whose offset counts pages; every map here is
+// at offset 0, where the two agree.
+#if defined(__NR_mmap2) && !defined(__NR_mmap)
+constexpr long kMapMemory = __NR_mmap2;
+#else
+constexpr long kMapMemory = __NR_mmap;
 #endif
 
 template <typename T>
@@ -130,7 +113,60 @@ int fail(const char* path, long error) {
     return error == ENOENT ? 127 : 126;
 }
 
+bool same(const char* a, const char* b) {
+    std::size_t i = 0;
+    for (; a[i] != '\0' && a[i] == b[i]; ++i) {
+    }
+    return a[i] == b[i];
+}
+
+// All of text to descriptor fd; false when it cannot be written.
+bool write_all(int fd, const char* text, std::size_t n) {
+    while (n > 0) {
+        const long written = system_call(__NR_write, fd, as_argument(text), static_cast<long>(n));
+        if (written == -EINTR) continue;
+        if (written <= 0) return false;
+        text += written;
+        n -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+constexpr char kUsage[] = "Gebruik: karvelon [--help | --version]\n";
+constexpr char kHelp[] =
+    "Zonder argument begint de dialoog: een ontvangen 7PLUS-bestandsset decoderen\n"
+    "en het archief uitpakken. Alles daarover: man karvelon\n";
+constexpr char kVersion[] = "karvelon " KARVELON_VERSION "\n";
+
+// The tool itself reads no command line; the launcher answers the two
+// questions that every program answers and refuses anything else, so that a
+// mistyped option never starts the dialogue. -1: no argument, go on.
+int answer_arguments(char** argv) {
+    if (argv[0] == nullptr || argv[1] == nullptr) return -1;
+    if (argv[2] == nullptr && same(argv[1], "--help")) {
+        return write_all(1, kUsage, sizeof kUsage - 1) && write_all(1, kHelp, sizeof kHelp - 1) ? 0
+                                                                                                : 1;
+    }
+    if (argv[2] == nullptr && same(argv[1], "--version")) {
+        return write_all(1, kVersion, sizeof kVersion - 1) ? 0 : 1;
+    }
+    char message[kPathMax + 128];
+    Text text(message);
+    if (argv[2] != nullptr) {
+        text.add("karvelon: te veel argumenten\n");
+    } else {
+        // A long argument is cut: the line says which one, not all of it.
+        std::size_t n = length(argv[1]);
+        if (n > kPathMax) n = kPathMax;
+        text.add("karvelon: onbekend argument: ").add(argv[1], n).add("\n");
+    }
+    text.add(kUsage);
+    write_all(2, text.c_str(), text.size());
+    return 2;
+}
+
 int launch(char** argv, char** environment) {
+    if (const int answered = answer_arguments(argv); answered >= 0) return answered;
     char self[kPathMax];
     const long self_length = system_call(__NR_readlinkat, AT_FDCWD, as_argument("/proc/self/exe"),
                                          as_argument(self), kPathMax - 1);
@@ -166,7 +202,7 @@ int launch(char** argv, char** environment) {
         if (old_path == 0 && names(*entry, "PATH")) old_path = length(*entry);
     }
     const std::size_t room = (entries + 3) * sizeof(char*) + old_path + 3 * kPathMax + 256;
-    const long memory = system_call(__NR_mmap, 0, static_cast<long>(room), PROT_READ | PROT_WRITE,
+    const long memory = system_call(kMapMemory, 0, static_cast<long>(room), PROT_READ | PROT_WRITE,
                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory < 0) return fail(libexec, -memory);
     auto** new_environment = reinterpret_cast<char**>(memory);
@@ -234,6 +270,16 @@ __asm__(
     "  call karvelon_launcher_start\n");
 #elif defined(__aarch64__)
 __asm__(".globl _start\n_start:\n  mov x29, #0\n  mov x0, sp\n  bl karvelon_launcher_start\n");
+#elif defined(__arm__)
+// In ARM code whichever the compiler's own is; the stack is 8-byte aligned
+// as the kernel leaves it.
+__asm__(
+    ".text\n.arm\n.globl _start\n.type _start, %function\n_start:\n  mov fp, #0\n  mov lr, #0\n"
+    "  mov r0, sp\n  bl karvelon_launcher_start\n"
+#if defined(__thumb__)
+    ".thumb\n"
+#endif
+);
 #endif
 #else
 int main(int /*argc*/, char** argv) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package: built from the test build, installed with dpkg, one real
-# dialogue run against the installed karvelon, removed again.
+# The Debian package: built twice by dpkg-buildpackage from clean copies and
+# compared, judged by lintian, then installed, run and purged in a private
+# copy of the system (packaging/test-package.sh).
 set -euo pipefail
 cd "$1"
-sh packaging/test-installed.sh build/test
+sh packaging/test-package.sh build/test

@@ -63,7 +63,7 @@ TEST(ArchiveNames, NamesAreTakenLiterally) {
         std::vector<std::string> environment = current_environment();
         environment = with_variable(environment, "TMPDIR", temporary.string());
         environment = with_variable(environment, "PATH",
-                                    kCompanions.string() + ":/usr/local/bin:/usr/bin:/bin");
+                                    kCompanions.string() + ":" + testing_support::kSystemPath);
         options.environment = environment;
         options.working_directory = work;
         ProcessResult result = run_process(options);

@@ -113,6 +113,9 @@ TEST(Auto7BoundedMemory, HugePartsAreReadInBoundedMemoryUnderA64MBLimit) {
          "Niet gelukt: 12 regels ontbreken (deel 1). Stuur hello.err naar de afzender.\n"},
         {"header, then one line", true, "!", 3,
          "Niet gelukt: 12 regels ontbreken (deel 1). Stuur hello.err naar de afzender.\n"},
+        // Millions of lines past repair, each of which the part could have lost.
+        {"header, then short junk lines", true, "junk line\n", 3,
+         "Niet gelukt: 12 regels ontbreken (deel 1). Stuur hello.err naar de afzender.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

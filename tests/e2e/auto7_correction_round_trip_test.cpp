@@ -36,7 +36,7 @@ std::string upper(std::string s) {
 ProcessResult auto7_in(const fs::path& dir) {
     ProcessOptions options;
     options.argv = {kAuto7.string()};
-    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin"};
+    options.environment = {"TZ=UTC", std::string("PATH=") + karvelon::testing_support::kSystemPath};
     options.working_directory = dir;
     return run_process(options);
 }

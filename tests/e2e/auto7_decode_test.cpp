@@ -97,7 +97,7 @@ RunResult run_auto7(const fs::path& dir, const std::vector<std::string>& argumen
     karvelon::process::ProcessOptions options;
     options.argv = {kAuto7.string()};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin"};
+    options.environment = {"TZ=UTC", std::string("PATH=") + karvelon::testing_support::kSystemPath};
     options.working_directory = dir;
     options.own_session = true;
     options.timeout = std::chrono::seconds(60);
@@ -251,6 +251,13 @@ TEST(Auto7Decode, BrokenSetsFailClearlyAndWriteNothing) {
     } cases[] = {
         {"missing part", "data", [](const SetDir& d) { fs::remove(d / "data.p03"); }, "data.bin", 2,
          "'data.p03' ontbreekt; alle delen zijn nodig.\n"},
+        // Which of the two was meant cannot be told: neither is a part missing.
+        {"part 1 in two spellings", "data",
+         [](const SetDir& d) { fs::copy_file(d / "data.p01", d / "DATA.P01"); }, "data.bin", 2,
+         "'data.p01' staat er in meer dan een schrijfwijze; hernoem er een.\n"},
+        {"part 2 in two spellings", "data",
+         [](const SetDir& d) { fs::copy_file(d / "data.p02", d / "Data.P02"); }, "data.bin", 2,
+         "'data.p02' staat er in meer dan een schrijfwijze; hernoem er een.\n"},
         {"part 3 under the name of part 2", "data",
          [](const SetDir& d) {
              fs::copy_file(d / "data.p03", d / "data.p02", fs::copy_options::overwrite_existing);

@@ -43,7 +43,10 @@ TEST(CommandRunner, ANonZeroExitStatusIsNotAnError) {
 
 TEST(CommandRunner, ALongCommandTextIsCutTo255Bytes) {
     ToolFixture fixture;
-    const std::string base(255, 'N');
+    // Blanks at the end that the cut drops change no name: those commands
+    // run, cut. The copy of the set, whose cut would shorten a name, does not.
+    const std::string base = std::string(200, 'N') + std::string(55, ' ');
+    fs::create_directory(fixture.start() / std::string(200, 'N'));
     PtySession session(25, 80);
     session.start(fixture.command());
     ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
@@ -53,8 +56,7 @@ TEST(CommandRunner, ALongCommandTextIsCutTo255Bytes) {
     ASSERT_TRUE(session.wait_until([&] { return fixture.command_log().size() >= 5; }));
     const auto log = fixture.command_log();
     EXPECT_EQ(log[2], "/C md " + base.substr(0, 252));
-    const std::string copy = "copy " + base + ".p* " + base;
-    EXPECT_EQ(log[3], "/C " + copy.substr(0, 255));
+    EXPECT_EQ(log[3], "/C " + ("copy 7plus.exe " + base).substr(0, 255));
     session.send_signal(SIGTERM);
     session.wait_for_exit();
 }
@@ -119,6 +121,33 @@ TEST(CommandRunner, OutputGoesToTheTerminalNotToStandardOutput) {
     EXPECT_NE(find_row(session, "LISTED"), 0) << session.dump();
     ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "3")) << session.dump();
     ASSERT_TRUE(session.wait_for_exit().has_value());
+    EXPECT_EQ(read_file(fixture.root() / "stdout.txt"), "");
+}
+
+// With the tool's standard error sent to a file, as an operator may log it,
+// why a step failed is still said on the screen: the interpreter and what it
+// runs write their complaints to the terminal, and the file stays empty.
+TEST(CommandRunner, ComplaintsGoToTheTerminalNotToStandardError) {
+    ToolFixture fixture;
+    // The decoder complains and waits for a key, so that its complaint is
+    // seen before the tool goes on.
+    write_script(fixture.bin() / "auto7", "echo 'auto7: geen set gevonden' >&2\nread answer\n");
+    Command command = fixture.command();
+    command.stdout_file = fixture.root() / "stdout.txt";
+    command.stderr_file = fixture.root() / "stderr.txt";
+    PtySession session(25, 80);
+    session.start(command);
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    // No such set: the interpreter's copy fails with a message of its own.
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "NOPE")) << session.dump();
+    ASSERT_TRUE(session.wait_until([&] {
+        return find_row(session, "auto7: geen set gevonden") != 0;
+    })) << session.dump();
+    answer(session, "");
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    ASSERT_TRUE(session.wait_for_exit().has_value());
+    EXPECT_EQ(read_file(fixture.root() / "stderr.txt"), "");
     EXPECT_EQ(read_file(fixture.root() / "stdout.txt"), "");
 }
 

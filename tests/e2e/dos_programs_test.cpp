@@ -33,8 +33,7 @@ constexpr std::string_view kSecond = "twee\n\x01\xFF";
 constexpr std::size_t kStubSize = 1500;
 
 std::string system_path() {
-    const char* path = std::getenv("PATH");
-    return path != nullptr ? path : "/usr/bin:/bin";
+    return testing_support::kSystemPath;
 }
 
 ProcessOptions options(std::vector<std::string> argv, std::vector<std::string> environment,

@@ -1,5 +1,5 @@
 // One whole run of an installed karvelon, found as the operator finds it: the
-// launcher named by KARVELON_INSTALLED (packaging/test-installed.sh sets it to
+// launcher named by KARVELON_INSTALLED (packaging/check-installed.sh sets it to
 // the one on PATH after dpkg -i), with its own interpreter and companions and
 // nothing from the build tree. A real 7PLUS file set of a ZIP archive is
 // decoded and unpacked by menu choice 1. Skipped when the variable is unset;

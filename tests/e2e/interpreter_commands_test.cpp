@@ -3,6 +3,7 @@
 // left in the directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
@@ -119,7 +120,24 @@ const Case kCases[] = {
      {},
      {}},
     {"md makes the directory as typed", {}, "md TEST", true, {}, {}, {{"TEST/", ""}}, {"test"}},
-    {"mkdir makes each directory", {}, "mkdir a B", true, {}, {}, {{"a/", ""}, {"B/", ""}}, {}},
+    {"mkdir makes the directory", {}, "mkdir a", true, {}, {}, {{"a/", ""}}, {}},
+    // DOS makes one directory a command; the second name is refused.
+    {"md of two names makes neither",
+     {},
+     "md a B",
+     false,
+     {"Te veel parameters - B"},
+     {},
+     {},
+     {"a", "B"}},
+    {"rd of two names removes neither",
+     {{"a/", ""}, {"B/", ""}},
+     "rd a B",
+     false,
+     {"Te veel parameters - B"},
+     {},
+     {{"a/", ""}, {"B/", ""}},
+     {}},
     {"md of a directory there in another case",
      {{"TEST/", ""}},
      "md test",
@@ -274,6 +292,14 @@ const Case kCases[] = {
      {},
      {{"a.txt", "a"}, {"B.TXT", "b"}},
      {"b.txt"}},
+    {"ren takes no path in the new name",
+     {{"a.txt", "a"}, {"SUB/", ""}},
+     "ren A.TXT SUB\\B.TXT",
+     false,
+     {"Ongeldige parameter - SUB\\B.TXT"},
+     {},
+     {{"a.txt", "a"}},
+     {"SUB/B.TXT"}},
     {"ren of a missing file", {}, "ren a b", false, {"Bestand niet gevonden - a"}, {}, {}, {"b"}},
     {"type shows the file as it is",
      {{"Notes.txt", "regel 1\nregel 2\n"}},
@@ -366,6 +392,43 @@ TEST(InterpreterCommands, EachCommandLine) {
             EXPECT_EQ(entry.path().filename().string().find(".karvelon-copy"), std::string::npos)
                 << entry.path();
         }
+    }
+}
+
+// A file that cannot be deleted is reported and the command fails, also
+// among others of a pattern. Root may delete in any directory, so as root
+// the interpreter runs in a user namespace of its own, where the directory's
+// bits bind it too.
+TEST(InterpreterCommands, DelFailsWhereTheDirectoryMayNotChange) {
+    std::vector<std::string> prefix;
+    if (::geteuid() == 0) {
+        prefix = {"/usr/bin/unshare", "--user", "--"};
+        ProcessOptions probe;
+        probe.argv = {prefix[0], prefix[1], prefix[2], "/bin/true"};
+        probe.environment = current_environment();
+        const ProcessResult probed = run_process(probe);
+        if (!probed.exited() || probed.exit_code() != 0)
+            GTEST_SKIP() << "root, and no user namespace to run the interpreter in: "
+                         << probed.output;
+    }
+    for (const char* line : {"del a.txt", "del *.txt"}) {
+        SCOPED_TRACE(line);
+        TemporaryDirectory directory;
+        const fs::path dir = directory.path() / "vast";
+        lay_out(dir, {{"a.txt", "a"}, {"b.txt", "b"}});
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        ProcessOptions options;
+        options.argv = prefix;
+        options.argv.insert(options.argv.end(), {kInterpreter.string(), std::string("/C ") + line});
+        options.environment = current_environment();
+        options.working_directory = dir;
+        const ProcessResult result = run_process(options);
+        fs::permissions(dir, fs::perms::owner_all);
+        ASSERT_TRUE(result.exited()) << result.output;
+        EXPECT_EQ(result.exit_code(), 1) << result.output;
+        EXPECT_NE(result.output.find("Toegang geweigerd - a.txt"), std::string::npos)
+            << result.output;
+        EXPECT_EQ(read_file(dir / "a.txt"), "a");
     }
 }
 

@@ -56,24 +56,28 @@ std::vector<std::pair<std::string, std::string>> contents(const fs::path& dir) {
 }
 
 // Runs program in dir in a session of its own, so that it has no terminal to
-// ask at, with the times read as UTC.
+// ask at, with the times read in the zone given (as UTC unless told).
 ProcessResult run_without_terminal(const fs::path& program, const fs::path& dir,
-                                   const std::vector<std::string>& arguments) {
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& zone = "UTC") {
     karvelon::process::ProcessOptions options;
     options.argv = {"/usr/bin/setsid", program};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    options.environment = {"TZ=" + zone, std::string("PATH=") + karvelon::testing_support::kSystemPath,
+                           "LANG=C.UTF-8"};
     options.working_directory = dir;
     options.timeout = std::chrono::seconds(120);
     return karvelon::process::run_process(options);
 }
 
-ProcessResult encode(const fs::path& dir, const std::vector<std::string>& arguments) {
-    return run_without_terminal(kEncoder, dir, arguments);
+ProcessResult encode(const fs::path& dir, const std::vector<std::string>& arguments,
+                     const std::string& zone = "UTC") {
+    return run_without_terminal(kEncoder, dir, arguments, zone);
 }
 
-ProcessResult auto7(const fs::path& dir, const std::vector<std::string>& arguments = {}) {
-    return run_without_terminal(kAuto7, dir, arguments);
+ProcessResult auto7(const fs::path& dir, const std::vector<std::string>& arguments = {},
+                    const std::string& zone = "UTC") {
+    return run_without_terminal(kAuto7, dir, arguments, zone);
 }
 
 // ---- The public fixtures, byte for byte ----
@@ -304,6 +308,36 @@ TEST(SevenPlusRoundTrip, LargestSetAndOneByteMore) {
     auto run = encode(dir.path(), {"big.bin"});
     EXPECT_TRUE(run.exited() && run.exit_code() == 2) << run.output;
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"big.bin"});
+}
+
+// A footer keeps the local time of the sender's zone; in a zone with summer
+// time the receiver in that zone gets the very same moment back, in summer
+// and in winter. The zone is given by its rule, so that no time zone data
+// need be installed.
+TEST(SevenPlusRoundTrip, TimesInAZoneWithSummerTime) {
+    const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
+    struct Case {
+        const char* what;
+        std::time_t when;
+    } cases[] = {
+        {"winter", 947937600},                      // 2000-01-15 12:00 UTC, 13:00 local
+        {"summer", 963662400},                      // 2000-07-15 12:00 UTC, 14:00 local
+        {"first hour of summer time", 1711846800},  // 2024-03-31 01:00 UTC, 03:00 local
+        {"last day of summer time", 1729980000},    // 2024-10-26 22:00 UTC, 00:00 local on the 27th
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.path() / "src");
+        fs::create_directories(dir.path() / "set");
+        write_file(dir.path() / "src" / "zomer.txt", "een zomerse dag\n");
+        set_mtime(dir.path() / "src" / "zomer.txt", c.when);
+        auto encoded = encode(dir.path() / "set", {"../src/zomer.txt"}, zone);
+        ASSERT_TRUE(encoded.exited() && encoded.exit_code() == 0) << encoded.output;
+        auto decoded = auto7(dir.path() / "set", {}, zone);
+        ASSERT_TRUE(decoded.exited() && decoded.exit_code() == 0) << decoded.output;
+        EXPECT_EQ(mtime_of(dir.path() / "set" / "zomer.txt"), c.when);
+    }
 }
 
 // ---- Correction files through the receiver's decoder ----

@@ -1,10 +1,12 @@
 // The launcher alone, in an installation of its own whose "tool" prints what
 // it was started with: its arguments (a script), or its environment exactly
 // as received (env itself, since a shell would add to it and reorder it).
+// The launcher's own arguments: --help and --version, nothing else.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/harness/run_process.h"
@@ -105,14 +107,82 @@ TEST(Launcher, HandsOnTheEnvironmentWithOnlyPathAndAMissingComspecChanged) {
     }
 }
 
-TEST(Launcher, PassesEveryArgumentAsItCame) {
+constexpr const char* kUsage = "Gebruik: karvelon [--help | --version]";
+
+// The two questions every program answers, and anything else refused with the
+// usage line on standard error; none of them starts the tool.
+TEST(Launcher, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
+    struct ArgumentCase {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> out;  // standard output
+        std::vector<std::string> err;  // standard error
+    };
+    const std::vector<ArgumentCase> cases = {
+        {"help",
+         {"--help"},
+         0,
+         {kUsage, "Zonder argument begint de dialoog: een ontvangen 7PLUS-bestandsset decoderen",
+          "en het archief uitpakken. Alles daarover: man karvelon"},
+         {}},
+        {"version", {"--version"}, 0, {"karvelon " KARVELON_VERSION}, {}},
+        {"an unknown option", {"-x"}, 2, {}, {"karvelon: onbekend argument: -x", kUsage}},
+        {"a file name", {"TEST.P01"}, 2, {}, {"karvelon: onbekend argument: TEST.P01", kUsage}},
+        {"an empty argument", {""}, 2, {}, {"karvelon: onbekend argument: ", kUsage}},
+        {"a near miss", {"--helpme"}, 2, {}, {"karvelon: onbekend argument: --helpme", kUsage}},
+        {"help and more", {"--help", "x"}, 2, {}, {"karvelon: te veel argumenten", kUsage}},
+        {"both questions",
+         {"--version", "--help"},
+         2,
+         {},
+         {"karvelon: te veel argumenten", kUsage}},
+    };
     Installation installation;
-    const auto result = run(installation.bin() / "karvelon", {"", "two words", "-x", "*"}, {});
+    const fs::path launcher = installation.bin() / "karvelon";
+    for (const ArgumentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each stream apart: the shell drops the other one.
+        for (const auto& [drop, expected] :
+             {std::pair{"2>/dev/null", &c.out}, std::pair{">/dev/null", &c.err}}) {
+            SCOPED_TRACE(drop);
+            std::vector<std::string> arguments = {"-c", std::string("exec \"$0\" \"$@\" ") + drop,
+                                                  launcher.string()};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            const auto result = run("/bin/sh", arguments, {});
+            ASSERT_TRUE(result.exited()) << result.output;
+            EXPECT_EQ(result.exit_code(), c.status) << result.output;
+            EXPECT_EQ(lines(result.output), *expected);
+        }
+    }
+}
+
+// In a terminal just the same: the answer, no screen of the tool's.
+TEST(Launcher, AnswersHelpInATerminalWithoutStartingTheTool) {
+    Installation installation;
+    PtySession session(25, 80);
+    session.start({.program = (installation.bin() / "karvelon").string(),
+                   .arguments = {"--help"},
+                   .environment = terminal_environment(),
+                   .working_directory = installation.root(),
+                   .stdout_file = {}});
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    const std::string last = "en het archief uitpakken. Alles daarover: man karvelon";
+    EXPECT_EQ(session.text(1, 1, static_cast<int>(std::string_view(kUsage).size())), kUsage)
+        << session.dump();
+    EXPECT_EQ(session.text(3, 1, static_cast<int>(last.size())), last) << session.dump();
+    EXPECT_EQ(session.cursor(), (Position{4, 1})) << session.dump();
+    EXPECT_EQ(session.output().find("argv0="), std::string::npos) << session.dump();
+}
+
+TEST(Launcher, StartsTheToolWithNoArguments) {
+    Installation installation;
+    const auto result = run(installation.bin() / "karvelon", {}, {});
     ASSERT_TRUE(result.exited());
-    const auto got = lines(result.output);
     const std::string libexec = fs::canonical(installation.libexec()).string();
-    EXPECT_EQ(got, (std::vector<std::string>{"argv0=" + libexec + "/karvelon", "arg=[]",
-                                             "arg=[two words]", "arg=[-x]", "arg=[*]"}));
+    EXPECT_EQ(lines(result.output), (std::vector<std::string>{"argv0=" + libexec + "/karvelon"}));
 }
 
 // Through a symbolic link elsewhere, and with argv[0] naming something else,

@@ -229,16 +229,26 @@ TEST_F(LineEditorTest, AKeyTypedBeforeThePromptBecomesTheFirstCharacter) {
     finish_with_no();
 }
 
-// A Left arrow whose bytes reach the tool a few milliseconds apart, as over
-// a slow line, is still the arrow: it erases one character, not the answer.
-// The pause is the input's own timing; an attempt whose pause the system
-// stretched towards the tool's own wait for a lone Esc proves nothing and is
-// made again.
-TEST(LoneEsc, AnArrowInTwoPiecesIsStillTheArrow) {
+// A key whose bytes reach the tool apart, as over a slow radio link, is still
+// that one key, with up to 800 ms between its bytes. The pause is the input's
+// own timing; an attempt whose pauses the system stretched far beyond the
+// planned ones proves nothing and is made again.
+struct SplitKey {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::chrono::milliseconds gap;
+    // What the answer "abc" shows after the key and then "Z".
+    std::string shown;
+};
+
+class SplitKeyTest : public ::testing::TestWithParam<SplitKey> {};
+
+TEST_P(SplitKeyTest, IsOneKey) {
     using Clock = std::chrono::steady_clock;
-    constexpr auto kGap = std::chrono::milliseconds(3);
-    constexpr auto kTooLate = std::chrono::milliseconds(25);
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    const SplitKey& key = GetParam();
+    const auto too_late =
+        key.gap * static_cast<int>(key.pieces.size() - 1) + std::chrono::milliseconds(150);
+    for (int attempt = 0; attempt < 5; ++attempt) {
         PtySession session(25, 80);
         session.start(tool_in_terminal());
         ASSERT_TRUE(wait_for_prompt(session, kPromptRow, 1, kPrompt)) << session.dump();
@@ -247,20 +257,48 @@ TEST(LoneEsc, AnArrowInTwoPiecesIsStillTheArrow) {
             return session.cursor_moved_since_keys() && answer_shows(session, "abc");
         })) << session.dump();
         const auto before = Clock::now();
-        session.send("\033");
-        std::this_thread::sleep_for(kGap);
-        session.send("[D");
-        if (Clock::now() - before > kTooLate) continue;
+        for (std::size_t i = 0; i < key.pieces.size(); ++i) {
+            if (i > 0) std::this_thread::sleep_for(key.gap);
+            session.send(key.pieces[i]);
+        }
+        if (Clock::now() - before > too_late) continue;
+        session.send("Z");
         EXPECT_TRUE(session.wait_until([&] {
-            return session.cursor_moved_since_keys() && answer_shows(session, "ab");
+            return session.cursor_moved_since_keys() && answer_shows(session, key.shown);
         })) << session.dump();
-        session.send("\r");  // "ab" is a no
+        session.send("\r");  // not a lone j: a no
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session.dump();
         EXPECT_TRUE(status->exited_with(0)) << *status;
         return;
     }
-    GTEST_SKIP() << "the system never sent the two pieces close enough together";
+    GTEST_SKIP() << "the system never sent the pieces close enough together";
+}
+
+using std::chrono::milliseconds;
+const SplitKey kSplitKeys[] = {
+    {"left_arrow_at_once", {"\033[D"}, milliseconds(0), "abZ"},
+    {"left_arrow_50ms", {"\033", "[", "D"}, milliseconds(50), "abZ"},
+    {"left_arrow_200ms", {"\033", "[", "D"}, milliseconds(200), "abZ"},
+    {"left_arrow_500ms", {"\033", "[", "D"}, milliseconds(500), "abZ"},
+    {"left_arrow_800ms", {"\033", "[", "D"}, milliseconds(800), "abZ"},
+    {"application_left_800ms", {"\033", "O", "D"}, milliseconds(800), "abZ"},
+    {"f5_800ms", {"\033", "[1", "5~"}, milliseconds(800), "abcZ"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gaps, SplitKeyTest, ::testing::ValuesIn(kSplitKeys),
+                         [](const ::testing::TestParamInfo<SplitKey>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+// With nothing after it, Esc is the Esc key once the wait is over: the answer
+// goes, and what is typed next starts a new one.
+TEST_F(LineEditorTest, ALoneEscClearsTheAnswerOnceTheWaitIsOver) {
+    ASSERT_NO_FATAL_FAILURE(start_at_prompt());
+    type_and_expect("abc", "abc");
+    type_and_expect("\033", "");
+    type_and_expect("Z", "Z");
+    finish_with_no();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 #include "base/runtime_error.h"
 #include "console/cell_model.h"
-#include "console/cp437.h"
+#include "charset/cp437.h"
 #include "console/renderer.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/vterm_cell.h"
@@ -281,7 +281,7 @@ class Rig {
             if (glyph != " ") problem = "terminal shows \"" + glyph + "\" outside the model";
         } else {
             const Cell& cell = model_.cell(row, column);
-            const std::string_view want = cp437_utf8(cell.character);
+            const std::string_view want = charset::cp437_utf8(cell.character);
             const int want_foreground = terminal_colour(cell.attribute & 0x0F);
             const int want_background = terminal_colour((cell.attribute >> 4) & 0x07);
             const bool want_blink = (cell.attribute & 0x80) != 0;

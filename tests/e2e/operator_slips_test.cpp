@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/harness/operator_run.h"
+#include "tests/harness/run_process.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -25,12 +26,74 @@ using testing_support::snapshot_tree;
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 
 struct ReceivedFile {
-    const char* fixture;  // under the 7PLUS fixtures
+    const char* fixture;  // under the 7PLUS fixtures; null: a part of many/
     const char* name;     // as it lies in the starting directory
 };
 const std::vector<ReceivedFile> kDataParts = {
     {"data/data.p01", "data.p01"}, {"data/data.p02", "data.p02"}, {"data/data.p03", "data.p03"}};
 const std::vector<ReceivedFile> kHelloSingle = {{"hello/hello.7pl", "HELLO.7PL"}};
+
+fs::path fixture_of(const ReceivedFile& file) {
+    return file.fixture != nullptr ? kFixtures / file.fixture : kFixtures / "many" / file.name;
+}
+
+// The twenty parts of exact.bin but its fourth, which arrives late.
+std::vector<ReceivedFile> many_parts_but_the_fourth() {
+    static const char* const kNames[] = {
+        "exact.p01", "exact.p02", "exact.p03", "exact.p05", "exact.p06", "exact.p07", "exact.p08",
+        "exact.p09", "exact.p0a", "exact.p0b", "exact.p0c", "exact.p0d", "exact.p0e", "exact.p0f",
+        "exact.p10", "exact.p11", "exact.p12", "exact.p13", "exact.p14"};
+    std::vector<ReceivedFile> parts;
+    for (const char* name : kNames) parts.push_back({nullptr, name});
+    return parts;
+}
+
+const fs::path kEncoder = fs::path(KARVELON_BUILD_DIR) / "bin/karvelon-7plus";
+
+// A set as the sender's encoder makes it from `content` under `name`, made
+// apart and moved into dir without the original: what arrives over the air.
+void receive_set(const fs::path& dir, const std::string& name, const std::string& content,
+                 const std::vector<std::string>& options) {
+    const testing_support::TemporaryDirectory sender;
+    write_file(sender.path() / name, content);
+    process::ProcessOptions encode;
+    encode.argv = {kEncoder.string()};
+    encode.argv.insert(encode.argv.end(), options.begin(), options.end());
+    encode.argv.push_back(name);
+    encode.environment = process::current_environment();
+    encode.working_directory = sender.path();
+    encode.own_session = true;
+    const process::ProcessResult result = process::run_process(encode);
+    if (!result.exited() || result.exit_code() != 0) ADD_FAILURE() << result.output;
+    fs::remove(sender.path() / name);
+    for (const auto& part : fs::directory_iterator(sender.path())) {
+        fs::copy_file(part.path(), dir / part.path().filename());
+    }
+}
+
+void write_read_only(const fs::path& path, std::string_view content) {
+    write_file(path, content);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Notes of the operator's in the start and in its parent.
+void own_notes(const OperatorTree& where) {
+    write_file(where.start() / "notes.txt", "the operator's notes\n");
+    write_file(where.parent() / "notes.txt", "the parent's notes\n");
+}
+
+// 125 characters: "copy NAME.7pl NAME" is then 260.
+const std::string kLongName =
+    "LongNameOfAReceivedSetThatKeepsOnGoingAndGoingPastWhatAnyoneWouldTypeAtThePrompt"
+    "ButAnOperatorPastedItWholeFromTheMailboxAgain";
+const std::string kLongSet = kLongName + ".7PL";
+
+// Lines enough for a set of parts, each line its own.
+std::string numbered_lines(std::string_view what, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(what) + " " + std::to_string(i) + "\n";
+    return text;
+}
 
 enum class Launch {
     Plain,
@@ -50,6 +113,11 @@ enum class Outcome {
     // channel and said so with its error report.
     DecodedOrError67,
 };
+
+void nothing(const OperatorTree& /*tree*/) {}
+std::string nothing_more(const OperatorTree& /*tree*/) {
+    return {};
+}
 
 struct Slip {
     const char* name;
@@ -73,14 +141,20 @@ struct Slip {
     const char* unpack = "n";
     int archive = 0;
     const char* archive_name = "";
+    // Typed at auto7's question whether to overwrite a file with the decoded one.
+    const char* decoder_answer = "n";
+    // Done at a companion's failure pause, before Enter: the operator at work
+    // in another window.
+    std::function<void(const OperatorTree&)> at_pause = nothing;
+    // What the row must find after the run besides the invariant; a failure
+    // text, or empty.
+    std::function<std::string(const OperatorTree&)> expect = nothing_more;
 };
 
 // Named in failure messages by its row name alone.
 void PrintTo(const Slip& slip, std::ostream* out) {
     *out << slip.name;
 }
-
-void nothing(const OperatorTree& /*tree*/) {}
 
 Command launch_command(const OperatorTree& tree, const Slip& slip) {
     Command command = tree.launcher();
@@ -116,7 +190,7 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
 #endif
     OperatorTree tree;
     for (const ReceivedFile& file : slip.received) {
-        fs::copy_file(kFixtures / file.fixture, tree.start() / file.name);
+        fs::copy_file(fixture_of(file), tree.start() / file.name);
     }
     slip.prepare(tree);
     if (slip.launch == Launch::StaleReportChannel) write_file(tree.root() / "stale-report", "");
@@ -129,6 +203,8 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
     choices.archive = std::to_string(slip.archive);
     choices.archive_value = slip.archive;
     choices.archive_name = slip.archive_name;
+    choices.decoder_overwrite_answer = slip.decoder_answer;
+    choices.at_failure_pause = [&] { slip.at_pause(tree); };
 
     const auto before = snapshot_tree(tree.root());
     DialogueResult result;
@@ -150,6 +226,8 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
         for (const std::string& fault : faults) message += "\n  " + fault;
         ADD_FAILURE() << message << "\n" << trace;
     }
+    const std::string expected = slip.expect(tree);
+    EXPECT_EQ(expected, "") << trace;
     ASSERT_TRUE(result.ended) << "the tool did not end; waiting for " << result.missing_prompt
                               << "\n"
                               << trace;
@@ -173,8 +251,7 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
         if (fs::exists(fs::symlink_status(tree.start() / file.name))) {
             wrong += "\n  " + std::string(file.name) + " is still in the starting directory";
         }
-        if (!fs::exists(b / file.name) ||
-            read_file(b / file.name) != read_file(kFixtures / file.fixture)) {
+        if (!fs::exists(b / file.name) || read_file(b / file.name) != read_file(fixture_of(file))) {
             wrong += "\n  " + std::string(file.name) + " is not in B whole";
         }
     }
@@ -342,6 +419,151 @@ INSTANTIATE_TEST_SUITE_P(
              .unpack = "j",
              .archive = 1,
              .archive_name = "ARCHIVE"},
+        // A part that arrives late: saved into the start while auto7 waits
+        // for the missing part, it was never copied into B.
+        Slip{.name = "LatePartSavedWhileAuto7Waits",
+             .received = many_parts_but_the_fourth(),
+             .extension = "1",
+             .base = "exact",
+             .prepare = nothing,
+             .at_pause =
+                 [](const OperatorTree& where) {
+                     if (!fs::exists(where.start() / "exact.p04")) {
+                         fs::copy_file(kFixtures / "many/exact.p04", where.start() / "exact.p04");
+                     }
+                 },
+             .expect = [](const OperatorTree& where) -> std::string {
+                 const fs::path late = where.start() / "exact.p04";
+                 if (fs::exists(late) &&
+                     read_file(late) == read_file(kFixtures / "many/exact.p04")) {
+                     return {};
+                 }
+                 return "the late part is gone from the start";
+             }},
+        // The operator's own report.pdf and report.py beside a received
+        // report set: copied into B with it, the decoded report.pdf replaces
+        // the copy after a yes, and the start's own must not go.
+        Slip{.name = "OwnPdfAndPyBesideTheSet",
+             .received = {},
+             .extension = "1",
+             .base = "report",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     receive_set(where.start(), "report.pdf",
+                                 numbered_lines("%PDF the sender's report, line", 400),
+                                 {"-sp", "2"});
+                     write_file(where.start() / "report.pdf", "%PDF the operator's older report\n");
+                     write_file(where.start() / "report.py", "print('the operator')\n");
+                 },
+             .decoder_answer = "j"},
+        // A set that carries a new 7plus.exe: after a yes it replaces the copy
+        // in B, and that decoded program must stay.
+        Slip{.name = "SetThatDecodesTo7plusExe",
+             .received = {},
+             .extension = "2",
+             .base = "7plus",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     receive_set(where.start(), "7plus.exe",
+                                 numbered_lines("MZ the new version sent over the air", 20), {});
+                 },
+             .decoder_answer = "j",
+             .expect = [](const OperatorTree& where) -> std::string {
+                 const fs::path decoded = where.start() / "7plus/7plus.exe";
+                 if (fs::exists(decoded) &&
+                     read_file(decoded) ==
+                         numbered_lines("MZ the new version sent over the air", 20)) {
+                     return {};
+                 }
+                 return "the decoded 7plus.exe is not in B";
+             }},
+        // B removed by another window while auto7 waits: the deletes and the
+        // way back must not act where that leaves the run.
+        Slip{.name = "BRemovedWhileAuto7Waits",
+             .received = {{"data/data.p01", "data.p01"}, {"data/data.p02", "data.p02"}},
+             .extension = "1",
+             .base = "data",
+             .prepare = nothing,
+             .at_pause = [](const OperatorTree& where) { fs::remove_all(where.start() / "data"); }},
+        // A switch in the typed name: "copy 7plus.exe notes.txt /y" would
+        // replace the operator's notes.txt with no question, here and in the
+        // parent; "data/y" and "readme.txt/v" hold their switch inside.
+        Slip{.name = "SwitchAfterTheName",
+             .received = {},
+             .extension = "1",
+             .base = "notes.txt /y",
+             .prepare = own_notes},
+        Slip{.name = "SwitchAfterTheNameInTheParent",
+             .received = {},
+             .extension = "1",
+             .base = "..\\notes.txt /y",
+             .prepare = own_notes},
+        Slip{.name = "SwitchInsideTheName",
+             .received = {},
+             .extension = "1",
+             .base = "data/y",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "data", "the operator's data\n");
+                     write_file(where.start() / "data.p01", "the operator's own part\n");
+                 }},
+        Slip{.name = "SwitchInsideAnotherName",
+             .received = {},
+             .extension = "2",
+             .base = "readme.txt/v",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "readme.txt", "the operator's readme\n");
+                 }},
+        // A Linux path typed as the name: it made a file "a" holding a copy
+        // of 7plus.exe.
+        Slip{.name = "LinuxPathAsTheName",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "a/b",
+             .prepare = nothing,
+             .expect = [](const OperatorTree& where) -> std::string {
+                 if (fs::exists(fs::symlink_status(where.start() / "a"))) {
+                     return "a file or directory \"a\" was made";
+                 }
+                 return {};
+             }},
+        // A name so long that "copy B.7pl B" is cut at 255 characters: the
+        // set went onto a new file named after B's first 120 characters.
+        Slip{.name = "NameLongEnoughToBeCut",
+             .received = {{"hello/hello.7pl", kLongSet.c_str()}},
+             .extension = "2",
+             .base = kLongName.c_str(),
+             .prepare = nothing,
+             .expect = [](const OperatorTree& where) -> std::string {
+                 const std::string cut = kLongName.substr(0, 120);
+                 if (fs::exists(fs::symlink_status(where.start() / cut))) {
+                     return "the set was copied onto a file named after the cut name";
+                 }
+                 return {};
+             }},
+        // Read-only files of the operator's, and "A" at every question: DOS
+        // neither replaces nor deletes them.
+        Slip{.name = "ReadOnlyFileNamedLikeB",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "notes",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_read_only(where.start() / "notes", "the operator's notes\n");
+                 },
+             .overwrite_answer = "A"},
+        Slip{.name = "ReadOnlyProgramsInB",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     fs::create_directory(where.start() / "data");
+                     write_read_only(where.start() / "data/7plus.exe", "MZ B's own, read-only\n");
+                     write_read_only(where.start() / "data/auto7.exe", "MZ B's own too\n");
+                 },
+             .overwrite_answer = "A"},
         Slip{.name = "OpenFileLimitOfSeven",
              .received = kDataParts,
              .extension = "1",

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -30,7 +31,7 @@ TEST_P(ProcessPlacement, LandsInTheGroupAndSessionAskedFor) {
     ProcessOptions options;
     // Its own pid, then its group and session (fields 5 and 6 of its stat).
     options.argv = {"/bin/sh", "-c", "echo $$; cut -d' ' -f5,6 /proc/$$/stat"};
-    options.environment = {"PATH=/usr/bin:/bin"};
+    options.environment = {std::string("PATH=") + testing_support::kSystemPath};
     options.own_process_group = c.own_process_group;
     options.own_session = c.own_session;
     const ProcessResult result = run_process(options);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
@@ -40,7 +41,7 @@ TEST(ProcessTableReader, ReadsAProcessWhateverItsName) {
     fs::copy_file("/bin/sleep", program);
     process::ProcessOptions options;
     options.argv = {program.string(), "30"};
-    options.environment = {"PATH=/usr/bin:/bin"};
+    options.environment = {std::string("PATH=") + testing_support::kSystemPath};
     options.own_process_group = true;
     process::RunningProcess running(options);
     const pid_t pid = running.pid();

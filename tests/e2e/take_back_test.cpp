@@ -1,7 +1,8 @@
 // A command may leave the terminal in modes that move or change output: a
-// scroll region, origin mode, insert mode, the alternate screen, a line-drawing
-// character set. After it the tool's menus still stand on their rows, in
-// their letters, written over what the command printed there.
+// scroll region, origin mode, insert mode, the alternate screen, autowrap
+// off, a line-drawing character set. After it the tool's menus still stand on
+// their rows, in their letters, written over what the command printed there,
+// and the shell gets the terminal back without the mode.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,9 @@ TEST_P(LeftMode, MenuStandsOnItsRows) {
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0));
+    // The last command left the mode too: the shell gets the terminal as it needs it.
+    EXPECT_TRUE(whole_screen_scrolls(session)) << "a scroll region is left set";
+    EXPECT_TRUE(line_end_wraps(session)) << "autowrap is left off";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LeftModeCase{"OriginModeInARegion", "\\033[5;20r\\033[?6h"},
                     LeftModeCase{"InsertMode", "\\033[4h"},
                     LeftModeCase{"AlternateScreen", "\\033[?1049h"},
+                    LeftModeCase{"AutowrapOff", "\\033[?7l"},
                     LeftModeCase{"LineDrawingSet", "\\033(0"},
                     LeftModeCase{"ShiftedToLineDrawing", "\\033)0\\016"}),
     [](const testing::TestParamInfo<LeftModeCase>& param) { return param.param.name; });

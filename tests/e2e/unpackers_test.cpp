@@ -65,10 +65,9 @@ using karvelon::dos_archives::lzh_member;
 using karvelon::testing_support::read_file;
 using karvelon::testing_support::write_file;
 
-// The test's own PATH, where Debian's zip, unzip, arj and lhasa are.
+// The system's programs, where Debian's zip, unzip, arj and lhasa are.
 std::string system_path() {
-    const char* path = std::getenv("PATH");
-    return path != nullptr ? path : "/usr/bin:/bin";
+    return karvelon::testing_support::kSystemPath;
 }
 
 constexpr std::string_view kFirst = "een\n";

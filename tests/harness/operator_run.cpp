@@ -95,6 +95,7 @@ std::size_t occurrences(std::string_view haystack, std::string_view needle) {
 // Questions that commands ask at the terminal while the tool waits for them.
 enum class Reply {
     Overwrite,  // the operator's chosen answer to an overwrite or delete question
+    DecoderOverwrite,
     No,
     Enter,
 };
@@ -105,7 +106,7 @@ struct CommandQuestion {
 constexpr CommandQuestion kCommandQuestions[] = {
     {"overschrijven (Ja/Nee/Alles)?", Reply::Overwrite},  // the interpreter's copy onto a file
     {"Weet u het zeker (J/N)?", Reply::Overwrite},        // the interpreter's del of every file
-    {"Overschrijven? (j/n)", Reply::No},                  // auto7's output onto a file
+    {"Overschrijven? (j/n)", Reply::DecoderOverwrite},    // auto7's output onto a file
     {"[N]one, [r]ename:", Reply::No},                     // unzip's member onto a file
     {"Overwrite?", Reply::No},                            // arj's member onto a file
     {"OK to extract to a new filename?", Reply::No},      // arj's offer after a no
@@ -224,7 +225,10 @@ class Driver {
         ++answered_[index];
         std::string reply;
         if (question.reply == Reply::Overwrite) reply = choices_.overwrite_answer;
+        if (question.reply == Reply::DecoderOverwrite) reply = choices_.decoder_overwrite_answer;
         if (question.reply == Reply::No) reply = "n";
+        if (question.reply == Reply::Enter && choices_.at_failure_pause)
+            choices_.at_failure_pause();
         result_.questions.push_back(std::string(question.text) + " -> \"" + reply + "\"");
         // Every one of them reads a line.
         answer(s_, reply);
@@ -288,7 +292,8 @@ std::string Choices::replay() const {
     return "decode " + quoted(decode) + ", extension " + quoted(extension) + ", base " +
            quoted(base) + ", unpack " + quoted(unpack) + ", archive " + quoted(archive) +
            ", archive name " + quoted(archive_name) + ", overwrite answer " +
-           quoted(overwrite_answer);
+           quoted(overwrite_answer) + ", auto7's overwrite answer " +
+           quoted(decoder_overwrite_answer);
 }
 
 DialogueResult walk_dialogue(PtySession& session, const Choices& c,

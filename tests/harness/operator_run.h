@@ -62,6 +62,11 @@ struct Choices {
     // Typed at a command's overwrite or delete question; Enter answers a
     // failure pause.
     std::string overwrite_answer = "N";
+    // Typed at auto7's question whether to overwrite a file with the decoded one.
+    std::string decoder_overwrite_answer = "n";
+    // Run at each failure pause of a companion, before Enter is typed: what
+    // the operator does meanwhile in another window.
+    std::function<void()> at_failure_pause;
 
     bool decodes() const;
     Variant variant() const { return extension_value == 1 ? Variant::Parts : Variant::Single; }

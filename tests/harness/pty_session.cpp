@@ -1,5 +1,6 @@
 #include "tests/harness/pty_session.h"
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/vterm_cell.h"
 
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace karvelon::pty {
 
@@ -177,7 +179,7 @@ std::vector<std::string> terminal_environment() {
     return {
         "TERM=xterm-256color",
         "LANG=C.UTF-8",
-        "PATH=/usr/local/bin:/usr/bin:/bin",
+        std::string("PATH=") + testing_support::kSystemPath,
         std::string("HOME=") + (home != nullptr ? home : "/"),
     };
 }
@@ -247,6 +249,10 @@ void PtySession::preload_screen(std::string_view bytes) {
     vterm_input_write(vt_.get(), bytes.data(), bytes.size());
 }
 
+void PtySession::use_eight_bit_characters() {
+    vterm_set_utf8(vt_.get(), 0);
+}
+
 void PtySession::start(const Command& command) {
     if (child_ > 0) throw std::logic_error("PtySession runs one program only");
 
@@ -266,6 +272,7 @@ void PtySession::start(const Command& command) {
     envp.push_back(nullptr);
     std::string directory = command.working_directory.string();
     std::string stdout_file = command.stdout_file.string();
+    std::string stderr_file = command.stderr_file.string();
 
     pid_t pid = ::fork();
     if (pid < 0) throw_errno("fork");
@@ -281,9 +288,11 @@ void PtySession::start(const Command& command) {
              {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP, SIGTERM, SIGPIPE, SIGCHLD}) {
             ::signal(sig, SIG_DFL);
         }
-        if (!stdout_file.empty()) {
-            int fd = ::open(stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(126);
+        for (auto [file, target] :
+             {std::pair{&stdout_file, STDOUT_FILENO}, std::pair{&stderr_file, STDERR_FILENO}}) {
+            if (file->empty()) continue;
+            int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(126);
             ::close(fd);
         }
         if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);

@@ -81,6 +81,7 @@ struct Command {
     std::vector<std::string> environment;     // "NAME=value"; the whole environment
     std::filesystem::path working_directory;  // empty: the test's own
     std::filesystem::path stdout_file;        // empty: stdout is the terminal too
+    std::filesystem::path stderr_file = {};   // empty: stderr is the terminal too
 };
 
 // The environment of an ordinary interactive shell on an xterm, which is what
@@ -104,6 +105,11 @@ class PtySession {
     // before the program started (a previous program's output, the cursor
     // somewhere in the middle).
     void preload_screen(std::string_view bytes);
+
+    // The emulated terminal reads the program's bytes as 8-bit characters
+    // with C1 controls, as a VT220 or a Latin-1 serial terminal does, not as
+    // UTF-8. Before start().
+    void use_eight_bit_characters();
 
     void start(const Command& command);
     pid_t pid() const { return child_; }

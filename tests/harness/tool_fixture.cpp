@@ -47,7 +47,7 @@ std::vector<std::string> ToolFixture::command_log() const {
 Command ToolFixture::command(std::optional<std::string> comspec) const {
     std::vector<std::string> environment = {
         "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + root().string(),
-        "PATH=" + bin().string() + ":/usr/local/bin:/usr/bin:/bin"};
+        "PATH=" + bin().string() + ":" + testing_support::kSystemPath};
     const std::string interpreter = comspec.value_or((bin() / "recording-cmd").string());
     if (!comspec || !comspec->empty()) environment.push_back("COMSPEC=" + interpreter);
     return {.program = kToolPath,
@@ -67,15 +67,15 @@ Command tool_in_terminal() {
 
 std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
                                            bool copied, bool entered, bool decoder_copied,
-                                           bool auto_decoder_copied) {
-    std::vector<std::string> texts = {"dir/w",
-                                      "dir/w",
-                                      "md " + base,
-                                      "copy " + base + pattern + base,
-                                      "copy 7plus.exe " + base,
-                                      "copy auto7.exe " + base,
-                                      "cd " + base,
-                                      "auto7"};
+                                           bool auto_decoder_copied, bool into_b) {
+    std::vector<std::string> texts = {"dir/w", "dir/w", "md " + base};
+    if (into_b) {
+        texts.push_back("copy " + base + pattern + base);
+        texts.push_back("copy 7plus.exe " + base);
+        texts.push_back("copy auto7.exe " + base);
+    }
+    texts.push_back("cd " + base);
+    texts.push_back("auto7");
     if (entered) {
         if (decoder_copied) texts.push_back("del 7plus.exe");
         if (auto_decoder_copied) texts.push_back("del auto7.exe");
@@ -95,7 +95,10 @@ std::string as_handed_over(std::string_view text) {
 std::vector<std::string> handed_over(const std::vector<std::string>& texts) {
     std::vector<std::string> lines;
     lines.reserve(texts.size());
-    for (const std::string& text : texts) lines.push_back(as_handed_over(text));
+    for (const std::string& text : texts) {
+        if (text.size() > 255 && text.find_first_not_of(" \t", 255) != std::string::npos) continue;
+        lines.push_back(as_handed_over(text));
+    }
     return lines;
 }
 
@@ -172,6 +175,14 @@ bool whole_screen_scrolls(const PtySession& session) {
     const PtySession::Replay replay =
         session.replay("\x1b[" + above + ";1H@\x1b[" + bottom + ";1H\n");
     return replay.glyph(session.rows() - 2, 1) == "@";
+}
+
+bool line_end_wraps(const PtySession& session) {
+    // Two letters from the last column of the top row: the second lands on
+    // the next row, or over the first when autowrap is off.
+    const PtySession::Replay replay =
+        session.replay("\x1b[1;" + std::to_string(session.columns()) + "Hab");
+    return replay.glyph(2, 1) == "b";
 }
 
 int find_row(const PtySession& session, std::string_view text) {

@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "charset/cp437.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace karvelon::console {
+namespace karvelon::charset {
 namespace {
 
 // The one code point that `text` encodes, or empty unless it is exactly one well-formed,
@@ -107,4 +107,4 @@ TEST(Cp437, MatchesTheSystemConverterOutsideTheControlCodes) {
 }
 
 }  // namespace
-}  // namespace karvelon::console
+}  // namespace karvelon::charset

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "companions/auto7/text_lines.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/set_encoder.h"
@@ -69,14 +70,28 @@ TEST(SevenPlusCaptureSplitter, WhatMailPathsDoToTheLines) {
 TEST(SevenPlusCaptureSplitter, APartSentTwiceKeepsTheBetterCopy) {
     const std::string good = read_fixture("data/data.p02");
     const std::string damaged = read_fixture("damaged/data.p02");
-    for (bool good_first : {true, false}) {
-        SCOPED_TRACE(good_first ? "good copy first" : "damaged copy first");
-        Capture capture = split_capture(good_first ? good + damaged : damaged + good);
+    // As many good lines, but the footer lost.
+    const std::string cut = good.substr(0, good.rfind(" stop_7+."));
+    struct Case {
+        const char* what;
+        std::string first;
+        std::string second;
+        bool first_kept;
+    } cases[] = {
+        {"good copy first", good, damaged, true},
+        {"damaged copy first", damaged, good, false},
+        {"copy without footer second", good, cut, true},
+        {"copy without footer first", cut, good, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture capture = split_capture(c.first + c.second);
         ASSERT_EQ(names(capture), std::vector<std::string>{"data.p02"});
         EXPECT_TRUE(capture.parts[0].text == good);
         ASSERT_EQ(capture.skipped.size(), 1u);
         EXPECT_EQ(capture.skipped[0].why, SkippedPart::Why::poorer_copy);
-        EXPECT_EQ(capture.skipped[0].first_line, good_first ? 165u : 1u);
+        const std::size_t first_lines = split_lines(c.first).size();
+        EXPECT_EQ(capture.skipped[0].first_line, c.first_kept ? first_lines + 1 : 1u);
     }
 }
 

@@ -8,8 +8,10 @@
 #include "companions/auto7/correction_apply.h"
 #include "companions/auto7/correction_file.h"
 #include "companions/auto7/error_report.h"
+#include "companions/auto7/text_lines.h"
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/error_report_reader.h"
+#include "companions/encoder/set_encoder.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
@@ -127,6 +129,39 @@ TEST(SevenPlusCorrectionWriter, TheFixturesCorrectionFile) {
     EXPECT_EQ(made.file_name, "data.cor");
     EXPECT_EQ(made.lines, 2u);
     EXPECT_EQ(made.text, read_fixture("correction/data.cor"));
+}
+
+// Each part's mark stands once, before the first of its lines.
+TEST(SevenPlusCorrectionWriter, TwoLinesOfOnePartUnderOneMark) {
+    const std::string original = read_fixture("originals/data.bin");
+    ErrorReport report = fixture_report();
+    report.missing = {{1, 3, 0}, {1, 5, 0}, {2, 0xA, 0}};
+    auto made = make_correction(report, original, "data.bin", 0x28746000, TimeForm::with_high_word);
+    ASSERT_EQ(made.problem, CorrectionRefusal::none);
+    EXPECT_EQ(made.lines, 3u);
+    auto code = [&](std::size_t line) { return file_data_line(original, line, 0xA2); };
+    const std::vector<std::string> expected = {
+        " go_text. DATA.COR",
+        "7PLUS correction: DATA.BIN 30000 0A2 [FE0028746000]",
+        " P01:",
+        " L003:",
+        code(3),
+        " L005:",
+        code(5),
+        " P02:",
+        " L00A:",
+        code(0xA2 + 0xA),
+        " P00:",
+    };
+    auto lines = split_lines(made.text);
+    ASSERT_EQ(lines.size(), expected.size() + 2);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[i] == expected[i]);
+    }
+    EXPECT_TRUE(lines[expected.size()].starts_with("CRC "));
+    EXPECT_EQ(lines.back(), " stop_text.");
+    EXPECT_EQ(read_correction_file(made.text).problem, CorrectionProblem::none);
 }
 
 // The receiver's decoder takes the correction in either time form, and puts

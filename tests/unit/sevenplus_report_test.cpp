@@ -11,6 +11,7 @@
 #include "companions/auto7/kept_index.h"
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/text_block_crc.h"
+#include "companions/encoder/set_encoder.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
@@ -196,6 +197,29 @@ TEST(SevenPlusCorrection, MismatchAndUselessLinesAreNoticed) {
     EXPECT_EQ(result.unusable, 1u);
     EXPECT_EQ(result.filled, 1u);
     EXPECT_EQ(index.missing, (std::vector<std::uint32_t>{3, 4}));
+}
+
+// A correction may carry lines that arrived after all (sent for an older
+// report): such a line fills no gap, not even the next one.
+TEST(SevenPlusCorrection, ALineThatWasNotMissingFillsNoGap) {
+    const std::string original = read_fixture("originals/data.bin");
+    constexpr unsigned kPerPart = 0xA2;
+    Correction correction = read_correction_file(read_fixture("correction/data.cor")).correction;
+    ASSERT_EQ(correction.lines.size(), 2u);
+    // Part 1's line 2, which arrived, in place of the missing line 3 after it.
+    correction.lines[0] = {1, 2, file_data_line(original, 2, kPerPart)};
+    KeptIndex index{"data.bin", "data.bin", 0x28746000, kPerPart, 30000, {3, kPerPart + 0xA}};
+    std::string data = original;
+    std::fill_n(data.begin() + std::ptrdiff_t{3} * 62, 62, '\0');
+    std::fill_n(data.begin() + std::ptrdiff_t{kPerPart + 0xA} * 62, 62, '\0');
+
+    auto result = apply_correction(index, data, correction);
+    EXPECT_EQ(result.filled, 1u);
+    EXPECT_EQ(result.unusable, 0u);
+    EXPECT_EQ(index.missing, std::vector<std::uint32_t>{3});
+    std::string expected = original;
+    std::fill_n(expected.begin() + std::ptrdiff_t{3} * 62, 62, '\0');
+    EXPECT_TRUE(data == expected);
 }
 
 }  // namespace

@@ -195,6 +195,17 @@ TEST(SevenPlusSetDecoder, DamageOutsideTheDataKeepsTheFileWhole) {
              return s;
          }(),
          LineState::good, LineState::good, 0},
+        // Frames repeated on a radio link: line 1 again after line 3.
+        {"a data line again after a later one",
+         [&] {
+             std::string s;
+             for (std::size_t i = 0; i < lines.size(); ++i) {
+                 s += std::string(lines[i]) + "\n";
+                 if (i == 2 + 3) s += std::string(lines[2 + 1]) + "\n";
+             }
+             return s;
+         }(),
+         LineState::good, LineState::good, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,8 @@
-#include "console/cp437.h"
+#include "charset/cp437.h"
 
 #include <iterator>
 
-namespace karvelon::console {
+namespace karvelon::charset {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string_view cp437_utf8(unsigned char byte) {
     return glyphs[byte];
 }
 
-}  // namespace karvelon::console
+}  // namespace karvelon::charset
