@@ -316,9 +316,16 @@ void Renderer::forget_terminal_state() {
     open_reset_.reset();
 }
 
-void Renderer::terminal_taken_back() {
-    forget_terminal_state();
-    reset_modes();
+void Renderer::terminal_taken_back(bool modes_may_have_changed) {
+    if (modes_may_have_changed) {
+        forget_terminal_state();
+        reset_modes();
+        return;
+    }
+    known_.forget_cells_and_cursor();
+    open_reset_.reset();
+    hide_cursor();
+    region_wanted_ = true;
 }
 
 void Renderer::redraw() {

@@ -18,6 +18,11 @@ void TerminalState::forget() {
     if (region != ScrollRegion::window) region = ScrollRegion::unknown;
 }
 
+void TerminalState::forget_cells_and_cursor() {
+    cursor_unknown();
+    std::fill(shown_.begin(), shown_.end(), kNotBlank);
+}
+
 signed char& TerminalState::shown(int row, int column) {
     return shown_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
                   static_cast<std::size_t>(column - 1)];
