@@ -13,8 +13,8 @@ void TerminalState::forget() {
     cursor_unknown();
     pen = Pen{};
     std::fill(shown_.begin(), shown_.end(), kNotBlank);
-    // The text window's region is set again on the way back from a stop,
-    // and after a command the region is reset at once: it stays known.
+    // After a command the region is reset at once, and after a stop the
+    // redraw resets it: either way it stays known.
     if (region != ScrollRegion::window) region = ScrollRegion::unknown;
 }
 
