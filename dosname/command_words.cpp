@@ -35,9 +35,12 @@ std::vector<std::string> split_at_blanks(std::string_view text) {
 Arguments parse_arguments(std::string_view tail) {
     Arguments arguments;
     for (const std::string& token : split_at_blanks(tail)) {
+        if (!token.starts_with('/')) {
+            arguments.words.push_back(token);
+            continue;
+        }
         std::string_view rest = token;
-        std::size_t slash = rest.find('/');
-        if (slash != 0) arguments.words.emplace_back(rest.substr(0, slash));
+        std::size_t slash = 0;
         while (slash != std::string_view::npos) {
             rest = rest.substr(slash + 1);
             slash = rest.find('/');
@@ -45,6 +48,10 @@ Arguments parse_arguments(std::string_view tail) {
         }
     }
     return arguments;
+}
+
+bool has_slash_in_name(std::string_view word) {
+    return word.find('/') != std::string_view::npos;
 }
 
 }  // namespace karvelon::dosname

@@ -30,6 +30,7 @@ int start_program(Session& session, const std::string& path, const std::vector<s
         return kNotStartedStatus;
     }
     if (outcome.passed_on != 0) session.set_terminating_signal(outcome.passed_on);
+    session.set_errorlevel(outcome.status);
     return outcome.status;
 }
 
