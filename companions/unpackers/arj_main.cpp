@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::optional<LiteralName> archive;
     if (words.size() >= 2 && karvelon::dosname::equals_ignoring_case(words[0], "e") &&
         !words[1].starts_with('-')) {
+        join_spaced_name(words, 1, kExtensions);
         archive.emplace(find_archive_or_fail("arj", words[1], kExtensions));
         words[1] = archive->get();
     }

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() >= 2 && karvelon::dosname::equals_ignoring_case(words[0], "e") &&
         !words[1].starts_with('-')) {
+        join_spaced_name(words, 1, kExtensions);
         words[0] = "ei";
         words[1] = find_archive_or_fail("lha", words[1], kExtensions);
     }
