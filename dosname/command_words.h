@@ -24,7 +24,8 @@ struct CommandWord {
 CommandWord split_command_word(std::string_view line);
 
 // The words and switches of an internal command's tail. Words are separated
-// by blanks; a "/" starts a switch, also inside a word ("a.txt/y"). Switches
+// by blanks, except inside "..." (a quoted word loses its quotes and is
+// never a switch); a "/" starts a switch, also inside a word ("a.txt/y"). Switches
 // are kept upper case and without their "/".
 struct Arguments {
     std::vector<std::string> words;
@@ -32,7 +33,10 @@ struct Arguments {
 };
 Arguments parse_arguments(std::string_view tail);
 
-// A program's arguments: the rest of the line split at blanks, as typed.
+// A program's arguments: the rest of the line split at blanks, except
+// inside "...", which keeps a name with spaces in one word; the quotes go.
 std::vector<std::string> split_at_blanks(std::string_view text);
+// The same with the quotes kept, as a batch file's %1 shows them.
+std::vector<std::string> split_at_blanks_as_typed(std::string_view text);
 
 }  // namespace karvelon::dosname

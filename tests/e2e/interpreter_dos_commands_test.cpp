@@ -167,6 +167,23 @@ const Row kRows[] = {
     {"goto einde", 0, "", {}, {}},
     {"shift", 0, "", {}, {}},
 
+    // Quotes group a name with spaces. peer: DOSBox 0.74 and DOS 6.22 know
+    // only 8.3 names and no quotes ("md "mijn map"" makes two names there);
+    // these follow the later DOS that brought long names.
+    {"md \"mijn map\"", 0, "", {{"mijn map/", ""}}, {}},
+    {"copy LEES.TXT \"mijn kopie.txt\"",
+     0,
+     "LEES.TXT\n1 bestand(en) gekopieerd\n",
+     {{"mijn kopie.txt", "regel\n"}},
+     {}},
+    {"ren TEST.P01 \"deel een.p01\"", 0, "", {{"deel een.p01", "een\n"}}, {"TEST.P01"}},
+    {"echo x > \"mijn lijst.txt\"", 0, "", {{"mijn lijst.txt", "x \n"}}, {}},
+    {"type \"SUB\\OUD.TXT\" \"LEES.TXT\"", 0, "oud\nregel\n", {}, {}},
+    {"dir /b \"/s\"", 1, "Bestand niet gevonden\n", {}, {}},  // a quoted word is a name
+    {"echo \"a > b\"", 0, "\"a > b\"\n", {}, {}},
+    // "^" and "%%" are ordinary characters at the prompt, as in DOS.
+    {"echo ^a 100%%", 0, "^a 100%%\n", {}, {}},
+
     // ren with wildcards, md and rd of one name.
     // peer: DOSBox renames no pattern ("no wildcards allowed"); DOS 6.22 does.
     {"ren *.TXT *.OUD",
