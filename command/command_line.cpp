@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "dosname/command_words.h"
+
 namespace karvelon::command {
 
 std::optional<std::string> find_comspec(const std::vector<std::string>& environment) {
@@ -12,6 +14,18 @@ std::optional<std::string> find_comspec(const std::vector<std::string>& environm
         return start == std::string::npos ? std::string() : entry.substr(start);
     }
     return std::nullopt;
+}
+
+bool cut_keeps_names(std::string_view command_text) {
+    if (command_text.size() <= kMaxCommandText) return true;
+    const dosname::CommandWord whole = dosname::split_command_word(command_text);
+    const dosname::CommandWord cut =
+        dosname::split_command_word(command_text.substr(0, kMaxCommandText));
+    if (whole.name != cut.name) return false;
+    const dosname::Arguments whole_arguments = dosname::parse_arguments(whole.tail);
+    const dosname::Arguments cut_arguments = dosname::parse_arguments(cut.tail);
+    return whole_arguments.words == cut_arguments.words &&
+           whole_arguments.switches == cut_arguments.switches;
 }
 
 std::optional<std::string> interpreter_argument(std::string_view command_text) {

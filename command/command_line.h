@@ -14,6 +14,11 @@ constexpr std::size_t kMaxCommandText = 255;
 // spaces at the start of its value skipped.
 std::optional<std::string> find_comspec(const std::vector<std::string>& environment);
 
+// Whether the cut to kMaxCommandText leaves the command as typed: the same
+// command word, the same words and the same switches by the interpreter's
+// rules. A cut that shortens a name would aim the command at another one.
+bool cut_keeps_names(std::string_view command_text);
+
 // The interpreter's one argument: none for an empty text, else "/C", a space
 // and the first 255 bytes of the text.
 std::optional<std::string> interpreter_argument(std::string_view command_text);

@@ -18,8 +18,6 @@
 // Not sent: REP and CHA, which VT100-class terminals lack.
 #include "console/renderer.h"
 
-#include "charset/cp437.h"
-
 #include <algorithm>
 
 namespace karvelon::console {
@@ -64,8 +62,19 @@ std::string sgr_for(unsigned char attribute) {
     return s;
 }
 
-Renderer::Renderer(const CellModel& model, int rows, int columns)
-    : model_(model), rows_(rows), columns_(columns), known_(rows, columns) {}
+namespace {
+const charset::GlyphSet& utf8_glyphs() {
+    static const charset::GlyphSet glyphs;
+    return glyphs;
+}
+}  // namespace
+
+Renderer::Renderer(const CellModel& model, int rows, int columns, const charset::GlyphSet* glyphs)
+    : model_(model),
+      glyphs_(glyphs != nullptr ? *glyphs : utf8_glyphs()),
+      rows_(rows),
+      columns_(columns),
+      known_(rows, columns) {}
 
 bool Renderer::visible(int row, int column) const {
     return row <= rows_ && column <= columns_;
@@ -185,6 +194,10 @@ void Renderer::set_colours(unsigned char attribute) {
     use_colours(attribute, false);
 }
 
+void Renderer::enable_line_drawing() {
+    out_ += glyphs_.enable_line_drawing();
+}
+
 void Renderer::reset_colours() {
     open_reset_.reset();
     out_ += "\x1b[m";
@@ -195,14 +208,18 @@ void Renderer::reset_colours() {
 void Renderer::cell_written(int row, int column) {
     if (!visible(row, column)) return;
     const Cell& c = model_.cell(row, column);
-    const std::string_view glyph = charset::cp437_utf8(c.character);
-    const bool blank = glyph == " ";
+    const charset::Glyph& glyph = glyphs_.glyph(c.character);
+    const bool blank = glyph.bytes == " " && !glyph.line_drawing;
     const int background = background_code(c.attribute);
     // The terminal shows this already: nothing to send, the cursor stays.
     if (blank && known_.shown(row, column) == background) return;
     use_colours(c.attribute, blank);
     move_to(row, column);
-    out_ += glyph;
+    if (glyph.line_drawing != line_drawing_on_) {
+        out_ += line_drawing_on_ ? glyphs_.exit_line_drawing() : glyphs_.enter_line_drawing();
+        line_drawing_on_ = glyph.line_drawing;
+    }
+    out_ += glyph.bytes;
     known_.shown(row, column) =
         blank ? static_cast<signed char>(background) : TerminalState::kNotBlank;
     // Terminals wrap late: after the last column the cursor's place is not certain.
@@ -286,6 +303,8 @@ void Renderer::reset_modes() {
     // its origin mode, which the resets after it undo again. The cursor is
     // hidden in the same sequence.
     out_ += "\x1b[?1049;6;25l\x1b[?7h\x1b[4l\x1b(B\x0f";
+    line_drawing_on_ = false;
+    enable_line_drawing();
     known_.cursor_shown = false;
     known_.region = ScrollRegion::unknown;
     reset_scroll_region();
@@ -322,6 +341,10 @@ void Renderer::redraw() {
 
 std::string Renderer::take_output() {
     open_reset_.reset();
+    // Whoever writes next (a command, the shell, the error report) expects
+    // the terminal's usual characters.
+    if (line_drawing_on_) out_ += glyphs_.exit_line_drawing();
+    line_drawing_on_ = false;
     std::string result;
     result.swap(out_);
     return result;

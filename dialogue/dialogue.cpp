@@ -6,8 +6,10 @@
 
 #include "base/runtime_error.h"
 #include "base/text_value.h"
+#include "command/command_line.h"
 #include "command/command_runner.h"
 #include "command/delete_check.h"
+#include "command/directory_check.h"
 #include "console/console.h"
 #include "dialogue/texts.h"
 #include "dosname/logical_path.h"
@@ -78,15 +80,18 @@ void Dialogue::decode_file_set() {
     const std::string base = at(430).read_text_answer(kBaseNamePrompt);
     at(440).set_colours(7);
     at(450).run_command(join("md ", base));
-    at(460).run_command(join("copy ", base, pattern, base));
+    // The copies go only into a directory that B names alone: never onto a file, never with a
+    // switch.
+    const bool into_b = command::names_one_directory(base, runner_.current_directory());
+    if (into_b) at(460).run_command(join("copy ", base, pattern, base));
     // The received files are deleted below only if they were copied: they may
     // be the operator's only copy.
-    const bool file_set_copied = last_command_succeeded();
-    at(470).run_command(join("copy 7plus.exe ", base));
+    const bool file_set_copied = into_b && last_command_succeeded();
+    if (into_b) at(470).run_command(join("copy 7plus.exe ", base));
     // B may already hold programs of the operator's own: only copies made here are deleted.
-    const bool decoder_copied = last_command_succeeded();
-    at(480).run_command(join("copy auto7.exe ", base));
-    const bool auto_decoder_copied = last_command_succeeded();
+    const bool decoder_copied = into_b && last_command_succeeded();
+    if (into_b) at(480).run_command(join("copy auto7.exe ", base));
+    const bool auto_decoder_copied = into_b && last_command_succeeded();
     const std::string starting_directory = runner_.current_directory();
     at(490).run_command(join("cd ", base));
     // The deletes and the way back below run only inside B, just below the start.
@@ -100,7 +105,10 @@ void Dialogue::decode_file_set() {
     if (in_b && auto_decoder_copied && only_copies_go("del auto7.exe", starting_directory))
         at(530).run_command("del auto7.exe");
     if (in_b) at(540).run_command("cd..");
-    if (in_b && file_set_copied && only_copies_go(join("del ", base, pattern), b_directory))
+    // The set is deleted only back in the start itself, never where a vanished B led.
+    const bool back_at_start = runner_.current_directory() == starting_directory;
+    if (in_b && file_set_copied && back_at_start &&
+        only_copies_go(join("del ", base, pattern), b_directory))
         at(550).run_command(join("del ", base, pattern));
     at(560).run_command(join("cd ", base));
     at(570).clear_screen();
@@ -170,10 +178,12 @@ std::int16_t Dialogue::read_number_answer(std::string_view prompt) {
     return console_.read_number_answer(prompt);
 }
 void Dialogue::run_command(std::string_view command_text) {
-    runner_.run_command(command_text);
+    // A command that the cut to 255 characters would aim at another name is not run.
+    cut_changed_names_ = !command::cut_keeps_names(command_text);
+    if (!cut_changed_names_) runner_.run_command(command_text);
 }
 bool Dialogue::last_command_succeeded() const {
-    return runner_.last_exit_status() == 0;
+    return !cut_changed_names_ && runner_.last_exit_status() == 0;
 }
 bool Dialogue::only_copies_go(std::string_view del_line, const std::string& copies) const {
     return command::removes_only_copies(del_line, runner_.current_directory(), copies);

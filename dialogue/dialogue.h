@@ -49,6 +49,7 @@ class Dialogue {
     console::Console& console_;
     command::CommandRunner& runner_;
     int counter_ = 0;
+    bool cut_changed_names_ = false;  // the last command was not run: see run_command
 };
 
 // An answer means yes exactly when it is "j" or "J".

@@ -67,15 +67,14 @@ std::vector<std::string> split_at_blanks_as_typed(std::string_view text) {
 Arguments parse_arguments(std::string_view tail) {
     Arguments arguments;
     for (Word& word : split_words(tail, false)) {
-        // A quoted word is a name whatever it holds: "a/b" is no switch.
-        if (word.quoted) {
+        // A quoted word is a name whatever it holds: "/w" in quotes is no switch.
+        if (word.quoted || !word.text.starts_with('/')) {
             arguments.words.push_back(std::move(word.text));
             continue;
         }
         const std::string& token = word.text;
         std::string_view rest = token;
-        std::size_t slash = rest.find('/');
-        if (slash != 0) arguments.words.emplace_back(rest.substr(0, slash));
+        std::size_t slash = 0;
         while (slash != std::string_view::npos) {
             rest = rest.substr(slash + 1);
             slash = rest.find('/');
@@ -83,6 +82,10 @@ Arguments parse_arguments(std::string_view tail) {
         }
     }
     return arguments;
+}
+
+bool has_slash_in_name(std::string_view word) {
+    return word.find('/') != std::string_view::npos;
 }
 
 }  // namespace karvelon::dosname

@@ -23,6 +23,10 @@ int status_of(const std::string& path, struct stat& info) {
     return errno;
 }
 
+bool is_read_only(const struct stat& info) {
+    return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+}
+
 bool is_dot_or_dot_dot(std::string_view name) {
     return name == "." || name == "..";
 }

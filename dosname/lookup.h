@@ -28,6 +28,10 @@ std::string join_path(std::string_view directory, std::string_view name);
 
 bool is_dot_or_dot_dot(std::string_view name);
 
+// DOS's read-only attribute as a Linux file holds it: no write bit for its
+// owner. Such a file is neither deleted nor replaced, whoever runs the command.
+bool is_read_only(const struct stat& info);
+
 // stat, or lstat for a link that leads nowhere, so that it is still listed;
 // the error number or 0.
 int status_of(const std::string& path, struct stat& info);

@@ -59,12 +59,17 @@ void check_line(std::string_view line) {
     check(joined == without_blanks(line), "the words are the line without its blanks");
 
     const auto arguments = dosname::parse_arguments(word.tail);
-    std::size_t slashes = 0;
-    for (char c : word.tail) slashes += c == '/' ? 1 : 0;
-    check(arguments.switches.size() == slashes, "every slash starts one switch");
+    // Only a word that begins with "/" holds switches, one after each of its
+    // slashes; a slash later in a word is the name's.
+    std::size_t switch_slashes = 0;
+    for (const std::string& token : dosname::split_at_blanks(word.tail)) {
+        if (token.front() != '/') continue;
+        for (char c : token) switch_slashes += c == '/' ? 1 : 0;
+    }
+    check(arguments.switches.size() == switch_slashes, "every slash of a switch word starts one");
     for (const std::string& one : arguments.words) {
-        check(!one.empty() && !has_blank(one) && one.find('/') == std::string::npos,
-              "an argument word holds no blank and no slash");
+        check(!one.empty() && !has_blank(one) && one.front() != '/',
+              "an argument word holds no blank and begins with no slash");
     }
     for (const std::string& one : arguments.switches) {
         check(!has_blank(one) && one.find('/') == std::string::npos,

@@ -3,12 +3,14 @@
 // Copies the files that the source (a name, a pattern or a directory) means
 // into the target directory (the current one when none is given) or onto one
 // target file. Shows each file copied and the count. A file is never copied
-// onto itself, several files never onto one, and no existing file is
-// replaced unless the operator says so at the terminal or gave /y.
+// onto itself, several files never onto one, no existing file is replaced
+// unless the operator says so at the terminal or gave /y, and a read-only
+// one never.
 
 #include "dosname/command_words.h"
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
+#include "dosname/lookup.h"
 #include "dosname/safe_name.h"
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
@@ -161,6 +163,12 @@ int builtin_copy(Session& session, std::string_view tail) {
         }
         if (destination.exists && S_ISDIR(destination.info.st_mode)) {
             session.report(messages::error_message(EISDIR), source.shown);
+            status = 1;
+            return true;
+        }
+        // As in DOS, a read-only file is not replaced, not even with /y.
+        if (destination.exists && dosname::is_read_only(destination.info)) {
+            session.report(messages::error_message(EACCES), source.shown);
             status = 1;
             return true;
         }

@@ -1,9 +1,11 @@
 // del bestand..., erase bestand...
 //
-// Deletes the files that each name or pattern means; directories stay. A
-// pattern that means every file in the directory is asked about first.
+// Deletes the files that each name or pattern means; directories and
+// read-only files stay. A pattern that means every file in the directory is
+// asked about first.
 
 #include "dosname/dos_name.h"
+#include "dosname/lookup.h"
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
@@ -32,15 +34,22 @@ bool delete_files(Session& session, const std::string& name) {
     }
     Expansion expansion = expand(name);
     bool deleted_any = false;
+    bool refused_any = false;
     bool met_directory = false;
     std::size_t matches = 0;
     bool ok = true;
-    // Whether an entry is a directory is all that is needed; the directory's
-    // own note of the kind says so for files without looking at each.
-    expansion.for_each(Detail::type, [&](Match& match) {
+    // Whether an entry is a directory, and a file's write bits.
+    expansion.for_each(Detail::size, [&](Match& match) {
         ++matches;
         if (S_ISDIR(match.info.st_mode)) {
             met_directory = true;
+            return true;
+        }
+        // As in DOS, a read-only file stays.
+        if (dosname::is_read_only(match.info)) {
+            session.report(messages::error_message(EACCES), match.shown);
+            ok = false;
+            refused_any = true;
             return true;
         }
         if (::unlink(match.path.c_str()) != 0) {
@@ -51,7 +60,7 @@ bool delete_files(Session& session, const std::string& name) {
         deleted_any = true;
         return true;
     });
-    if (!deleted_any) {
+    if (!deleted_any && !refused_any) {
         session.faults().note(expansion.error, Access::read);
         bool only_directory = met_directory && matches == 1;
         session.report(only_directory ? messages::error_message(EISDIR) : messages::kFileNotFound,

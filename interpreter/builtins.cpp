@@ -49,6 +49,13 @@ bool accept_switches(Session& session, const dosname::Arguments& arguments,
             all_allowed = false;
         }
     }
+    // On Linux a "/" in a name would lead into another directory.
+    for (const std::string& word : arguments.words) {
+        if (dosname::has_slash_in_name(word)) {
+            session.report(messages::kInvalidName, word);
+            all_allowed = false;
+        }
+    }
     return all_allowed;
 }
 

@@ -49,7 +49,8 @@ int builtin_type(Session& session, std::string_view tail);
 int builtin_ver(Session& session, std::string_view tail);
 int builtin_vol(Session& session, std::string_view tail);
 
-// Refuses any switch not among allowed (upper-case letters); true if all are allowed.
+// Refuses any switch not among allowed (upper-case letters), and any name
+// with a "/" in it; true if all are allowed.
 bool accept_switches(Session& session, const dosname::Arguments& arguments,
                      std::string_view allowed);
 

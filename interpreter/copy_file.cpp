@@ -38,6 +38,17 @@ int link_into_place(int fd, const std::string& target) {
     return errno;
 }
 
+// Gives fd a free hidden name in directory (empty, or ending in "/"), found by
+// trying: linking never takes a name that exists.
+int link_under_temporary_name(int fd, const std::string& directory, std::string& name) {
+    for (unsigned attempt = 0;; ++attempt) {
+        name = directory + ".karvelon-copy-" + std::to_string(::getpid()) + "-" +
+               std::to_string(attempt);
+        const int error = link_into_place(fd, name);
+        if (error != EEXIST || attempt == 100) return error;
+    }
+}
+
 bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -84,12 +95,28 @@ CopyResult copy_file(const std::string& source, const struct stat& info, const s
     if (::futimens(out.get(), times) != 0) return failed(Access::write);
 
     // Every signal that can be held is held while the copy gets its name, so
-    // that only SIGKILL can come between taking the old target's name away
-    // and giving it to the copy; the held ones arrive once this goes.
+    // that a whole copy under a temporary name is all that SIGKILL can leave;
+    // the held ones arrive once this goes.
     const os::HeldSignals held;
-    if (replace && ::unlink(target.c_str()) != 0 && errno != ENOENT) return failed(Access::write);
-    if (int error = link_into_place(out.get(), target)) return {error, Access::write, false};
-    if (!out.close()) return failed(Access::write);
+    if (!replace) {
+        // Linking fails on a name that is taken: nothing is replaced unasked.
+        if (int error = link_into_place(out.get(), target)) return {error, Access::write, false};
+        if (!out.close()) return failed(Access::write);
+        return {};
+    }
+    // Replaced in one step: the whole copy is linked in under a hidden name
+    // beside the target and renamed over it, so that the target's name always
+    // holds the old file or the new one, also after a power cut.
+    std::string temporary;
+    const std::string beside = slash == std::string::npos ? std::string() : directory;
+    if (int error = link_under_temporary_name(out.get(), beside, temporary)) {
+        return {error, Access::write, false};
+    }
+    if (!out.close() || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return {error, Access::write, false};
+    }
     return {};
 }
 

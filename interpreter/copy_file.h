@@ -19,7 +19,9 @@ struct CopyResult {
 // in the target's directory, which is then linked in under the target's
 // name. Whatever ends the copy, a signal or a failure, leaves no part of it
 // and the target as it was. An existing target is replaced only when
-// `replace` is set; else it stays and the copy fails with EEXIST. The copy
+// `replace` is set, in one step: the copy is linked in under a hidden
+// temporary name and renamed over it. Else it stays and the copy fails with
+// EEXIST. The copy
 // gets the source's permission bits without set-user-ID, set-group-ID and
 // sticky, under the umask, and the source's times. Where the file system
 // has no unnamed files it fails with EOPNOTSUPP rather than leave a name.

@@ -1,5 +1,8 @@
 #include "interpreter/output.h"
 
+#include <unistd.h>
+
+#include "charset/terminal_text.h"
 #include "os/write_all.h"
 
 namespace karvelon::interpreter {
@@ -8,7 +11,17 @@ namespace {
 
 constexpr std::size_t kFlushAt = std::size_t{16} * 1024;
 
+std::string for_fd(std::string_view text, bool terminal) {
+    return terminal ? charset::text_for_this_terminal(text) : std::string(text);
+}
+
 }  // namespace
+
+Output::Output(int out_fd, int err_fd)
+    : out_fd_(out_fd),
+      err_fd_(err_fd),
+      out_terminal_(::isatty(out_fd) != 0),
+      err_terminal_(::isatty(err_fd) != 0) {}
 
 void Output::write(std::string_view text) {
     buffer_.append(text);
@@ -25,12 +38,12 @@ void Output::error(std::string_view text) {
     flush();
     std::string message(text);
     message.push_back('\n');
-    [[maybe_unused]] const int error = os::write_all(err_fd_, message);
+    [[maybe_unused]] const int error = os::write_all(err_fd_, for_fd(message, err_terminal_));
 }
 
 void Output::flush() {
     // A closed output is no reason to stop the commands that follow.
-    [[maybe_unused]] const int error = os::write_all(out_fd_, buffer_);
+    [[maybe_unused]] const int error = os::write_all(out_fd_, for_fd(buffer_, out_terminal_));
     buffer_.clear();
 }
 

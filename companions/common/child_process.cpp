@@ -1,6 +1,7 @@
 #include "companions/common/child_process.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -80,16 +81,20 @@ void wait_for(pid_t pid, const sigset_t& held, ChildOutcome& outcome) {
 
 }  // namespace
 
-ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv) {
+ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv,
+                       int standard_input) {
     ChildOutcome outcome;
     ProgramSignals signals;
     // A program starts as if from a fresh login: default handling of every
     // signal that matters for a foreground program, and none blocked.
     os::SpawnAttributes attributes;
+    // SIGXFSZ included: a file-size limit set for the program must stop it.
     os::set_fresh_signals(attributes, {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE, SIGTSTP,
-                                       SIGTTIN, SIGTTOU});
+                                       SIGTTIN, SIGTTOU, SIGXFSZ});
+    os::SpawnFileActions actions;
+    if (standard_input >= 0) actions.duplicate(standard_input, STDIN_FILENO);
     pid_t pid = 0;
-    outcome.start_error = os::spawn(pid, path, argv, nullptr, attributes);
+    outcome.start_error = os::spawn(pid, path, argv, nullptr, attributes, &actions);
     if (outcome.start_error == 0) wait_for(pid, signals.held(), outcome);
     return outcome;
 }

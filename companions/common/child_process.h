@@ -16,7 +16,9 @@ struct ChildOutcome {
 };
 
 // Starts the program at path with argv (argv[0] included) and the current
-// environment, and waits for its end.
-ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv);
+// environment, and waits for its end. With standard_input (a descriptor),
+// that is the program's standard input instead of this process's.
+ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv,
+                       int standard_input = -1);
 
 }  // namespace karvelon::companions

@@ -152,6 +152,8 @@ struct NameCase {
     // when auto7.exe is copied, so that the interpreter asks to overwrite it;
     // answered no, that copy fails and its delete is skipped.
     bool asks_overwrite = false;
+    // Whether B names one directory after "md B", so that the copies run.
+    bool into_b = true;
 };
 
 class BaseName : public testing::TestWithParam<NameCase> {};
@@ -164,7 +166,8 @@ TEST_P(BaseName, CommandLinesAreBuiltFromTheFirstField) {
     ASSERT_NO_FATAL_FAILURE(run.to_archive_question(c.typed, c.asks_overwrite));
     ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, "0")) << run.session.dump();
     ASSERT_NO_FATAL_FAILURE(run.expect_normal_end());
-    std::vector<std::string> expected = decoding_commands(c.base, ".p* ", c.copied, c.entered, true, !c.asks_overwrite);
+    std::vector<std::string> expected =
+        decoding_commands(c.base, ".p* ", c.copied, c.entered, true, !c.asks_overwrite, c.into_b);
     expected.push_back("dir/w");
     expected.push_back("cd..");
     EXPECT_EQ(fixture.command_log(), handed_over(expected));
@@ -175,36 +178,41 @@ const std::string kQuotedInner = every_printable(252, true, false);
 
 INSTANTIATE_TEST_SUITE_P(
     Names, BaseName,
-    testing::Values(
-        NameCase{"Space", "SPATIE NAAM", "SPATIE NAAM", false, false},
-        NameCase{"TrailingSpace", "TEST ", "TEST ", false},
-        NameCase{"Quoted", "\"QUOTE, NAAM\" rest", "QUOTE, NAAM", false, false},
-        NameCase{"QuoteNotClosed", "\"TEST", "TEST", true},
-        NameCase{"QuoteInside", "TE\"ST", "TE\"ST", false},
-        NameCase{"CommaEndsTheField", "TEST,\"X\"", "TEST", true},
-        // No name with a wildcard is made, so nothing is copied and nothing entered.
-        NameCase{"Wildcards", "T*?", "T*?", false, false},
-        NameCase{"WildcardMatchingTheSet", "T*", "T*", false, false},
-        // One directory up is still inside the fixture.
-        NameCase{"Up", "..\\UP", "..\\UP", false, false},
-        NameCase{"DotsInside", "A..B", "A..B", false},
-        NameCase{"Slash", "SUB/DIR", "SUB/DIR", false, false},
-        NameCase{"Backslash", "SUB\\DIR", "SUB\\DIR", false, false},
-        // "md " and "cd " with nothing after them.
-        NameCase{"Empty", "", "", false, false}, NameCase{"LoneComma", ",", "", false, false},
-        NameCase{"EveryPrintable255", every_printable(255, false, true),
-                 every_printable(255, false, true), false, false},
-        NameCase{"EveryPrintableWithCommas255", every_printable(255, true, true), "A!\"#$%&'()*+",
-                 false, false},
-        NameCase{"EveryPrintableQuoted255", "\"" + kQuotedInner + "\"X", kQuotedInner, false,
-                 false},
-        NameCase{"Letters255", std::string(255, 'A'), std::string(255, 'A'), false, true, true},
-        NameCase{"Spaces255", std::string(255, ' '), "", false, false},
-        NameCase{"Stars255", std::string(255, '*'), std::string(255, '*'), false, false},
-        NameCase{"QuestionMarks255", std::string(255, '?'), std::string(255, '?'), false, false},
-        NameCase{"Dots255", std::string(255, '.'), std::string(255, '.'), false, true, true},
-        NameCase{"Quotes255", std::string(255, '"'), "", false, false},
-        NameCase{"Commas255", std::string(255, ','), "", false, false}),
+    testing::Values(NameCase{"Space", "SPATIE NAAM", "SPATIE NAAM", false, false, false, false},
+                    NameCase{"TrailingSpace", "TEST ", "TEST ", false},
+                    NameCase{"Quoted", "\"QUOTE, NAAM\" rest", "QUOTE, NAAM", false, false, false,
+                             false},
+                    NameCase{"QuoteNotClosed", "\"TEST", "TEST", true},
+                    NameCase{"QuoteInside", "TE\"ST", "TE\"ST", false},
+                    NameCase{"CommaEndsTheField", "TEST,\"X\"", "TEST", true},
+                    // No name with a wildcard is made, so nothing is copied and nothing entered.
+                    NameCase{"Wildcards", "T*?", "T*?", false, false, false, false},
+                    NameCase{"WildcardMatchingTheSet", "T*", "T*", false, false, false, false},
+                    // One directory up is still inside the fixture.
+                    NameCase{"Up", "..\\UP", "..\\UP", false, false},
+                    NameCase{"DotsInside", "A..B", "A..B", false},
+                    NameCase{"Slash", "SUB/DIR", "SUB/DIR", false, false, false, false},
+                    NameCase{"Backslash", "SUB\\DIR", "SUB\\DIR", false, false, false, false},
+                    // "md " and "cd " with nothing after them.
+                    NameCase{"Empty", "", "", false, false, false, false},
+                    NameCase{"LoneComma", ",", "", false, false, false, false},
+                    NameCase{"EveryPrintable255", every_printable(255, false, true),
+                             every_printable(255, false, true), false, false, false, false},
+                    NameCase{"EveryPrintableWithCommas255", every_printable(255, true, true),
+                             "A!\"#$%&'()*+", false, false, false, false},
+                    NameCase{"EveryPrintableQuoted255", "\"" + kQuotedInner + "\"X", kQuotedInner,
+                             false, false, false, false},
+                    NameCase{"Letters255", std::string(255, 'A'), std::string(255, 'A'), false,
+                             false, false, false},
+                    NameCase{"Spaces255", std::string(255, ' '), "", false, false, false, false},
+                    NameCase{"Stars255", std::string(255, '*'), std::string(255, '*'), false, false,
+                             false, false},
+                    NameCase{"QuestionMarks255", std::string(255, '?'), std::string(255, '?'),
+                             false, false, false, false},
+                    NameCase{"Dots255", std::string(255, '.'), std::string(255, '.'), false, false,
+                             false, false},
+                    NameCase{"Quotes255", std::string(255, '"'), "", false, false, false, false},
+                    NameCase{"Commas255", std::string(255, ','), "", false, false, false, false}),
     [](const testing::TestParamInfo<NameCase>& param) { return param.param.name; });
 
 struct ArchiveNameCase {

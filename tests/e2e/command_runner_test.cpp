@@ -43,7 +43,10 @@ TEST(CommandRunner, ANonZeroExitStatusIsNotAnError) {
 
 TEST(CommandRunner, ALongCommandTextIsCutTo255Bytes) {
     ToolFixture fixture;
-    const std::string base(255, 'N');
+    // Blanks at the end that the cut drops change no name: those commands
+    // run, cut. The copy of the set, whose cut would shorten a name, does not.
+    const std::string base = std::string(200, 'N') + std::string(55, ' ');
+    fs::create_directory(fixture.start() / std::string(200, 'N'));
     PtySession session(25, 80);
     session.start(fixture.command());
     ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
@@ -53,8 +56,7 @@ TEST(CommandRunner, ALongCommandTextIsCutTo255Bytes) {
     ASSERT_TRUE(session.wait_until([&] { return fixture.command_log().size() >= 5; }));
     const auto log = fixture.command_log();
     EXPECT_EQ(log[2], "/C md " + base.substr(0, 252));
-    const std::string copy = "copy " + base + ".p* " + base;
-    EXPECT_EQ(log[3], "/C " + copy.substr(0, 255));
+    EXPECT_EQ(log[3], "/C " + ("copy 7plus.exe " + base).substr(0, 255));
     session.send_signal(SIGTERM);
     session.wait_for_exit();
 }

@@ -315,15 +315,18 @@ TEST(Dialogue, BaseNameIsTheFirstFieldWithItsTrailingSpace) {
 
 TEST(Dialogue, ReceivedFilesStayWhenTheyCouldNotBeCopied) {
     Received fixture;
-    // A file in the way: "md TEST" fails and the set cannot be copied into it.
+    // A file in the way: "md TEST" fails, and B names no directory, so none
+    // of the three copies runs (they would land on the file).
     write_file(fixture.start() / "TEST", "in the way\n");
     ToolRun run(fixture.command());
-    // Both programs would be copied onto it: the interpreter asks, twice.
-    run.decode_answering("1", "TEST", "TEST overschrijven (Ja/Nee/Alles)?", 2);
+    run.decode_answering("1", "TEST", "", 0);
     ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
     const auto log = fixture.command_log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.starts_with("/C copy"); }),
+              0);
     EXPECT_EQ(read_file(fixture.start() / "TEST.P01"), "part one\n");
     EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
     EXPECT_EQ(read_file(fixture.start() / "TEST"), "in the way\n");
@@ -495,24 +498,30 @@ TEST(Dialogue, TheCursorIsHiddenFromTheAnswerToTheNextQuestion) {
 // command asks its own question.
 TEST(BreakKeys, CtrlCEndsTheInterpretersOwnCommand) {
     Received fixture;
-    write_file(fixture.start() / "TEST", "in the way\n");
+    // B holds programs of its own, so that the copies of the two ask.
+    fs::create_directory(fixture.start() / "TEST");
+    write_file(fixture.start() / "TEST/7plus.exe", "B's own decoder\n");
+    write_file(fixture.start() / "TEST/auto7.exe", "B's own auto decoder\n");
     ToolRun run(fixture.command());
     run.to_extension_question();
     auto& s = run.session;
     ASSERT_TRUE(answer_prompt(s, 24, 1, kExtensionPrompt, "1"));
     ASSERT_TRUE(answer_prompt(s, 23, 11, kBasePrompt, "TEST"));
-    constexpr std::string_view kQuestion = "TEST overschrijven (Ja/Nee/Alles)?";
     // "copy 7plus.exe TEST" asks; Ctrl-C instead of an answer.
-    ASSERT_TRUE(wait_for_prompt(s, 24, 1, kQuestion)) << s.dump();
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, "TEST\\7plus.exe overschrijven (Ja/Nee/Alles)?"))
+        << s.dump();
     s.send("\x03");
     // Only an ended copy lets "copy auto7.exe TEST" ask in its turn.
-    ASSERT_TRUE(wait_for_prompt(s, 24, 1, kQuestion)) << "the copy went on\n" << s.dump();
+    ASSERT_TRUE(wait_for_prompt(s, 24, 1, "TEST\\auto7.exe overschrijven (Ja/Nee/Alles)?"))
+        << "the copy went on\n"
+        << s.dump();
     answer(s, "n");
     ASSERT_TRUE(answer_prompt(s, 24, 11, kUnpackPrompt, "n")) << s.dump();
     EXPECT_TRUE(run.finish().exited_with(0));
-    EXPECT_EQ(read_file(fixture.start() / "TEST"), "in the way\n");
-    EXPECT_EQ(read_file(fixture.start() / "TEST.P01"), "part one\n");
-    EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST/7plus.exe"), "B's own decoder\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST/auto7.exe"), "B's own auto decoder\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST/TEST.P01"), "part one\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST/TEST.P02"), "part two\n");
 }
 
 }  // namespace

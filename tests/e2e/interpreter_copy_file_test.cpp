@@ -2,9 +2,14 @@
 // until it is whole, so that a signal of any kind, SIGKILL included, leaves
 // no part of it; and the source's permission bits without the set-ID and
 // sticky bits, under the umask.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,6 +139,97 @@ class Umask {
   private:
     mode_t old_;
 };
+
+#if defined(__x86_64__)
+// Whether a system call changes which file a name holds.
+bool changes_names(unsigned long long call) {
+    switch (call) {
+        case SYS_link:
+        case SYS_linkat:
+        case SYS_unlink:
+        case SYS_unlinkat:
+        case SYS_rename:
+        case SYS_renameat:
+        case SYS_renameat2:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Runs `/C line` in directory, killed with SIGKILL as it enters its
+// `nth` call that changes a name (from 1); true when it got that far, false
+// when it ended first.
+bool killed_at_name_change(const fs::path& directory, const std::string& line, int nth) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        if (null < 0 || chdir(directory.c_str()) != 0) _exit(126);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        setsid();
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(124);
+        const std::string tail = "/C " + line;
+        char* argv[] = {const_cast<char*>(kInterpreter.c_str()), const_cast<char*>(tail.c_str()),
+                        nullptr};
+        char* env[] = {nullptr};
+        execve(argv[0], argv, env);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);  // at its exec
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD));
+    ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    bool entering = true;
+    int seen = 0;
+    bool killed = false;
+    while (waitpid(pid, &status, 0) == pid && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+        long pass_on = 0;
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            user_regs_struct regs{};
+            ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+            if (entering && changes_names(regs.orig_rax) && ++seen == nth) {
+                // Stopped on entry, the call not yet made: as a power cut there.
+                kill(pid, SIGKILL);
+                killed = true;
+            }
+            entering = !entering;
+        } else {
+            pass_on = WSTOPSIG(status);
+        }
+        ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(pass_on));
+    }
+    return killed;
+}
+
+// A copy that replaces a file, killed before each step that changes a name
+// in turn: the target's name always holds the old file or the whole new one,
+// and whatever else is left is a whole copy.
+TEST(CopyReplace, TheTargetIsNeverWithoutAFile) {
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE("killed at name change " + std::to_string(nth));
+        TemporaryDirectory directory;
+        write_file(directory.path() / "new.txt", "the new file\n");
+        write_file(directory.path() / "b.txt", "the old file\n");
+        const bool killed = killed_at_name_change(directory.path(), "copy new.txt b.txt /y", nth);
+        const fs::path target = directory.path() / "b.txt";
+        ASSERT_TRUE(fs::exists(target)) << "b.txt is gone";
+        const std::string now = read_file(target);
+        EXPECT_TRUE(now == "the old file\n" || now == "the new file\n") << now;
+        for (const std::string& name : names_in(directory.path())) {
+            if (name == "new.txt" || name == "b.txt") continue;
+            EXPECT_EQ(read_file(directory.path() / name), "the new file\n") << name;
+        }
+        if (!killed) {
+            EXPECT_EQ(now, "the new file\n");
+            EXPECT_EQ(names_in(directory.path()), (std::vector<std::string>{"b.txt", "new.txt"}));
+            EXPECT_GT(nth, 1) << "no step changed a name";
+            break;
+        }
+    }
+}
+#endif
 
 TEST(CopyModes, SourceBitsWithoutSetIdOrStickyUnderTheUmask) {
     struct Case {

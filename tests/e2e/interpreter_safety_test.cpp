@@ -28,7 +28,8 @@ using testing_support::write_file;
 const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
 
 // A tree as a map from relative path to what is there: "dir", "link:TARGET",
-// "fifo", "socket", or "file:CONTENT".
+// "fifo", "socket", "file:CONTENT", or "ro:CONTENT" for a file without its
+// owner's write bit (DOS's read-only).
 using Tree = std::map<std::string, std::string>;
 
 void make_socket(const fs::path& path) {
@@ -54,6 +55,10 @@ void lay_out(const fs::path& root, const Tree& tree) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         } else if (what == "socket") {
             make_socket(path);
+        } else if (what.starts_with("ro:")) {
+            write_file(path, what.substr(3));
+            fs::permissions(path,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         } else {
             ASSERT_TRUE(what.starts_with("file:")) << what;
             write_file(path, what.substr(5));
@@ -75,6 +80,8 @@ Tree snapshot(const fs::path& root) {
             tree[relative] = "fifo";
         } else if (fs::is_socket(status)) {
             tree[relative] = "socket";
+        } else if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+            tree[relative] = "ro:" + read_file(it->path());
         } else {
             tree[relative] = "file:" + read_file(it->path());
         }
@@ -170,6 +177,65 @@ const Case kCases[] = {
      false,
      {},
      {"Niet overschreven - data"}},
+    // A "/" inside a typed name is the name's, never a switch, and no DOS
+    // name holds one: refused before anything is done.
+    {"a switch glued inside the target's name",
+     received({{"notes.txt", "file:my notes"}}),
+     "copy 7plus.exe notes.txt/y",
+     false,
+     {},
+     {"Ongeldige naam - notes.txt/y"}},
+    {"a Linux path as the target",
+     received({{"a", "dir"}}),
+     "copy 7plus.exe a/b",
+     false,
+     {},
+     {"Ongeldige naam - a/b"}},
+    {"md of a Linux path", received({{"a", "dir"}}), "md a/b", false, {}, {"Ongeldige naam - a/b"}},
+    {"del with a slash inside the name",
+     received(),
+     "del data.p01/y",
+     false,
+     {},
+     {"Ongeldige naam - data.p01/y"}},
+    {"a switch glued to the command word is a switch",
+     received(),
+     "copy/y 7plus.exe data.p01",
+     true,
+     {{"data.p01", "file:decoder"}},
+     {"1 bestand(en) gekopieerd"}},
+    // A read-only file is neither deleted nor replaced, as in DOS; it can be
+    // renamed.
+    {"del of a read-only file",
+     received({{"notes.txt", "ro:my notes"}}),
+     "del notes.txt",
+     false,
+     {},
+     {"Toegang geweigerd - notes.txt"}},
+    {"del of parts, one of them read-only",
+     received({{"data.p03", "ro:part three"}}),
+     "del data.p*",
+     false,
+     {{"data.p01", ""}, {"data.p02", ""}},
+     {"Toegang geweigerd - data.p03"}},
+    {"copy onto a read-only file with /y",
+     received({{"notes.txt", "ro:my notes"}}),
+     "copy 7plus.exe notes.txt /y",
+     false,
+     {},
+     {"Toegang geweigerd - 7plus.exe", "0 bestand(en) gekopieerd"}},
+    {"copy into a directory onto a read-only file with /y",
+     received({{"B", "dir"}, {"B/7plus.exe", "ro:B's own"}}),
+     "copy 7plus.exe B /y",
+     false,
+     {},
+     {"Toegang geweigerd - 7plus.exe"}},
+    {"ren of a read-only file",
+     received({{"notes.txt", "ro:my notes"}}),
+     "ren notes.txt kept.txt",
+     true,
+     {{"notes.txt", ""}, {"kept.txt", "ro:my notes"}},
+     {}},
     // Names with wildcards are never made.
     {"md of a star", received(), "md *", false, {}, {"Ongeldige naam - *"}},
     {"md of a question mark", received(), "md a?", false, {}, {"Ongeldige naam - a?"}},

@@ -71,6 +71,23 @@ void receive_set(const fs::path& dir, const std::string& name, const std::string
     }
 }
 
+void write_read_only(const fs::path& path, std::string_view content) {
+    write_file(path, content);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Notes of the operator's in the start and in its parent.
+void own_notes(const OperatorTree& where) {
+    write_file(where.start() / "notes.txt", "the operator's notes\n");
+    write_file(where.parent() / "notes.txt", "the parent's notes\n");
+}
+
+// 125 characters: "copy NAME.7pl NAME" is then 260.
+const std::string kLongName =
+    "LongNameOfAReceivedSetThatKeepsOnGoingAndGoingPastWhatAnyoneWouldTypeAtThePrompt"
+    "ButAnOperatorPastedItWholeFromTheMailboxAgain";
+const std::string kLongSet = kLongName + ".7PL";
+
 // Lines enough for a set of parts, each line its own.
 std::string numbered_lines(std::string_view what, int count) {
     std::string text;
@@ -468,6 +485,85 @@ INSTANTIATE_TEST_SUITE_P(
              .base = "data",
              .prepare = nothing,
              .at_pause = [](const OperatorTree& where) { fs::remove_all(where.start() / "data"); }},
+        // A switch in the typed name: "copy 7plus.exe notes.txt /y" would
+        // replace the operator's notes.txt with no question, here and in the
+        // parent; "data/y" and "readme.txt/v" hold their switch inside.
+        Slip{.name = "SwitchAfterTheName",
+             .received = {},
+             .extension = "1",
+             .base = "notes.txt /y",
+             .prepare = own_notes},
+        Slip{.name = "SwitchAfterTheNameInTheParent",
+             .received = {},
+             .extension = "1",
+             .base = "..\\notes.txt /y",
+             .prepare = own_notes},
+        Slip{.name = "SwitchInsideTheName",
+             .received = {},
+             .extension = "1",
+             .base = "data/y",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "data", "the operator's data\n");
+                     write_file(where.start() / "data.p01", "the operator's own part\n");
+                 }},
+        Slip{.name = "SwitchInsideAnotherName",
+             .received = {},
+             .extension = "2",
+             .base = "readme.txt/v",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_file(where.start() / "readme.txt", "the operator's readme\n");
+                 }},
+        // A Linux path typed as the name: it made a file "a" holding a copy
+        // of 7plus.exe.
+        Slip{.name = "LinuxPathAsTheName",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "a/b",
+             .prepare = nothing,
+             .expect = [](const OperatorTree& where) -> std::string {
+                 if (fs::exists(fs::symlink_status(where.start() / "a"))) {
+                     return "a file or directory \"a\" was made";
+                 }
+                 return {};
+             }},
+        // A name so long that "copy B.7pl B" is cut at 255 characters: the
+        // set went onto a new file named after B's first 120 characters.
+        Slip{.name = "NameLongEnoughToBeCut",
+             .received = {{"hello/hello.7pl", kLongSet.c_str()}},
+             .extension = "2",
+             .base = kLongName.c_str(),
+             .prepare = nothing,
+             .expect = [](const OperatorTree& where) -> std::string {
+                 const std::string cut = kLongName.substr(0, 120);
+                 if (fs::exists(fs::symlink_status(where.start() / cut))) {
+                     return "the set was copied onto a file named after the cut name";
+                 }
+                 return {};
+             }},
+        // Read-only files of the operator's, and "A" at every question: DOS
+        // neither replaces nor deletes them.
+        Slip{.name = "ReadOnlyFileNamedLikeB",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "notes",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     write_read_only(where.start() / "notes", "the operator's notes\n");
+                 },
+             .overwrite_answer = "A"},
+        Slip{.name = "ReadOnlyProgramsInB",
+             .received = kDataParts,
+             .extension = "1",
+             .base = "data",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     fs::create_directory(where.start() / "data");
+                     write_read_only(where.start() / "data/7plus.exe", "MZ B's own, read-only\n");
+                     write_read_only(where.start() / "data/auto7.exe", "MZ B's own too\n");
+                 },
+             .overwrite_answer = "A"},
         Slip{.name = "OpenFileLimitOfSeven",
              .received = kDataParts,
              .extension = "1",

@@ -34,6 +34,8 @@ struct FailedCdCase {
     std::string base;
     // The names that copies find taken and ask about, in turn; answered "n".
     std::vector<std::string> taken;
+    // Whether B names one directory after "md B", so that the copies run.
+    bool into_b;
 };
 
 // Shown since the last keys at row, column with the cursor right after it.
@@ -78,7 +80,8 @@ TEST_P(FailedCd, DeletesAreSkippedAndEveryFileStays) {
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;
 
-    EXPECT_EQ(fixture.command_log(), handed_over(decoding_commands(c.base, ".p* ", true, false)));
+    EXPECT_EQ(fixture.command_log(),
+              handed_over(decoding_commands(c.base, ".p* ", true, false, true, true, c.into_b)));
     const auto after = snapshot(fixture.root());
     for (const auto& [path, content] : before) {
         SCOPED_TRACE(path.string());
@@ -90,11 +93,39 @@ TEST_P(FailedCd, DeletesAreSkippedAndEveryFileStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bases, FailedCd,
-    testing::Values(FailedCdCase{"Empty", "", {}}, FailedCdCase{"Dot", ".", {}},
-                    FailedCdCase{"DotDot", "..", {"..\\7plus.exe", "..\\auto7.exe"}},
-                    FailedCdCase{"AFile", "NOTES", {"NOTES", "NOTES"}},
-                    FailedCdCase{"Missing", "NOWHERE/X", {}}),
+    testing::Values(FailedCdCase{"Empty", "", {}, false}, FailedCdCase{"Dot", ".", {}, true},
+                    FailedCdCase{"DotDot", "..", {"..\\7plus.exe", "..\\auto7.exe"}, true},
+                    // A file of that name gets no copies at all.
+                    FailedCdCase{"AFile", "NOTES", {}, false},
+                    FailedCdCase{"Missing", "NOWHERE/X", {}, false}),
     [](const testing::TestParamInfo<FailedCdCase>& param) { return param.param.name; });
+
+// B removed by another window while auto7 runs: "cd.." cannot lead back to
+// the start by way of B, and the delete of the set, which belongs in the
+// start, runs nowhere else.
+TEST(VanishedB, TheSetIsNotDeletedWhereTheWayBackLed) {
+    ToolFixture fixture;
+    write_file(fixture.start() / "TEST.P01", "part one\n");
+    write_file(fixture.start() / "TEST.P02", "part two\n");
+    write_file(fixture.start() / "7plus.exe", "operator's own decoder\n");
+    write_file(fixture.start() / "auto7.exe", "operator's own auto decoder\n");
+    write_script(fixture.bin() / "auto7", "rm -rf \"$PWD\"\n");
+
+    PtySession session(25, 80);
+    session.start(fixture.command());
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+
+    const auto log = fixture.command_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0) << session.dump();
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P01"), "part one\n");
+    EXPECT_EQ(read_file(fixture.start() / "TEST.P02"), "part two\n");
+}
 
 }  // namespace
 }  // namespace karvelon::pty

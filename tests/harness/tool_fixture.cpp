@@ -67,15 +67,15 @@ Command tool_in_terminal() {
 
 std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
                                            bool copied, bool entered, bool decoder_copied,
-                                           bool auto_decoder_copied) {
-    std::vector<std::string> texts = {"dir/w",
-                                      "dir/w",
-                                      "md " + base,
-                                      "copy " + base + pattern + base,
-                                      "copy 7plus.exe " + base,
-                                      "copy auto7.exe " + base,
-                                      "cd " + base,
-                                      "auto7"};
+                                           bool auto_decoder_copied, bool into_b) {
+    std::vector<std::string> texts = {"dir/w", "dir/w", "md " + base};
+    if (into_b) {
+        texts.push_back("copy " + base + pattern + base);
+        texts.push_back("copy 7plus.exe " + base);
+        texts.push_back("copy auto7.exe " + base);
+    }
+    texts.push_back("cd " + base);
+    texts.push_back("auto7");
     if (entered) {
         if (decoder_copied) texts.push_back("del 7plus.exe");
         if (auto_decoder_copied) texts.push_back("del auto7.exe");
@@ -95,7 +95,10 @@ std::string as_handed_over(std::string_view text) {
 std::vector<std::string> handed_over(const std::vector<std::string>& texts) {
     std::vector<std::string> lines;
     lines.reserve(texts.size());
-    for (const std::string& text : texts) lines.push_back(as_handed_over(text));
+    for (const std::string& text : texts) {
+        if (text.size() > 255 && text.find_first_not_of(" \t", 255) != std::string::npos) continue;
+        lines.push_back(as_handed_over(text));
+    }
     return lines;
 }
 

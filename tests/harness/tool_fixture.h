@@ -64,18 +64,21 @@ inline constexpr std::string_view kUnpackPrompt = "Bestand uitpakken: j/n? ";
 inline constexpr std::string_view kPartsNumberPrompt = "Nummer: ? ";
 inline constexpr std::string_view kSingleNumberPrompt = "Nummer:? ";
 
-// The decoding stage's command texts for base name `base`; the received set
+// The decoding stage's command texts for base name `base`; the three copies
+// run only when B names one directory after `md` (`into_b`), the received set
 // is deleted only when its copy succeeded, the copies of the two programs
 // only when they were made, and the deletes and the way back run only when
 // `cd` entered a directory directly below the start.
 std::vector<std::string> decoding_commands(const std::string& base, const std::string& pattern,
                                            bool copied = true, bool entered = true,
                                            bool decoder_copied = true,
-                                           bool auto_decoder_copied = true);
+                                           bool auto_decoder_copied = true, bool into_b = true);
 
 // A command text as the interpreter receives it and the wrapper logs it:
 // "/C " and the first 255 bytes, or "(none)" for an empty text.
 std::string as_handed_over(std::string_view text);
+// The texts as handed over; a text whose cut to 255 bytes would drop more
+// than blanks at its end is not run at all, so it is not among them.
 std::vector<std::string> handed_over(const std::vector<std::string>& texts);
 
 // Types a line and Enter, whatever the screen shows; answer_prompt is the

@@ -77,6 +77,30 @@ TEST(DeviceFailureError, EveryKindAndTheRest) {
     }
 }
 
+// A command cut to 255 bytes still names what it named only when the cut
+// takes blanks alone.
+TEST(CommandCut, KeepsTheNamesOnlyWhenNothingButBlanksGo) {
+    const std::string n200(200, 'N');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"short", "copy a b", true},
+        {"exactly 255", "md " + std::string(252, 'x'), true},
+        {"blanks after 255", "md " + n200 + std::string(60, ' '), true},
+        {"a tab after 255", "md " + n200 + std::string(52, ' ') + "\t", true},
+        {"a name shortened", "copy " + n200 + ".7pl " + n200, false},
+        {"a word dropped", "del " + n200 + std::string(51, ' ') + "x", false},
+        {"a switch dropped", "copy a " + n200 + std::string(48, ' ') + "/y", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cut_keeps_names(c.text), c.keeps);
+    }
+}
+
 // Inherited entries of the runner's own variables are replaced, never doubled.
 TEST(CommandEnvironment, OneEntryOfTheNameInThePlaceOfTheFirst) {
     using Environment = std::vector<std::string>;
