@@ -35,7 +35,9 @@ faults=(
     'lone-esc-wait-1ms|console/key_decoder.cpp|s/kLinkDelayMs = \d+;/kLinkDelayMs = 1;/'
     'comspec-searched-on-path|os/spawn.cpp|s/::posix_spawn\(&pid/::posix_spawnp(&pid/'
     'hand-over-keeps-colours|console/console.cpp|s/s\.renderer\.set_colours\(here\.attribute\);/(void)here;/'
-    'take-back-shows-cursor|console/renderer.cpp|s/\\x1b\[\?1049;6;25l/\\x1b[?1049;6l/'
+    # Leaving the alternate screen restores a hidden cursor in libvterm, so
+    # the fault shows the cursor outright rather than only not hiding it.
+    'take-back-shows-cursor|console/renderer.cpp|s/\\x1b\[\?1049;6;25l/\\x1b[?1049;6l\\x1b[?25h/'
     'cursor-shown-after-answer|console/console.cpp|s/if \(was_hidden\) s\.renderer\.hide_cursor\(\);\n(\s*editor\.finish)/$1/'
     'dots-listed-at-root|interpreter/builtin_dir.cpp|s/pattern\.empty\(\) && shown != "\/" && /pattern.empty() && /'
     # Data and results: auto7 and the sending side.
