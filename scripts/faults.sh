@@ -148,7 +148,7 @@ for entry in "${selected[@]}"; do
         printf '%-36s %s\n' "$name" "DOES NOT BUILD (see the pattern)"
         missed=1
     else
-        ctest --test-dir "$build" -j"$jobs" --timeout 120 >"$scratch/$name.log" 2>&1 || true
+        ctest --test-dir "$build" -j"$jobs" --timeout 120 --output-on-failure >"$scratch/$name.log" 2>&1 || true
         caught=$(failed_tests "$scratch/$name.log")
         if [ -z "$caught" ]; then
             printf '%-36s %s\n' "$name" "NOT CAUGHT"
