@@ -1,6 +1,7 @@
 #include "console/answer_fields.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,9 +13,11 @@ namespace karvelon::console {
 namespace {
 
 // The digits of a number must be exact as one integer, and so must powers of ten up to the
-// 18th; that takes a significand of 64 bits, the x87 extended format on x86-64.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "number answers need a 64-bit significand");
+// 18th; that takes a significand of 64 bits: the x87 extended format on x86-64, the
+// quadruple format on AArch64. 32-bit ARM's long double is a double, of 53 bits: there
+// keep_side_of_half below mends what its digits lose.
+static_assert(std::numeric_limits<long double>::digits >= 64 || LDBL_MANT_DIG == 53,
+              "number answers need a 64-bit significand, or the mending for a double");
 
 constexpr int most_digits = 18;
 constexpr int largest_power = 306;
@@ -31,6 +34,26 @@ long double power_of_ten(int exponent) {
     for (int i = 0; i < exponent; ++i) power *= 10.0L;
     return power;
 }
+
+#if LDBL_MANT_DIG < 64
+// Where long double is a double, a value within a hair of a half can round onto the half
+// or past it. The digits, exact as an integer, say on which side of the half the typed
+// number lies; the value goes back to that side by the least step, so that it gives the
+// choice that the digits mean.
+long double keep_side_of_half(long double value, std::uint64_t digits, int fraction_power) {
+    if (fraction_power > most_digits) return value;  // below 0.1: far from any half
+    std::uint64_t scale = 1;
+    for (int i = 0; i < fraction_power; ++i) scale *= 10;
+    const std::uint64_t whole = digits / scale;
+    const std::uint64_t rest = digits % scale;
+    if (whole >= (std::uint64_t{1} << (LDBL_MANT_DIG - 2))) return value;
+    const long double half = static_cast<long double>(whole) + 0.5L;
+    if (2 * rest == scale) return half;
+    if (2 * rest < scale && value >= half) return std::nextafter(half, 0.0L);
+    if (2 * rest > scale && value <= half) return std::nextafter(half, 2 * half);
+    return value;
+}
+#endif
 
 }  // namespace
 
@@ -130,8 +153,11 @@ long double AnswerLine::read_decimal() {
     // The integer is exact and so is every power up to 10^27, so a number of any everyday
     // size is rounded once at most.
     const auto mantissa = static_cast<long double>(digits);
-    const long double magnitude =
+    long double magnitude =
         power >= 0 ? mantissa * power_of_ten(power) : mantissa / power_of_ten(-power);
+#if LDBL_MANT_DIG < 64
+    if (power < 0) magnitude = keep_side_of_half(magnitude, digits, -power);
+#endif
     return negative ? -magnitude : magnitude;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/runtime_error.h"
+#include "charset/glyph_set.h"
 #include "console/answer_fields.h"
 #include "console/cell_model.h"
 #include "console/key_decoder.h"
@@ -26,12 +27,14 @@ constexpr int kFullWidth = 80;
 struct Console::State {
     State(Terminal t, int width, TerminalSize size)
         : terminal(std::move(t)),
+          glyphs(charset::detect_terminal_charset()),
           model(width, &renderer),
-          renderer(model, size.rows, size.columns),
+          renderer(model, size.rows, size.columns, &glyphs),
           signals(terminal.fd(), terminal.modes_at_start(),
                   raw_modes_from(terminal.modes_at_start())) {}
 
     Terminal terminal;
+    charset::GlyphSet glyphs;
     CellModel model;
     Renderer renderer;
     SignalWatch signals;
@@ -99,6 +102,7 @@ std::unique_ptr<Console> Console::open() {
     auto state = std::make_unique<State>(std::move(*terminal), width, size);
     state->keys_to_tool();
     state->renderer.hide_cursor();
+    state->renderer.enable_line_drawing();
     state->renderer.set_scroll_region();
     // One write for the set-up: the question goes first, so that it is
     // answered where the cursor stood before anything moved it.
@@ -288,11 +292,11 @@ void Console::resume_if_continued() {
     s.terminal.write_unprocessed(s.renderer.take_output());
 }
 
-void Console::take_back() {
+void Console::take_back(bool modes_may_have_changed) {
     auto& s = *state_;
     s.handed_over = false;
     s.keys_to_tool();
-    s.renderer.terminal_taken_back();
+    s.renderer.terminal_taken_back(modes_may_have_changed);
     flush();
 }
 

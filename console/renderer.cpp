@@ -13,12 +13,12 @@
 //   CSI ? 6 l   origin mode off: rows count from the top of the screen
 //   CSI ? 7 h   autowrap on           CSI 4 l     insert mode off
 //   ESC ( B, SI  ASCII as the character set in use
+//   the line-drawing set's switches (smacs, rmacs, enacs) as the terminal's
+//   terminfo description gives them, outside UTF-8 only
 // Erased and scrolled-in cells take the background of the current colours;
 // a blank shows its background only, so for a blank only that is set.
 // Not sent: REP and CHA, which VT100-class terminals lack.
 #include "console/renderer.h"
-
-#include "charset/cp437.h"
 
 #include <algorithm>
 
@@ -64,8 +64,19 @@ std::string sgr_for(unsigned char attribute) {
     return s;
 }
 
-Renderer::Renderer(const CellModel& model, int rows, int columns)
-    : model_(model), rows_(rows), columns_(columns), known_(rows, columns) {}
+namespace {
+const charset::GlyphSet& utf8_glyphs() {
+    static const charset::GlyphSet glyphs;
+    return glyphs;
+}
+}  // namespace
+
+Renderer::Renderer(const CellModel& model, int rows, int columns, const charset::GlyphSet* glyphs)
+    : model_(model),
+      glyphs_(glyphs != nullptr ? *glyphs : utf8_glyphs()),
+      rows_(rows),
+      columns_(columns),
+      known_(rows, columns) {}
 
 bool Renderer::visible(int row, int column) const {
     return row <= rows_ && column <= columns_;
@@ -185,6 +196,10 @@ void Renderer::set_colours(unsigned char attribute) {
     use_colours(attribute, false);
 }
 
+void Renderer::enable_line_drawing() {
+    out_ += glyphs_.enable_line_drawing();
+}
+
 void Renderer::reset_colours() {
     open_reset_.reset();
     out_ += "\x1b[m";
@@ -195,14 +210,18 @@ void Renderer::reset_colours() {
 void Renderer::cell_written(int row, int column) {
     if (!visible(row, column)) return;
     const Cell& c = model_.cell(row, column);
-    const std::string_view glyph = charset::cp437_utf8(c.character);
-    const bool blank = glyph == " ";
+    const charset::Glyph& glyph = glyphs_.glyph(c.character);
+    const bool blank = glyph.bytes == " " && !glyph.line_drawing;
     const int background = background_code(c.attribute);
     // The terminal shows this already: nothing to send, the cursor stays.
     if (blank && known_.shown(row, column) == background) return;
     use_colours(c.attribute, blank);
     move_to(row, column);
-    out_ += glyph;
+    if (glyph.line_drawing != line_drawing_on_) {
+        out_ += line_drawing_on_ ? glyphs_.exit_line_drawing() : glyphs_.enter_line_drawing();
+        line_drawing_on_ = glyph.line_drawing;
+    }
+    out_ += glyph.bytes;
     known_.shown(row, column) =
         blank ? static_cast<signed char>(background) : TerminalState::kNotBlank;
     // Terminals wrap late: after the last column the cursor's place is not certain.
@@ -286,6 +305,8 @@ void Renderer::reset_modes() {
     // its origin mode, which the resets after it undo again. The cursor is
     // hidden in the same sequence.
     out_ += "\x1b[?1049;6;25l\x1b[?7h\x1b[4l\x1b(B\x0f";
+    line_drawing_on_ = false;
+    enable_line_drawing();
     known_.cursor_shown = false;
     known_.region = ScrollRegion::unknown;
     reset_scroll_region();
@@ -297,9 +318,16 @@ void Renderer::forget_terminal_state() {
     open_reset_.reset();
 }
 
-void Renderer::terminal_taken_back() {
-    forget_terminal_state();
-    reset_modes();
+void Renderer::terminal_taken_back(bool modes_may_have_changed) {
+    if (modes_may_have_changed) {
+        forget_terminal_state();
+        reset_modes();
+        return;
+    }
+    known_.forget_cells_and_cursor();
+    open_reset_.reset();
+    hide_cursor();
+    region_wanted_ = true;
 }
 
 void Renderer::redraw() {
@@ -322,6 +350,10 @@ void Renderer::redraw() {
 
 std::string Renderer::take_output() {
     open_reset_.reset();
+    // Whoever writes next (a command, the shell, the error report) expects
+    // the terminal's usual characters.
+    if (line_drawing_on_) out_ += glyphs_.exit_line_drawing();
+    line_drawing_on_ = false;
     std::string result;
     result.swap(out_);
     return result;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "charset/glyph_set.h"
 #include "console/cell_model.h"
 #include "console/terminal_state.h"
 
@@ -17,7 +18,9 @@ namespace karvelon::console {
 class Renderer final : public ScreenEvents {
   public:
     // rows and columns: the terminal's size; what lies outside it is not drawn.
-    Renderer(const CellModel& model, int rows, int columns);
+    // glyphs: how the terminal gets each glyph; UTF-8 when not given.
+    Renderer(const CellModel& model, int rows, int columns,
+             const charset::GlyphSet* glyphs = nullptr);
 
     void cell_written(int row, int column) override;
     void window_scrolled() override;
@@ -34,12 +37,15 @@ class Renderer final : public ScreenEvents {
     void reset_scroll_region();
     void set_colours(unsigned char attribute);
     void reset_colours();
+    // The terminal's line-drawing set made ready, where it needs that.
+    void enable_line_drawing();
     // Someone else has had the terminal: nothing of its state is known.
     void forget_terminal_state();
     // After a command: nothing known, and the modes that decide where output
     // lands back as the drawing expects them, whatever the command left set;
-    // the cursor hidden.
-    void terminal_taken_back();
+    // the cursor hidden. A command that wrote plain text only has changed
+    // the cells and the cursor's place, and nothing else needs putting right.
+    void terminal_taken_back(bool modes_may_have_changed = true);
     // After a stop and continue, when the shell has had the terminal: the
     // whole screen drawn again from the model, the cursor where and as it was.
     void redraw();
@@ -57,6 +63,9 @@ class Renderer final : public ScreenEvents {
     int lowest_row_without_scroll() const;
 
     const CellModel& model_;
+    const charset::GlyphSet& glyphs_;
+    // Within one buffer only: the set is left again before it is taken.
+    bool line_drawing_on_ = false;
     int rows_;
     int columns_;
     std::string out_;

@@ -77,6 +77,9 @@ std::string case_variant(std::string_view name, std::size_t index) {
 
 bool variants_cost_less(std::string_view name, std::uint64_t directory_size) {
     std::size_t count = case_variant_count(name);
+    // Too many to count is never cheaper, also where size_t is narrower than a
+    // directory's size (32-bit ARM).
+    if (count == std::numeric_limits<std::size_t>::max()) return false;
     return count <= kAlwaysCheaper || count <= directory_size / kDirectoryBytesPerVariant;
 }
 

@@ -29,7 +29,8 @@ std::vector<std::string_view> batch_lines(std::string_view content) {
     return lines;
 }
 
-std::string expand_parameters(std::string_view line, std::span<const std::string> parameters) {
+std::string expand_parameters(std::string_view line, std::span<const std::string> parameters,
+                              const VariableLookup& lookup) {
     std::string expanded;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] != '%' || i + 1 == line.size()) {
@@ -44,6 +45,11 @@ std::string expand_parameters(std::string_view line, std::span<const std::string
             const auto index = static_cast<std::size_t>(next - '0');
             if (index < parameters.size()) expanded.append(parameters[index]);
             ++i;
+        } else if (const std::size_t close = line.find('%', i + 1);
+                   lookup && close != std::string_view::npos && close > i + 1) {
+            std::optional<std::string> value = lookup(line.substr(i + 1, close - i - 1));
+            if (value) expanded.append(*value);
+            i = close;
         } else {
             expanded.push_back('%');
         }
@@ -71,11 +77,26 @@ BatchControl batch_control(std::string_view command) {
     }
     if (dosname::equals_ignoring_case(word.name, "echo") && !word.tail.empty() &&
         dosname::is_blank(word.tail.front())) {
-        std::string_view argument = trim_blanks(word.tail);
-        if (dosname::equals_ignoring_case(argument, "off")) return BatchControl::echo_off;
-        if (dosname::equals_ignoring_case(argument, "on")) return BatchControl::echo_on;
+        std::optional<bool> on = echo_switch(word.tail);
+        if (on) return *on ? BatchControl::echo_on : BatchControl::echo_off;
     }
     return BatchControl::command;
+}
+
+std::optional<bool> echo_switch(std::string_view argument) {
+    argument = trim_blanks(argument);
+    if (dosname::equals_ignoring_case(argument, "off")) return false;
+    if (dosname::equals_ignoring_case(argument, "on")) return true;
+    return std::nullopt;
+}
+
+std::string_view label_of(std::string_view line) {
+    line = trim_blanks(line);
+    if (!line.starts_with(':')) return {};
+    line.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < line.size() && !dosname::is_blank(line[end])) ++end;
+    return line.substr(0, end);
 }
 
 }  // namespace karvelon::interpreter

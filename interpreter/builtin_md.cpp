@@ -1,7 +1,7 @@
-// md map..., mkdir map...
+// md map, mkdir map
 //
-// Makes each directory, with its name as typed; a name that is there
-// already in any case, or one with a wildcard, is refused.
+// Makes the directory (one: "md A B" is refused, as in DOS), with its name as typed; a name that is
+// there already in any case, or one with a wildcard, is refused.
 
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
@@ -44,7 +44,8 @@ bool make_directory(Session& session, const std::string& name) {
 }  // namespace
 
 int builtin_md(Session& session, std::string_view tail) {
-    return for_each_name(session, tail, make_directory);
+    std::optional<std::string> name = one_name(session, tail);
+    return name && make_directory(session, *name) ? 0 : 1;
 }
 
 }  // namespace karvelon::interpreter

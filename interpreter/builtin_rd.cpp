@@ -1,6 +1,6 @@
-// rd map..., rmdir map...
+// rd map, rmdir map
 //
-// Removes each empty directory; the current directory stays.
+// Removes the empty directory (one: "rd A B" is refused, as in DOS); the current directory stays.
 
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
@@ -39,7 +39,8 @@ bool remove_directory(Session& session, const std::string& name) {
 }  // namespace
 
 int builtin_rd(Session& session, std::string_view tail) {
-    return for_each_name(session, tail, remove_directory);
+    std::optional<std::string> name = one_name(session, tail);
+    return name && remove_directory(session, *name) ? 0 : 1;
 }
 
 }  // namespace karvelon::interpreter

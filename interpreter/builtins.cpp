@@ -12,12 +12,22 @@ namespace karvelon::interpreter {
 namespace {
 
 constexpr std::array kBuiltins = {
-    Builtin{"cd", builtin_cd},     Builtin{"chdir", builtin_cd},   Builtin{"cls", builtin_cls},
-    Builtin{"copy", builtin_copy}, Builtin{"del", builtin_del},    Builtin{"dir", builtin_dir},
-    Builtin{"echo", builtin_echo}, Builtin{"erase", builtin_del},  Builtin{"exit", builtin_exit},
-    Builtin{"md", builtin_md},     Builtin{"mkdir", builtin_md},   Builtin{"rd", builtin_rd},
-    Builtin{"ren", builtin_ren},   Builtin{"rename", builtin_ren}, Builtin{"rmdir", builtin_rd},
-    Builtin{"type", builtin_type},
+    Builtin{"call", builtin_call},     Builtin{"cd", builtin_cd},
+    Builtin{"chdir", builtin_cd},      Builtin{"cls", builtin_cls},
+    Builtin{"copy", builtin_copy},     Builtin{"date", builtin_date},
+    Builtin{"del", builtin_del},       Builtin{"dir", builtin_dir},
+    Builtin{"echo", builtin_echo},     Builtin{"erase", builtin_del},
+    Builtin{"exit", builtin_exit},     Builtin{"for", builtin_for},
+    Builtin{"goto", builtin_goto},     Builtin{"help", builtin_help},
+    Builtin{"if", builtin_if},         Builtin{"md", builtin_md},
+    Builtin{"mkdir", builtin_md},      Builtin{"more", builtin_more},
+    Builtin{"path", builtin_path},     Builtin{"pause", builtin_pause},
+    Builtin{"prompt", builtin_prompt}, Builtin{"rd", builtin_rd},
+    Builtin{"rem", builtin_rem},       Builtin{"ren", builtin_ren},
+    Builtin{"rename", builtin_ren},    Builtin{"rmdir", builtin_rd},
+    Builtin{"set", builtin_set},       Builtin{"shift", builtin_shift},
+    Builtin{"time", builtin_time},     Builtin{"type", builtin_type},
+    Builtin{"ver", builtin_ver},       Builtin{"vol", builtin_vol},
 };
 static_assert(std::ranges::is_sorted(kBuiltins, {}, &Builtin::name), "kept sorted for lookup");
 
@@ -61,6 +71,20 @@ int for_each_name(Session& session, std::string_view tail, NameAction act) {
         if (!act(session, name)) status = 1;
     }
     return status;
+}
+
+std::optional<std::string> one_name(Session& session, std::string_view tail) {
+    dosname::Arguments arguments = dosname::parse_arguments(tail);
+    if (!accept_switches(session, arguments, "")) return std::nullopt;
+    if (arguments.words.empty()) {
+        session.report(messages::kMissingParameter, {});
+        return std::nullopt;
+    }
+    if (arguments.words.size() > 1) {
+        session.report(messages::kTooManyParameters, arguments.words[1]);
+        return std::nullopt;
+    }
+    return std::move(arguments.words[0]);
 }
 
 }  // namespace karvelon::interpreter

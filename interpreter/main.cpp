@@ -10,12 +10,15 @@
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "interpreter/command_line.h"
+#include "interpreter/environment.h"
 #include "interpreter/file_system.h"
 #include "interpreter/line_splitter.h"
 #include "interpreter/messages.h"
 #include "interpreter/output.h"
+#include "interpreter/prompt_text.h"
 #include "interpreter/report_channel.h"
 #include "interpreter/session.h"
+#include "os/report_records.h"
 
 #include <poll.h>
 #include <sys/prctl.h>
@@ -24,9 +27,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <string>
-
-#include "os/report_records.h"
 
 namespace {
 
@@ -46,19 +48,44 @@ void end_with_the_tool() {
     if (fd && ::poll(&channel, 1, 0) == 1 && (channel.revents & POLLERR) != 0) ::raise(SIGHUP);
 }
 
+// Does nothing but cut a wait for the next line short.
+extern "C" void on_interrupt(int /*signal_number*/) {}
+
+std::string prompt(const Session& session) {
+    PromptFacts facts;
+    facts.directory = dosname::safe_name(session.directory());
+    timespec clock{};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    ::localtime_r(&clock.tv_sec, &facts.now);
+    facts.hundredths = static_cast<int>(clock.tv_nsec / 10'000'000);
+    const std::optional<std::string> text = find_variable("PROMPT");
+    return render_prompt(text && !text->empty() ? std::string_view(*text) : kDefaultPrompt, facts);
+}
+
 int interactive(Session& session) {
-    // Ctrl-C at the prompt must not end the session; programs get it back.
-    std::signal(SIGINT, SIG_IGN);
+    // Ctrl-C at the prompt must not end the session: it drops the line
+    // being typed and gives a new prompt. Programs get it back.
+    struct sigaction interrupt {};
+    interrupt.sa_handler = on_interrupt;
+    sigemptyset(&interrupt.sa_mask);
+    ::sigaction(SIGINT, &interrupt, nullptr);
     std::signal(SIGQUIT, SIG_IGN);
+    session.output().line(messages::kWelcome);
     LineSplitter lines;
     char buffer[4096];
     for (;;) {
-        session.output().write(dosname::safe_name(session.directory()) + ">");
+        if (session.echo()) session.output().write(prompt(session));
         session.output().flush();
         std::optional<std::string> line;
         while (!(line = lines.next_line())) {
             ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && errno == EINTR) {
+                lines = LineSplitter();
+                session.output().write("\n");
+                if (session.echo()) session.output().write(prompt(session));
+                session.output().flush();
+                continue;
+            }
             if (got <= 0) {
                 line = lines.rest();
                 if (!line) {
@@ -126,7 +153,7 @@ int main(int argc, char** argv) {
             break;
     }
     output.flush();
-    channel.send(session.directory(), session.faults().last());
+    channel.send(session.directory(), session.faults().last(), output.plain_text_only());
     if (session.terminating_signal() != 0) return 128 + session.terminating_signal();
     return status;
 }

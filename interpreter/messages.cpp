@@ -17,7 +17,7 @@ std::string_view error_message(int error_number) {
         case EACCES:
         case EPERM:
         case EISDIR:
-            return "Toegang geweigerd";
+            return kAccessDenied;
         case EROFS:
             return "Schijf is schrijfbeveiligd";
         case ENOSPC:

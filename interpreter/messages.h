@@ -19,7 +19,7 @@ inline constexpr std::string_view kTooManyParameters = "Te veel parameters";
 inline constexpr std::string_view kCopyOntoItself =
     "Bestand kan niet op zichzelf worden gekopieerd";
 inline constexpr std::string_view kCopyManyOntoOne =
-    "Meerdere bestanden kunnen niet naar een bestand";
+    "Meerdere bestanden kunnen niet naar één bestand worden gekopieerd; voeg ze samen met +";
 inline constexpr std::string_view kCopySameTarget = "Zelfde doelbestand als een eerder bestand";
 inline constexpr std::string_view kNotAFile = "Geen gewoon bestand, overgeslagen";
 inline constexpr std::string_view kNotOverwritten = "Niet overschreven";
@@ -41,6 +41,21 @@ inline constexpr std::string_view kUnpackerMissing =
 inline constexpr std::string_view kBatchTooDeep = "Te veel batchbestanden in elkaar";
 inline constexpr std::string_view kEchoOff = "ECHO staat uit";
 inline constexpr std::string_view kUsage = "Gebruik: karvelon-cmd [/C opdracht]";
+inline constexpr std::string_view kEndBatchQuestion = "Batchtaak beëindigen (J/N)?";
+inline constexpr std::string_view kLabelNotFound = "Label niet gevonden";
+// Redirection, devices, drives and the environment.
+inline constexpr std::string_view kSyntaxError = "Syntaxisfout";
+inline constexpr std::string_view kAccessDenied = "Toegang geweigerd";
+inline constexpr std::string_view kDeviceNotReady = "Apparaat niet gereed";
+inline constexpr std::string_view kInvalidDrive = "Ongeldige stationsaanduiding";
+inline constexpr std::string_view kNoPath = "Geen pad";
+inline constexpr std::string_view kPressAnyKey = "Druk op een toets om door te gaan . . .";
+inline constexpr std::string_view kMore = "-- Meer --";
+inline constexpr std::string_view kNotSetHere = "Datum en tijd worden hier niet ingesteld";
+// The first line at the bare prompt.
+inline constexpr std::string_view kWelcome =
+    "KARVELON-opdrachtinterpreter. Typ EXIT om naar KARVELON terug te keren, HELP voor de "
+    "opdrachten.";
 
 // The message for a failed file operation's Linux error.
 std::string_view error_message(int error_number);

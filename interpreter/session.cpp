@@ -4,7 +4,9 @@
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
+#include "interpreter/drive.h"
 #include "interpreter/messages.h"
+#include "interpreter/pipeline.h"
 #include "interpreter/program_runner.h"
 
 #include <algorithm>
@@ -15,15 +17,17 @@ namespace karvelon::interpreter {
 
 int Session::run_line(std::string_view line) {
     if (std::all_of(line.begin(), line.end(), dosname::is_blank)) return 0;
-    dosname::CommandWord word = dosname::split_command_word(line);
-    int status = 0;
-    if (const Builtin* builtin = find_builtin(word.name)) {
-        status = builtin->run(*this, word.tail);
-    } else {
-        status = run_program(*this, line);
-    }
+    const int status = run_pipeline(*this, line);
     output_.flush();
     return status;
+}
+
+int Session::run_command(std::string_view command) {
+    if (std::all_of(command.begin(), command.end(), dosname::is_blank)) return 0;
+    if (std::optional<int> status = change_drive(*this, command)) return *status;
+    dosname::CommandWord word = dosname::split_command_word(command);
+    if (const Builtin* builtin = find_builtin(word.name)) return builtin->run(*this, word.tail);
+    return run_program(*this, command);
 }
 
 void Session::report(std::string_view message, std::string_view name) {

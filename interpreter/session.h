@@ -9,14 +9,20 @@
 
 namespace karvelon::interpreter {
 
+class BatchRun;
+
 // One run of the interpreter: where commands write, the device failures
 // they met, and whether the session is to end.
 class Session {
   public:
     explicit Session(Output& output) : output_(output) {}
 
-    // Runs one command line; returns its exit status (0 on success).
+    // Runs one command line, its redirections and pipes included; returns
+    // its exit status (0 on success).
     int run_line(std::string_view line);
+    // Runs one command without redirections: a drive, an internal command
+    // or a program.
+    int run_command(std::string_view command);
 
     Output& output() { return output_; }
     // The logical current directory (see logical_path.h), which is reported
@@ -47,6 +53,40 @@ class Session {
         Session& session_;
     };
 
+    // The exit status of the last program run, which "if errorlevel"
+    // tests; as in DOS, the internal commands leave it as it is.
+    int errorlevel() const { return errorlevel_; }
+    void set_errorlevel(int status) { errorlevel_ = status; }
+
+    // Whether lines are shown before they run in a batch file, and the
+    // prompt at the terminal; "echo off" and "echo on" switch it.
+    bool echo() const { return echo_; }
+    void set_echo(bool on) { echo_ = on; }
+
+    // The batch file running now, for goto and shift; nullptr at the prompt.
+    BatchRun* batch() const { return batch_; }
+    // A batch file's run for as long as this lives; the one it interrupted
+    // is current again afterwards.
+    class CurrentBatch {
+      public:
+        CurrentBatch(Session& session, BatchRun& run)
+            : session_(session), previous_(session.batch_) {
+            session_.batch_ = &run;
+        }
+        CurrentBatch(const CurrentBatch&) = delete;
+        CurrentBatch& operator=(const CurrentBatch&) = delete;
+        ~CurrentBatch() { session_.batch_ = previous_; }
+
+      private:
+        Session& session_;
+        BatchRun* previous_;
+    };
+
+    // Set when the operator has said that the running batch files end
+    // (Ctrl-C, then "J"): every level stops at its next line.
+    bool batch_cancelled() const { return batch_cancelled_; }
+    void cancel_batch(bool cancelled) { batch_cancelled_ = cancelled; }
+
     // "Message - name", the way a command reports a failure on one file.
     void report(std::string_view message, std::string_view name);
     // Whether a failure was reported that the operator must read: any but
@@ -62,6 +102,10 @@ class Session {
     int terminating_signal_ = 0;
     int batch_depth_ = 0;
     bool failure_to_read_ = false;
+    int errorlevel_ = 0;
+    bool echo_ = true;
+    bool batch_cancelled_ = false;
+    BatchRun* batch_ = nullptr;
 };
 
 }  // namespace karvelon::interpreter

@@ -5,31 +5,80 @@
 # command: it builds the tree once and then once more per fault.
 #
 #   bash scripts/faults.sh [-j N] [NAME...]   (default: every fault below)
-# Exit status 1 when a fault is not caught or its pattern no longer applies.
+#   bash scripts/faults.sh --check            only that every fault still applies
+#
+# A fault whose change no longer applies to the code (the line it was written
+# for has moved or changed) would be counted as caught while nothing was
+# changed: it is refused, by name, before anything is built. --check does
+# that alone, in well under a second; the test command runs it.
+# Exit status 1 when a fault is not caught, does not build or no longer applies.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=4
+check_only=0
 case "${1:-}" in
+    --check) check_only=1; shift ;;
     -j) jobs=$2; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;
 esac
 
-# name | file | perl substitution (applied with -0pe, so it may span lines)
+# name | file | perl substitution (applied with -0pe, so it may span lines).
+# Each must change its file in exactly one place; --check sees that it does.
 faults=(
     'stop-handler-emptied|console/signals.cpp|s/(void on_stop\(int \/\*signal\*\/\) \{)/$1\n    return;/'
     'no-bell-byte|console/renderer.cpp|s/out_ \+= \x27\\a\x27;/(void)0;/'
     'memory-threshold-x100|support/startup_checks.h|s/kMemoryNeeded = 38000;/kMemoryNeeded = 3800000;/'
     'no-foreground-recovery|command/command_runner.cpp|s/\n(\s*)take_back_foreground\(console_\.tty_fd\(\)\);/\n$1(void)\&take_back_foreground;/'
     'killed-interpreter-succeeds|command/command_runner.cpp|s/WEXITSTATUS\(status\) : -1/WEXITSTATUS(status) : 0/'
-    'scroll-region-kept-at-end|console/console.cpp|s/(s\.ended = true;)\n\s*s\.renderer\.reset_scroll_region\(\);/$1/'
-    'sigint-ignored-in-command|command/command_runner.cpp|s/for \(int s : \{SIGINT, SIGQUIT/for (int s : {SIGQUIT/'
-    'lone-esc-wait-1ms|console/console.cpp|s/kEscapeWaitMs = \d+;/kEscapeWaitMs = 1;/'
-    'comspec-searched-on-path|command/command_runner.cpp|s/posix_spawn\(&child/posix_spawnp(&child/'
+    'scroll-region-kept-at-end|console/console.cpp|s/(s\.take_late_cursor_report\(\);)\n\s*s\.renderer\.reset_scroll_region\(\);/$1/'
+    'sigint-ignored-in-command|command/interpreter_start.cpp|s/\{SIGINT, SIGQUIT, SIGTERM/{SIGQUIT, SIGTERM/'
+    'lone-esc-wait-1ms|console/key_decoder.cpp|s/kLinkDelayMs = \d+;/kLinkDelayMs = 1;/'
+    'comspec-searched-on-path|os/spawn.cpp|s/::posix_spawn\(&pid/::posix_spawnp(&pid/'
     'hand-over-keeps-colours|console/console.cpp|s/s\.renderer\.set_colours\(here\.attribute\);/(void)here;/'
-    'take-back-shows-cursor|console/console.cpp|s/(s\.renderer\.reset_modes\(\);)\n\s*s\.renderer\.hide_cursor\(\);/$1/'
+    'take-back-shows-cursor|console/renderer.cpp|s/\\x1b\[\?1049;6;25l/\\x1b[?1049;6l/'
     'cursor-shown-after-answer|console/console.cpp|s/if \(was_hidden\) s\.renderer\.hide_cursor\(\);\n(\s*editor\.finish)/$1/'
-    'dots-listed-at-root|interpreter/builtin_dir.cpp|s/if \(!root\) names\.insert/if (true || !root) names.insert/'
+    'dots-listed-at-root|interpreter/builtin_dir.cpp|s/pattern\.empty\(\) && shown != "\/" && /pattern.empty() && /'
+    # Data and results: auto7 and the sending side.
+    'cor-line-not-missing-fills-gap|companions/auto7/correction_apply.cpp|s/it == index\.missing\.end\(\) \|\| \*it != global/it == index.missing.end()/'
+    'repeated-line-leaves-a-gap|companions/auto7/set_decoder.cpp|s/\n\s*if \(decoded->number < next_\) return;[^\n]*//'
+    'junk-lines-unbounded|companions/auto7/set_decoder.cpp|s/if \(bad_\.size\(\) <= kMaxLinesPerPart\) (bad_\.push_back)/$1/'
+    'summer-time-an-hour-off|companions/auto7/output_file.cpp|s/\n\s*tm\.tm_isdst = -1;//'
+    'ambiguous-part-1-said-missing|companions/auto7/decode_command.cpp|s/if \(ambiguous\) \{/if (false) {/'
+    'part-of-512-lines-refused|companions/encoder/split_plan.cpp|s/(divide_up\(lines, request\.count\)) > kMaxLinesPerPart/$1 >= kMaxLinesPerPart/'
+    'part-mark-before-every-line|companions/encoder/correction_writer.cpp|s/if \(missing\.part != current_part\) \{/if (true) {/'
+    'later-copy-without-footer-wins|companions/encoder/capture_splitter.cpp|s/candidate\.has_footer && !kept\.has_footer/!candidate.has_footer/'
+    # The dialogue and the interpreter.
+    'capital-j-means-no|dialogue/dialogue.cpp|s/return answer == "j" \|\| answer == "J";/return answer == "j";/'
+    'failed-unlink-succeeds|interpreter/builtin_del.cpp|s/(session\.report\(messages::error_message\(errno\), match\.shown\);)\n\s*ok = false;/$1/'
+    'ren-moves-into-a-directory|interpreter/builtin_ren.cpp|s/if \(new_name\.find\(\x27\\\\\x27\) != std::string::npos\)/if (false)/'
+    'questions-read-a-pipe|companions/common/line_question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
+    'interpreter-stderr-not-the-terminal|command/interpreter_start.cpp|s/target <= 2;/target < 2;/'
+    # The terminal, processes and descriptors.
+    'autowrap-left-off|console/renderer.cpp|s/\\x1b\[\?7h//'
+    'terminal-fd-inherited|console/terminal.cpp|s/O_RDWR \| O_NOCTTY \| O_CLOEXEC/O_RDWR | O_NOCTTY/'
+    'wake-pipe-inherited|console/signals.cpp|s/pipe2\(g_pipe, O_CLOEXEC \| O_NONBLOCK\)/pipe2(g_pipe, O_NONBLOCK)/'
+    'report-read-end-inherited|command/report_pipe.cpp|s/pipe2\(fds, O_CLOEXEC\)/pipe2(fds, 0)/'
+    'hangup-passed-on-as-term|command/interpreter_wait.cpp|s/\*signal == SIGHUP \? SIGHUP : SIGTERM/SIGTERM/'
+    'cwd-file-not-truncated|support/ending.cpp|s/O_WRONLY \| O_CREAT \| O_TRUNC \| O_CLOEXEC/O_WRONLY | O_CREAT | O_CLOEXEC/'
+    # Only a change between a lookup and the action reaches these.
+    'copy-opens-another-file|interpreter/copy_file.cpp|s/!same_file\(opened, info\)/!same_file(opened, opened)/'
+    'ren-replaces-a-name-taken-meanwhile|interpreter/builtin_ren.cpp|s/same_entry \? 0 : RENAME_NOREPLACE/0/'
 )
+
+# Why the fault's change does not apply to the file as it stands, or nothing.
+# It must change the file, and in one place only: a pattern that also matches
+# elsewhere would put the fault where nobody meant it.
+not_applying() {
+    local file=$1 substitution=$2 once everywhere
+    [ -f "$here/$file" ] || { echo "$file is not there"; return; }
+    once=$(perl -0pe "$substitution" "$here/$file" | cksum) || { echo "perl refuses the pattern"; return; }
+    if [ "$once" = "$(cksum <"$here/$file")" ]; then
+        echo "the pattern changes nothing in $file"
+        return
+    fi
+    everywhere=$(perl -0pe "${substitution}g" "$here/$file" | cksum)
+    [ "$once" = "$everywhere" ] || echo "the pattern matches $file in more than one place"
+}
 
 # The names ctest lists as failed, one a line.
 failed_tests() {
@@ -38,6 +87,36 @@ failed_tests() {
 }
 
 wanted=("$@")
+selected=()
+refused=0
+declare -A known=()
+for entry in "${faults[@]}"; do
+    IFS='|' read -r name file substitution <<<"$entry"
+    if [ -n "${known[$name]:-}" ]; then
+        printf '%-36s %s\n' "$name" "REFUSED: the name is given twice"
+        refused=1
+    fi
+    known[$name]=1
+    if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
+    why=$(not_applying "$file" "$substitution")
+    if [ -n "$why" ]; then
+        printf '%-36s %s\n' "$name" "REFUSED: $why; mend the pattern"
+        refused=1
+    fi
+    selected+=("$entry")
+done
+for name in "${wanted[@]}"; do
+    if [ -z "${known[$name]:-}" ]; then
+        printf '%-36s %s\n' "$name" "REFUSED: no fault of that name"
+        refused=1
+    fi
+done
+if ((refused)); then exit 1; fi
+if ((check_only)); then
+    echo "faults: all ${#selected[@]} still apply, each in one place"
+    exit 0
+fi
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/karvelon-faults.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 tree=$scratch/tree
@@ -57,30 +136,24 @@ if ! ctest --test-dir "$build" -j"$jobs" >"$scratch/clean.log" 2>&1; then
     exit 1
 fi
 
-printf '\n%-30s %s\n' "fault" "caught by"
+printf '\n%-36s %s\n' "fault" "caught by"
 missed=0
-for entry in "${faults[@]}"; do
+for entry in "${selected[@]}"; do
     IFS='|' read -r name file substitution <<<"$entry"
-    if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
     cp "$tree/$file" "$scratch/pristine"
     perl -0pe "$substitution" "$scratch/pristine" >"$tree/$file"
-    if cmp -s "$scratch/pristine" "$tree/$file"; then
-        printf '%-30s %s\n' "$name" "NOT APPLIED (the code has changed; mend the pattern)"
-        missed=1
-        continue
-    fi
     if ! cmake --build "$build" -j"$jobs" >"$scratch/$name.build.log" 2>&1; then
-        printf '%-30s %s\n' "$name" "DOES NOT BUILD (see the pattern)"
+        printf '%-36s %s\n' "$name" "DOES NOT BUILD (see the pattern)"
         missed=1
     else
         ctest --test-dir "$build" -j"$jobs" --timeout 120 >"$scratch/$name.log" 2>&1 || true
         caught=$(failed_tests "$scratch/$name.log")
         if [ -z "$caught" ]; then
-            printf '%-30s %s\n' "$name" "NOT CAUGHT"
+            printf '%-36s %s\n' "$name" "NOT CAUGHT"
             missed=1
         else
             count=$(wc -l <<<"$caught")
-            printf '%-30s %s\n' "$name" "$(head -3 <<<"$caught" | paste -sd' ' -) ($count)"
+            printf '%-36s %s\n' "$name" "$(head -3 <<<"$caught" | paste -sd' ' -) ($count)"
         fi
     fi
     cp "$scratch/pristine" "$tree/$file"

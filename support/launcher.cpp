@@ -40,6 +40,14 @@ long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, lo
 #error "no system call layer for this processor; build without KARVELON_FREESTANDING"
 #endif
 
+// 32-bit ARM has only mmap2, whose offset counts pages; every map here is
+// at offset 0, where the two agree.
+#if defined(__NR_mmap2) && !defined(__NR_mmap)
+constexpr long kMapMemory = __NR_mmap2;
+#else
+constexpr long kMapMemory = __NR_mmap;
+#endif
+
 template <typename T>
 long as_argument(T* pointer) {
     return reinterpret_cast<long>(pointer);
@@ -194,7 +202,7 @@ int launch(char** argv, char** environment) {
         if (old_path == 0 && names(*entry, "PATH")) old_path = length(*entry);
     }
     const std::size_t room = (entries + 3) * sizeof(char*) + old_path + 3 * kPathMax + 256;
-    const long memory = system_call(__NR_mmap, 0, static_cast<long>(room), PROT_READ | PROT_WRITE,
+    const long memory = system_call(kMapMemory, 0, static_cast<long>(room), PROT_READ | PROT_WRITE,
                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory < 0) return fail(libexec, -memory);
     auto** new_environment = reinterpret_cast<char**>(memory);
@@ -262,6 +270,16 @@ __asm__(
     "  call karvelon_launcher_start\n");
 #elif defined(__aarch64__)
 __asm__(".globl _start\n_start:\n  mov x29, #0\n  mov x0, sp\n  bl karvelon_launcher_start\n");
+#elif defined(__arm__)
+// In ARM code whichever the compiler's own is; the stack is 8-byte aligned
+// as the kernel leaves it.
+__asm__(
+    ".text\n.arm\n.globl _start\n.type _start, %function\n_start:\n  mov fp, #0\n  mov lr, #0\n"
+    "  mov r0, sp\n  bl karvelon_launcher_start\n"
+#if defined(__thumb__)
+    ".thumb\n"
+#endif
+);
 #endif
 #else
 int main(int /*argc*/, char** argv) {

@@ -3,7 +3,7 @@
 // at its entry, before the C library has set itself up.
 #pragma once
 
-#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__) || defined(__aarch64__) || defined(__arm__)
 #define KARVELON_HAS_RAW_SYSTEM_CALL 1
 
 namespace karvelon::raw {
@@ -22,7 +22,7 @@ inline long system_call(long number, long a = 0, long b = 0, long c = 0, long d 
                      : "rcx", "r11", "memory");
     return result;
 }
-#else
+#elif defined(__aarch64__)
 inline long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
                         long f = 0) {
     register long x8 __asm__("x8") = number;
@@ -37,6 +37,24 @@ inline long system_call(long number, long a = 0, long b = 0, long c = 0, long d 
                      : "r"(x8), "r"(x1), "r"(x2), "r"(x3), "r"(x4), "r"(x5)
                      : "memory");
     return x0;
+}
+#else
+// 32-bit ARM (EABI): the number in r7, the arguments in r0 to r5. r7 is
+// also Thumb code's frame pointer, which this build omits.
+inline long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
+                        long f = 0) {
+    register long r7 __asm__("r7") = number;
+    register long r0 __asm__("r0") = a;
+    register long r1 __asm__("r1") = b;
+    register long r2 __asm__("r2") = c;
+    register long r3 __asm__("r3") = d;
+    register long r4 __asm__("r4") = e;
+    register long r5 __asm__("r5") = f;
+    __asm__ volatile("svc 0"
+                     : "+r"(r0)
+                     : "r"(r7), "r"(r1), "r"(r2), "r"(r3), "r"(r4), "r"(r5)
+                     : "memory");
+    return r0;
 }
 #endif
 

@@ -24,6 +24,9 @@ struct Context {
     std::ostream& out;
     std::ostream& err;
     std::function<Answer(std::string_view question)> ask;
+    // -f: a correction whose time differs from the one sent is applied
+    // without asking.
+    bool force = false;
 };
 
 // A set's parts in directory dir (the files written go to the current one).

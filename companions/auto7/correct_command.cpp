@@ -39,6 +39,17 @@ std::string with_extension(const std::string& name, std::string_view lower) {
     return name.substr(0, name.size() - 4) + own_extension(lower, dosname::to_lower(ext) != ext);
 }
 
+// The directory that karvelon decoded the set in, named after it, when the
+// decoding kept there is what a correction saved here was meant for.
+std::optional<std::string> kept_in_subdirectory(const std::vector<std::string>& here,
+                                                const std::string& base) {
+    auto dir = find_ignoring_case(here, base);
+    if (!dir) return std::nullopt;
+    auto inside = list_directory(*dir);
+    if (!inside || !find_index(*inside, base)) return std::nullopt;
+    return dir;
+}
+
 }  // namespace
 
 int correct_set(const std::string& dir, const std::string& file, Context& context) {
@@ -84,7 +95,9 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
         index_name = find_index(*here, short_base);
     }
     if (!index_name) {
-        context.err << text::no_kept_state(base + with_extension(*cor, ".7ix").substr(base.size()))
+        const std::string index = base + with_extension(*cor, ".7ix").substr(base.size());
+        context.err << text::no_kept_state(index) << '\n';
+        context.err << text::where_correction_goes(*cor, index, kept_in_subdirectory(*here, base))
                     << '\n';
         return kUnusable;
     }
@@ -106,13 +119,26 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
         case CorrectionMismatch::none:
             break;
         case CorrectionMismatch::time:
-            context.err << text::correction_other_version(*cor) << '\n';
-            return kUnusable;
+            // The sender's copy may only have been touched or copied without
+            // its time; the operator who knows may apply it all the same.
+            context.err << text::correction_other_time(*cor, correction.dos_time, index->dos_time)
+                        << '\n';
+            if (!context.force) {
+                Answer answer = context.ask(text::apply_anyway_question());
+                if (answer != Answer::yes) {
+                    context.err << text::correction_not_applied(*cor, answer == Answer::no_terminal)
+                                << '\n';
+                    return kUnusable;
+                }
+            }
+            break;
         default:
             context.err << text::correction_for_other_file(*cor, index->short_name) << '\n';
             return kUnusable;
     }
 
+    // Every footer was damaged: the file gets the time its sender gives.
+    if (index->dos_time == 0) index->dos_time = correction.dos_time;
     std::string& data = *data_bytes.bytes;
     CorrectionResult applied = apply_correction(*index, data, correction);
     context.out << text::correction_applied(*cor, applied.filled, applied.unusable) << '\n';

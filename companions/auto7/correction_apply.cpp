@@ -14,7 +14,9 @@ CorrectionMismatch match_correction(const KeptIndex& index, const Correction& co
         return CorrectionMismatch::name;
     if (index.size != correction.size) return CorrectionMismatch::size;
     if (index.lines_per_part != correction.lines_per_part) return CorrectionMismatch::split;
-    if (index.dos_time != correction.dos_time) return CorrectionMismatch::time;
+    // A kept time of 0 is none at all: then the correction's is the only one.
+    if (index.dos_time != 0 && index.dos_time != correction.dos_time)
+        return CorrectionMismatch::time;
     return CorrectionMismatch::none;
 }
 

@@ -11,7 +11,8 @@ namespace karvelon::sevenplus {
 enum class CorrectionMismatch { none, name, size, split, time };
 
 // Whether the correction was made for the file the index describes. The time
-// is compared on its low 32 bits, which is all a footer's time means.
+// is compared on its low 32 bits, which is all a footer's time means, and
+// only when the index knows one.
 CorrectionMismatch match_correction(const KeptIndex& index, const Correction& correction);
 
 struct CorrectionResult {

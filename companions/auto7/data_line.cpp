@@ -27,8 +27,10 @@ const std::array<std::array<char, 2>, kPairs>& digit_pairs() {
     return table;
 }
 
-// 128-bit arithmetic, which GCC and clang both have.
+#if defined(__SIZEOF_INT128__)
+// 128-bit arithmetic, which GCC and clang both have on 64-bit processors.
 __extension__ using u128 = unsigned __int128;
+#endif
 
 // place[k][b]: what character b adds to a group of four digits in place k,
 // that is its digit times 216^k; a byte that is no digit adds 2^40, which
@@ -54,11 +56,42 @@ constexpr const GroupPlaces& group_places() {
     return kGroupPlaces;
 }
 
+#if defined(__SIZEOF_INT128__)
 void store_big_endian(std::uint8_t* to, u128 value) {
     const std::uint64_t words[2] = {__builtin_bswap64(static_cast<std::uint64_t>(value >> 64)),
                                     __builtin_bswap64(static_cast<std::uint64_t>(value))};
     std::memcpy(to, words, sizeof words);
 }
+
+// 31 bytes from eight 31-bit groups: the first four make 124 bits, 15 bytes
+// and 4 bits over; those and the other four make 128. Each written as 16
+// bytes, most significant first; the second begins on the last byte of the
+// first, which holds only those 4 bits.
+void store_groups(std::uint8_t* o, const std::array<std::uint64_t, kGroups>& group) {
+    std::array<u128, kGroups> v{};
+    for (std::size_t g = 0; g < kGroups; ++g) v[g] = group[g];
+    const u128 first = (v[0] << 93) | (v[1] << 62) | (v[2] << 31) | v[3];
+    store_big_endian(o, first << 4);
+    store_big_endian(o + 15,
+                     ((first & 0xF) << 124) | (v[4] << 93) | (v[5] << 62) | (v[6] << 31) | v[7]);
+}
+#else
+// The same 31 bytes a byte at a time, for processors without 128-bit
+// arithmetic (32-bit ARM): never more than 38 bits wait in the accumulator.
+void store_groups(std::uint8_t* o, const std::array<std::uint64_t, kGroups>& group) {
+    std::uint64_t acc = 0;
+    unsigned bits = 0;
+    for (const std::uint64_t value : group) {
+        acc = (acc << kGroupBits) | value;
+        bits += kGroupBits;
+        while (bits >= 8) {
+            bits -= 8;
+            *o++ = static_cast<std::uint8_t>(acc >> bits);
+        }
+        acc &= (std::uint64_t{1} << bits) - 1;
+    }
+}
+#endif
 
 }  // namespace
 
@@ -126,7 +159,7 @@ std::optional<DataLine> read_valid_data_line(std::string_view line) {
     out.number = tag >> kLineNumberShift;
     const auto& place = group_places();
     for (std::size_t half = 0; half < 2; ++half) {
-        std::array<u128, kGroups> v{};
+        std::array<std::uint64_t, kGroups> v{};
         std::uint64_t too_large = 0;
         for (std::size_t g = 0; g < kGroups; ++g) {
             const unsigned char* d = c + half * kHalfChars + g * kGroupChars;
@@ -137,15 +170,7 @@ std::optional<DataLine> read_valid_data_line(std::string_view line) {
             v[g] = value;
         }
         if (too_large != 0) return std::nullopt;
-        // 31 bytes from eight 31-bit groups: the first four make 124 bits,
-        // 15 bytes and 4 bits over; those and the other four make 128.
-        // Each written as 16 bytes, most significant first; the second
-        // begins on the last byte of the first, which holds only those 4 bits.
-        std::uint8_t* o = out.bytes.data() + half * kHalfBytes;
-        const u128 first = (v[0] << 93) | (v[1] << 62) | (v[2] << 31) | v[3];
-        store_big_endian(o, first << 4);
-        store_big_endian(
-            o + 15, ((first & 0xF) << 124) | (v[4] << 93) | (v[5] << 62) | (v[6] << 31) | v[7]);
+        store_groups(out.bytes.data() + half * kHalfBytes, v);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "companions/auto7/command_context.h"
+#include "companions/auto7/damage_listing.h"
 #include "companions/auto7/error_report.h"
 #include "companions/auto7/file_name.h"
 #include "companions/auto7/kept_index.h"
@@ -68,6 +69,25 @@ int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool
     return kIncomplete;
 }
 
+// A decoding kept from an earlier, incomplete copy of this set is of no
+// use once the set came whole; only auto7's own files for this very file go.
+void remove_kept_decoding(const std::string& base, const Header& header) {
+    auto here = list_directory(".");
+    if (!here) return;
+    const NamesIgnoringCase names(*here);
+    auto index_name = names.find(base + ".7ix");
+    auto data_name = names.find(base + ".7mf");
+    if (!index_name || !data_name) return;
+    auto bytes = read_file(*index_name, std::size_t{64} * 1024 * 1024);
+    if (!bytes.bytes) return;
+    auto index = parse_kept_index(*bytes.bytes);
+    if (!index || !dosname::equals_ignoring_case(index->short_name, header.name) ||
+        index->size != header.size || index->lines_per_part != header.lines_per_part)
+        return;
+    unlink(index_name->c_str());
+    unlink(data_name->c_str());
+}
+
 }  // namespace
 
 int decode_set(const std::string& dir, const std::string& base, Context& context) {
@@ -88,8 +108,16 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         if (first) break;
     }
     if (!first) {
+        // Named in the case the other parts have, when there are any.
         bool upper =
             std::none_of(base.begin(), base.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        for (unsigned k = 2; k <= kMaxParts; ++k) {
+            if (auto other = folded.find(base + part_extension(k, kMaxParts))) {
+                upper = dosname::to_lower(other->substr(other->size() - 3)) !=
+                        other->substr(other->size() - 3);
+                break;
+            }
+        }
         context.err << text::part_missing(base + own_extension(".p01", upper)) << '\n';
         return kUnusable;
     }
@@ -97,7 +125,16 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         dosname::to_lower(first->substr(first->size() - 3)) != first->substr(first->size() - 3);
 
     SetDecoder decoder;
+    std::vector<std::string> part_files;
     std::optional<ProgressLine> progress;
+    // A large set at a terminal keeps what its parts have to say for the
+    // end, in few lines; else each part is listed as it is read.
+    DamageListing listing;
+    auto stop_progress = [&] {
+        if (!progress) return;
+        progress->clear();
+        for (const auto& line : listing.finish()) context.err << line + '\n';
+    };
     for (unsigned k = 1; k == 1 || k <= decoder.header()->parts; ++k) {
         std::string file = *first;
         if (k > 1) {
@@ -106,13 +143,14 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
             if (!found) {
                 std::string shown =
                     base + own_extension(part_extension(k, decoder.header()->parts), upper);
-                if (progress) progress->clear();
+                stop_progress();
                 context.err << (ambiguous ? text::ambiguous_name(shown) : text::part_missing(shown))
                             << '\n';
                 return kUnusable;
             }
             file = *found;
         }
+        part_files.push_back(file);
         decoder.begin_part(k);
         LineSplitter splitter([&](std::string_view line, bool cut) {
             if (decoder.wants_lines()) decoder.add_line(line, cut);
@@ -122,26 +160,23 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
             return decoder.wants_lines();
         });
         if (error != 0) {
-            if (progress) progress->clear();
+            stop_progress();
             context.err << text::cannot_read(file, error) << '\n';
             return kFailed;
         }
         splitter.finish();
         PartResult result = decoder.end_part();
         if (result.problem != PartProblem::none) {
-            if (progress) progress->clear();
+            stop_progress();
             context.err << text::part_problem(file, result, k) << '\n';
             return kUnusable;
         }
-        // A large set at a terminal shows one line that it rewrites; the
-        // parts that have something to say are listed above it.
         if (!progress) progress.emplace(STDOUT_FILENO, decoder.header()->size >= kProgressFrom);
-        const bool noteworthy = !result.missing.empty() || result.repaired > 0 ||
-                                result.footer != LineState::good ||
-                                result.long_name == LineState::damaged;
-        if (!progress->active() || noteworthy) {
-            progress->clear();
-            for (const auto& m : result.missing) context.err << text::missing_line(file, m) << '\n';
+        if (progress->active()) {
+            listing.add(file, result);
+        } else {
+            if (!result.missing.empty())
+                context.err << text::missing_lines(file, file, result.missing) << '\n';
             if (result.footer == LineState::damaged)
                 context.err << text::footer_damaged(file) << '\n';
             if (result.footer == LineState::absent)
@@ -153,12 +188,23 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
         }
         progress->show(text::progress(k, decoder.header()->parts));
     }
-    progress->clear();
+    stop_progress();
 
+    // Parts of two encodings would join into a file that neither was: no
+    // file, no kept decoding, no report asking for lines of such a mix.
+    if (auto other = decoder.other_encodings(); !other.empty()) {
+        for (const auto& o : other)
+            context.err << text::other_encoding(part_files.at(o.part - 1), o) << '\n';
+        context.err << text::mixed_encodings() << '\n';
+        return kUnusable;
+    }
     if (!decoder.complete()) return keep_for_correction(decoder, base, upper, context);
     const auto& footer = decoder.footer();
-    return write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,
-                         footer.has_value(), decoder.data(), context);
+    int status =
+        write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,
+                      footer.has_value(), decoder.data(), context);
+    if (status == kDecoded) remove_kept_decoding(base, *decoder.header());
+    return status;
 }
 
 int write_decoded(const std::string& long_name, const std::string& short_name,

@@ -1,5 +1,7 @@
 #include "companions/auto7/dos_time.h"
 
+#include <cstdio>
+
 namespace karvelon::sevenplus {
 
 std::optional<DosTime> decode_dos_time(std::uint32_t value) {
@@ -13,6 +15,17 @@ std::optional<DosTime> decode_dos_time(std::uint32_t value) {
     if (t.second > 59 || t.minute > 59 || t.hour > 23 || t.day < 1 || t.month < 1 || t.month > 12)
         return std::nullopt;
     return t;
+}
+
+std::string dos_time_text(std::uint32_t value) {
+    auto t = decode_dos_time(value);
+    char buffer[32];
+    if (!t)
+        std::snprintf(buffer, sizeof buffer, "ongeldig, %08X", static_cast<unsigned>(value));
+    else
+        std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d %02d:%02d:%02d", t->day, t->month,
+                      t->year, t->hour, t->minute, t->second);
+    return buffer;
 }
 
 }  // namespace karvelon::sevenplus

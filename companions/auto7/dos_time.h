@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace karvelon::sevenplus {
 
@@ -19,5 +20,9 @@ struct DosTime {
 
 // nullopt when a field is out of its range (a footer that only looks valid).
 std::optional<DosTime> decode_dos_time(std::uint32_t value);
+
+// "20-03-2000 12:00:00", as the sender's clock gave it, for the messages of
+// both programs; a value out of range is shown as its hex.
+std::string dos_time_text(std::uint32_t value);
 
 }  // namespace karvelon::sevenplus

@@ -18,7 +18,7 @@ namespace karvelon::sevenplus {
 struct KeptIndex {
     std::string short_name;  // lower case
     std::string long_name;
-    std::uint32_t dos_time = 0;
+    std::uint32_t dos_time = 0;  // 0: unknown, every footer was damaged
     unsigned lines_per_part = 0;
     std::uint32_t size = 0;
     std::vector<std::uint32_t> missing;  // line numbers over the whole file, ascending

@@ -1,6 +1,7 @@
 #include "companions/auto7/line_repair.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "companions/auto7/alphabet.h"
 #include "companions/auto7/crc7p.h"
@@ -61,6 +62,27 @@ bool allowed(LineKind kind, unsigned char c) {
     return c >= 0x20 && c != 0x7F && c != 0xFF;
 }
 
+// The repairs found so far: only one distinct line counts as a repair.
+class Found {
+  public:
+    void add(std::string_view line) {
+        if (!first_)
+            first_ = std::string(line);
+        else if (*first_ != line)
+            several_ = true;
+    }
+    // Two lines pass: which one was sent cannot be told, so no more are needed.
+    bool several() const { return several_; }
+    std::optional<std::string> result() && {
+        if (several_) return std::nullopt;
+        return std::move(first_);
+    }
+
+  private:
+    std::optional<std::string> first_;
+    bool several_ = false;
+};
+
 class Repairer {
   public:
     Repairer(LineKind kind, const std::function<bool(std::string_view)>& accept)
@@ -78,41 +100,42 @@ class Repairer {
         return b;
     }
 
-    // Tries every allowed byte at column q of line (69 characters).
-    bool try_column(std::string& base, const Base& known, std::size_t q, bool skip_same) {
+    // Tries every allowed byte at column q of line (69 characters) and adds
+    // each form that passes to found.
+    void try_column(std::string& base, const Base& known, std::size_t q, bool skip_same,
+                    Found& found) {
         if (kind_ == LineKind::data && (known.bad > 1 || (known.bad == 1 && known.bad_at != q)))
-            return false;
+            return;
         const Sums& sums = known.sums;
         const char original = base[q];
         auto try_delta = [&](unsigned delta) {
-            if (delta > 0xFF || (skip_same && delta == 0)) return false;
+            if (delta > 0xFF || (skip_same && delta == 0)) return;
             auto c = static_cast<unsigned char>(static_cast<unsigned char>(original) ^ delta);
-            if (!allowed(kind_, c)) return false;
+            if (!allowed(kind_, c)) return;
             base[q] = static_cast<char>(c);
             if (checks_hold(kind_, base, shifted(sums, q, static_cast<unsigned char>(delta))) &&
                 accepted(base))
-                return true;
+                found.add(base);
             base[q] = original;
-            return false;
         };
         if (q < kCheck2Covers) {
             // CRC2 is kept there and covers q: of the 16 bits of the change
             // it needs, 15 are known, so two byte changes at most can do.
             auto stored = stored_check2(base);
-            if (!stored) return false;
+            if (!stored) return;
             auto needed = static_cast<std::uint16_t>((sums.reversed ^ *stored) & kCheck2Mask);
             auto following = static_cast<unsigned>(q);
-            return try_delta(crc7p_unweight(following, needed)) ||
-                   try_delta(crc7p_unweight(following, needed | 0x8000));
+            try_delta(crc7p_unweight(following, needed));
+            try_delta(crc7p_unweight(following, needed | 0x8000));
+            return;
         }
-        for (unsigned delta = 0; delta < 256; ++delta)
-            if (try_delta(delta)) return true;
-        return false;
+        for (unsigned delta = 0; delta < 256 && !found.several(); ++delta) try_delta(delta);
     }
 
-    bool try_whole(std::string_view candidate) {
-        return checks_hold(kind_, candidate, sums_of(candidate)) &&
-               (kind_ == LineKind::control || valid_digits(candidate)) && accepted(candidate);
+    void try_whole(std::string_view candidate, Found& found) {
+        if (checks_hold(kind_, candidate, sums_of(candidate)) &&
+            (kind_ == LineKind::control || valid_digits(candidate)) && accepted(candidate))
+            found.add(candidate);
     }
 
   private:
@@ -131,27 +154,29 @@ class Repairer {
 std::optional<std::string> repair_line(std::string_view line, LineKind kind,
                                        const std::function<bool(std::string_view)>& accept) {
     Repairer repairer(kind, accept);
+    Found found;
+    // Every column is tried even after a repair passes: a second one that
+    // passes too means the line cannot be known right.
     if (line.size() == kLineLength) {
         std::string candidate(line);
         const auto known = Repairer::survey(candidate);
-        for (std::size_t q = 0; q < kLineLength; ++q)
-            if (repairer.try_column(candidate, known, q, true)) return candidate;
+        for (std::size_t q = 0; q < kLineLength && !found.several(); ++q)
+            repairer.try_column(candidate, known, q, true, found);
     } else if (line.size() == kLineLength - 1) {
-        for (std::size_t q = 0; q < kLineLength; ++q) {
+        for (std::size_t q = 0; q < kLineLength && !found.several(); ++q) {
             std::string candidate(line.substr(0, q));
             candidate += code_char(0);
             candidate += line.substr(q);
-            if (repairer.try_column(candidate, Repairer::survey(candidate), q, false))
-                return candidate;
+            repairer.try_column(candidate, Repairer::survey(candidate), q, false, found);
         }
     } else if (line.size() == kLineLength + 1) {
-        for (std::size_t r = 0; r < line.size(); ++r) {
+        for (std::size_t r = 0; r < line.size() && !found.several(); ++r) {
             std::string candidate(line.substr(0, r));
             candidate += line.substr(r + 1);
-            if (repairer.try_whole(candidate)) return candidate;
+            repairer.try_whole(candidate, found);
         }
     }
-    return std::nullopt;
+    return std::move(found).result();
 }
 
 }  // namespace karvelon::sevenplus

@@ -1,4 +1,4 @@
-// auto7 [NAME | NAME.P01 | NAME.7PL | NAME.COR]
+// auto7 [-f] [NAME | NAME.P01 | NAME.7PL | NAME.COR]
 //
 // Decodes the 7PLUS set in the current directory (or the one named) and
 // leaves the file there under its original name; with a correction file it
@@ -10,6 +10,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/messages.h"
@@ -74,9 +75,17 @@ int run(int argc, char** argv) {
     // Progress and complaints reach the screen in the order they were made.
     std::cout << std::unitbuf;
     auto7::Context context{std::cout, std::cerr, auto7::ask_at_terminal};
-    if (argc == 1) return run_without_name(context);
-    std::string argument = argv[1];
-    if (argc > 2 || argument.empty() || argument.front() == '-' || argument.back() == '/') {
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "-f")
+            context.force = true;
+        else
+            names.push_back(argument);
+    }
+    if (names.empty()) return run_without_name(context);
+    const std::string& argument = names.front();
+    if (names.size() > 1 || argument.empty() || argument.front() == '-' || argument.back() == '/') {
         std::cerr << auto7::text::usage() << '\n';
         return auto7::kFailed;
     }

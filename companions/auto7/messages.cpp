@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
+#include "charset/terminal_text.h"
+#include "companions/auto7/dos_time.h"
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
 #include "dosname/safe_name.h"
@@ -15,8 +18,9 @@ namespace {
 // Every name shown comes from the set or the directory, so none is shown raw.
 using dosname::quoted;
 
+// In the terminal's own characters too: the messages go to it.
 std::string shown(std::string_view name) {
-    return dosname::safe_name(name);
+    return charset::text_for_this_terminal(dosname::safe_name(name));
 }
 
 // The interpreter's texts, with the two that a part file's name can meet
@@ -52,10 +56,31 @@ std::string lack(std::size_t n) {
     return n == 1 ? " ontbreekt" : " ontbreken";
 }
 
+// "003-005, 00A en 010": numbers in a row as one range.
+std::string ranges_of(const std::vector<unsigned>& numbers, int hex_width) {
+    auto shown_number = [&](unsigned n) {
+        return hex_width > 0 ? sevenplus::hex(n, hex_width) : std::to_string(n);
+    };
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        pieces.push_back(j == i ? shown_number(numbers[i])
+                                : shown_number(numbers[i]) + "-" + shown_number(numbers[j]));
+        i = j + 1;
+    }
+    std::string s;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) s += i + 1 == pieces.size() ? " en " : ", ";
+        s += pieces[i];
+    }
+    return s;
+}
+
 }  // namespace
 
 std::string usage() {
-    return "Gebruik: auto7 [NAAM | NAAM.P01 | NAAM.7PL | NAAM.COR]";
+    return "Gebruik: auto7 [-f] [NAAM | NAAM.P01 | NAAM.7PL | NAAM.COR]";
 }
 
 std::string no_set_found() {
@@ -121,6 +146,43 @@ std::string missing_line(std::string_view file, const sevenplus::MissingLine& li
     return s + " onherstelbaar (tekstregel " + std::to_string(line.text_line) + ").";
 }
 
+std::string other_encoding(std::string_view file, const sevenplus::OtherEncoding& part) {
+    return shown(file) + ": deel " + std::to_string(part.part) +
+           " hoort bij een andere verzending (tijd " + sevenplus::dos_time_text(part.dos_time) +
+           ").";
+}
+
+std::string mixed_encodings() {
+    return "Delen van verschillende verzendingen; niets geschreven. Haal alle delen van een "
+           "verzending.";
+}
+
+std::string missing_lines(std::string_view first, std::string_view last,
+                          const std::vector<sevenplus::MissingLine>& missing) {
+    if (first == last && missing.size() == 1) return missing_line(first, missing.front());
+    std::vector<unsigned> numbers;
+    numbers.reserve(missing.size());
+    for (const auto& m : missing) numbers.push_back(m.line);
+    std::string where =
+        first == last ? shown(first) : shown(first) + " t/m " + shown(last) + ", elk";
+    return where + ": " + lines(missing.size()) +
+           (missing.size() == 1 ? " ontbreekt of is onherstelbaar: "
+                                : " ontbreken of zijn onherstelbaar: ") +
+           ranges_of(numbers, 3) + ".";
+}
+
+std::string footers_damaged(const std::vector<unsigned>& parts) {
+    return "Slotregel beschadigd: deel " + ranges_of(parts, 0) + ".";
+}
+
+std::string footers_absent(const std::vector<unsigned>& parts) {
+    return "Geen slotregel: deel " + ranges_of(parts, 0) + ".";
+}
+
+std::string repaired_total(unsigned count) {
+    return lines(count) + " hersteld.";
+}
+
 std::string footer_damaged(std::string_view file) {
     return shown(file) + ": slotregel beschadigd.";
 }
@@ -154,7 +216,8 @@ std::string not_overwritten(std::string_view name) {
 }
 
 std::string decoded(std::string_view name, std::uint32_t size) {
-    return "Klaar: " + quoted(name) + ", " + std::to_string(size) + " bytes.";
+    return "Klaar: " + quoted(name) + ", " + std::to_string(size) +
+           (size == 1 ? " byte." : " bytes.");
 }
 
 std::string not_decoded(const std::vector<sevenplus::MissingLine>& missing,
@@ -179,6 +242,14 @@ std::string no_kept_state(std::string_view index) {
     return "Geen bewaarde decodering " + quoted(index) + " gevonden.";
 }
 
+std::string where_correction_goes(std::string_view file, std::string_view index,
+                                  const std::optional<std::string>& directory) {
+    if (directory)
+        return "Zet " + quoted(file) + " in de map " + quoted(*directory) + " en start auto7 daar.";
+    return "Zet " + quoted(file) + " in de map waar de set gedecodeerd is (waar " + shown(index) +
+           " staat) en start auto7 daar.";
+}
+
 std::string kept_state_damaged(std::string_view file) {
     return quoted(file) + ": bewaarde decodering beschadigd.";
 }
@@ -187,8 +258,22 @@ std::string correction_for_other_file(std::string_view file, std::string_view na
     return quoted(file) + " hoort niet bij " + quoted(name) + ".";
 }
 
-std::string correction_other_version(std::string_view file) {
-    return quoted(file) + ": tijdstempel verschilt; het origineel is intussen gewijzigd.";
+std::string correction_other_time(std::string_view file, std::uint32_t sender_time,
+                                  std::uint32_t sent_time) {
+    return quoted(file) + ": de kopie van de afzender heeft een andere tijd (" +
+           sevenplus::dos_time_text(sender_time) + ") dan het verzonden bestand (" +
+           sevenplus::dos_time_text(sent_time) +
+           "): aangeraakt, zonder tijd gekopieerd of gewijzigd.";
+}
+
+std::string apply_anyway_question() {
+    return "Alleen toepassen als het bestand niet gewijzigd is. Toch toepassen? (j/n) ";
+}
+
+std::string correction_not_applied(std::string_view file, bool no_terminal) {
+    std::string s = "Niets geschreven. Vraag de afzender of het bestand gewijzigd is";
+    if (no_terminal) s += "; ongewijzigd: auto7 -f " + shown(file);
+    return s + ".";
 }
 
 std::string correction_applied(std::string_view file, unsigned filled, unsigned unusable) {

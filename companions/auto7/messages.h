@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,16 @@ std::string part_problem(std::string_view file, const sevenplus::PartResult& res
 std::string part_summary(std::string_view file, unsigned part, unsigned parts,
                          const sevenplus::PartResult& result);
 std::string missing_line(std::string_view file, const sevenplus::MissingLine& line);
+std::string other_encoding(std::string_view file, const sevenplus::OtherEncoding& part);
+std::string mixed_encodings();
+// The lines missing from one part, or from each of the parts first to last
+// (the same lines in each), as ranges: "data.p02: 4 regels ontbreken of
+// onherstelbaar: 003-005 en 00A." One line alone is said as before.
+std::string missing_lines(std::string_view first, std::string_view last,
+                          const std::vector<sevenplus::MissingLine>& missing);
+std::string footers_damaged(const std::vector<unsigned>& parts);
+std::string footers_absent(const std::vector<unsigned>& parts);
+std::string repaired_total(unsigned count);
 std::string footer_damaged(std::string_view file);
 std::string footer_absent(std::string_view file);
 std::string long_name_damaged();
@@ -42,9 +53,14 @@ std::string no_correction(std::string_view file);
 std::string correction_unreadable(std::string_view file);
 std::string correction_bad_crc(std::string_view file);
 std::string no_kept_state(std::string_view index);
+std::string where_correction_goes(std::string_view file, std::string_view index,
+                                  const std::optional<std::string>& directory);
 std::string kept_state_damaged(std::string_view file);
 std::string correction_for_other_file(std::string_view file, std::string_view name);
-std::string correction_other_version(std::string_view file);
+std::string correction_other_time(std::string_view file, std::uint32_t sender_time,
+                                  std::uint32_t sent_time);
+std::string apply_anyway_question();
+std::string correction_not_applied(std::string_view file, bool no_terminal);
 std::string correction_applied(std::string_view file, unsigned filled, unsigned unusable);
 std::string still_missing(const std::vector<sevenplus::MissingLine>& missing,
                           std::string_view report);

@@ -15,7 +15,8 @@ constexpr std::string_view kEraseToEnd = "\x1b[K";
 
 }  // namespace
 
-ProgressLine::ProgressLine(int fd, bool wanted) : fd_(fd), active_(wanted && isatty(fd) == 1) {}
+ProgressLine::ProgressLine(int fd, bool wanted)
+    : fd_(fd), active_(wanted && isatty(fd) == 1), pace_(ProgressPace::Clock::now()) {}
 
 void ProgressLine::write_all(std::string_view bytes) const {
     // A progress line that cannot be shown is no reason to stop decoding.
@@ -23,7 +24,7 @@ void ProgressLine::write_all(std::string_view bytes) const {
 }
 
 void ProgressLine::show(std::string_view text) {
-    if (!active_) return;
+    if (!active_ || !pace_.due(ProgressPace::Clock::now())) return;
     std::string line;
     line.reserve(text.size() + 8);
     line += kStartOfLine;

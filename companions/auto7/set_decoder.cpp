@@ -137,6 +137,8 @@ void SetDecoder::read_data_line(std::string_view raw, bool cut) {
         if (ours) {
             result_.repaired += repaired;
             result_.footer = LineState::good;
+            result_.dos_time = footer->dos_time;
+            times_.push_back({k_, footer->dos_time});
             if (!footer_) footer_ = footer;
             stage_ = Stage::done;
             return;
@@ -172,6 +174,25 @@ void SetDecoder::read_data_line(std::string_view raw, bool cut) {
     store(k_, decoded->number, decoded->bytes.data());
     next_ = decoded->number + 1;
     ++result_.good;
+}
+
+std::vector<OtherEncoding> SetDecoder::other_encodings() const {
+    // The time most parts give: a set has few parts, so counting each is cheap.
+    std::uint32_t common = 0;
+    std::size_t most = 0;
+    for (const auto& t : times_) {
+        auto n = static_cast<std::size_t>(
+            std::count_if(times_.begin(), times_.end(),
+                          [&](const OtherEncoding& o) { return o.dos_time == t.dos_time; }));
+        if (n > most) {
+            most = n;
+            common = t.dos_time;
+        }
+    }
+    std::vector<OtherEncoding> other;
+    for (const auto& t : times_)
+        if (t.dos_time != common) other.push_back(t);
+    return other;
 }
 
 PartResult SetDecoder::end_part() {

@@ -41,6 +41,14 @@ struct PartResult {
     std::vector<MissingLine> missing;
     LineState long_name = LineState::absent;
     LineState footer = LineState::absent;
+    std::uint32_t dos_time = 0;  // the footer's, when it is good
+};
+
+// A part whose footer gives another time than the rest of its set: it was
+// cut from another encoding of a file of the same name and size.
+struct OtherEncoding {
+    unsigned part = 0;
+    std::uint32_t dos_time = 0;
 };
 
 class SetDecoder {
@@ -60,7 +68,10 @@ class SetDecoder {
 
     // From part 1's header; nullopt before it was read.
     const std::optional<Header>& header() const { return header_; }
-    bool complete() const { return header_ && missing_.empty() && parts_done_ == header_->parts; }
+    bool complete() const {
+        return header_ && missing_.empty() && parts_done_ == header_->parts &&
+               other_encodings().empty();
+    }
     const std::vector<MissingLine>& missing() const { return missing_; }
     // The file, size bytes; missing lines are zeros.
     const std::string& data() const { return data_; }
@@ -68,6 +79,10 @@ class SetDecoder {
     const std::string& long_name() const { return long_name_; }
     // The first intact footer's.
     const std::optional<Footer>& footer() const { return footer_; }
+    // The parts whose footers disagree with the time most parts give (part
+    // 1's when as many give each). A part with a damaged footer cannot tell
+    // and is taken to agree.
+    std::vector<OtherEncoding> other_encodings() const;
 
   private:
     enum class Stage { header, long_name, data, done };
@@ -93,6 +108,7 @@ class SetDecoder {
     std::vector<MissingLine> missing_;
     std::string long_name_;
     std::optional<Footer> footer_;
+    std::vector<OtherEncoding> times_;  // each good footer's part and time
 };
 
 }  // namespace karvelon::sevenplus

@@ -20,13 +20,13 @@ bool is_part_extension(std::string_view ext) {
                                is_hex_digit(lower[3]));
 }
 
-std::vector<std::string> bases_with(const std::vector<std::string>& names,
-                                    const std::vector<std::string_view>& extensions) {
+template <class Wanted>
+std::vector<std::string> bases_with(const std::vector<std::string>& names, Wanted wanted) {
     std::vector<std::string> bases;
     for (const auto& name : names) {
         if (name.size() <= 4) continue;
         std::string ext = dosname::to_lower(std::string_view(name).substr(name.size() - 4));
-        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+        if (!wanted(ext)) continue;
         std::string base = name.substr(0, name.size() - 4);
         bool known = std::any_of(bases.begin(), bases.end(), [&](const std::string& b) {
             return dosname::equals_ignoring_case(b, base);
@@ -86,11 +86,24 @@ std::optional<std::string> NamesIgnoringCase::find(std::string_view wanted, bool
 }
 
 std::vector<std::string> set_bases(const std::vector<std::string>& names) {
-    return bases_with(names, {".p01", ".7pl"});
+    // Any part names its set, so that a set without its first part is told
+    // what it lacks like a set without any other; the first part's spelling
+    // of the name comes first.
+    auto bases =
+        bases_with(names, [](const std::string& ext) { return ext == ".p01" || ext == ".7pl"; });
+    for (auto& base :
+         bases_with(names, [](const std::string& ext) { return is_part_extension(ext); })) {
+        bool known = std::any_of(bases.begin(), bases.end(), [&](const std::string& b) {
+            return dosname::equals_ignoring_case(b, base);
+        });
+        if (!known) bases.push_back(std::move(base));
+    }
+    std::sort(bases.begin(), bases.end());
+    return bases;
 }
 
 std::vector<std::string> correction_bases(const std::vector<std::string>& names) {
-    return bases_with(names, {".cor"});
+    return bases_with(names, [](const std::string& ext) { return ext == ".cor"; });
 }
 
 Request classify_argument(std::string_view argument) {

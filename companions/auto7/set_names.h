@@ -32,7 +32,7 @@ class NamesIgnoringCase {
     std::vector<std::pair<std::string, std::string>> folded_;  // (lower case, name), sorted
 };
 
-// The bases of the sets whose first part is among names, each once, sorted.
+// The bases of the sets with any part among names, each once, sorted.
 std::vector<std::string> set_bases(const std::vector<std::string>& names);
 
 // The bases of the correction files (NAME.COR) among names, sorted.

@@ -1,17 +1,18 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
+#include "companions/auto7/text_lines.h"
+#include "companions/common/file_access.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/command_context.h"
-#include "companions/encoder/input_file.h"
 #include "companions/encoder/messages.h"
+#include "companions/encoder/spool_file.h"
 
 namespace karvelon::encoder {
 
 namespace {
-
-// A mailbox file of a long session is large, but not larger than this.
-constexpr std::uint64_t kMaxCapture = 64u << 20;
 
 // Says which parts of each set the capture lacks, so that the operator knows
 // what to fetch before decoding.
@@ -39,14 +40,45 @@ void report_gaps(const std::vector<sevenplus::CapturedPart>& parts, Context& con
 }  // namespace
 
 int split_capture_file(const std::string& path, Context& context) {
-    bool too_large = false;
-    auto input = read_input(path, kMaxCapture, context.err, &too_large);
-    if (too_large) {
-        context.err << text::cannot_read(path, EFBIG) << '\n';
-        return kUnusable;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        context.err << text::cannot_read(path, errno) << '\n';
+        return kFailed;
     }
-    if (!input) return kFailed;
-    auto capture = sevenplus::split_capture(input->bytes);
+    if (!S_ISREG(st.st_mode)) {
+        context.err << text::not_a_file(path) << '\n';
+        return kFailed;
+    }
+    // A session log of any size, read once: each copy of a part goes to the
+    // spool as it ends, so that memory holds only what is being read.
+    SpoolFile spool;
+    if (int error = spool.open()) {
+        context.err << text::cannot_write(".", error) << '\n';
+        return kFailed;
+    }
+    sevenplus::CaptureSplitter splitter([&](std::string_view t) { return spool.keep(t); },
+                                        [&](std::uint64_t at, std::size_t size) {
+                                            std::string t;
+                                            // A copy that cannot be read back counts no good line.
+                                            if (spool.fetch(at, size, t) != 0) t.clear();
+                                            return t;
+                                        });
+    sevenplus::LineSplitter lines(
+        [&](std::string_view line, bool cut) { splitter.add_line(line, cut); });
+    int error = auto7::read_in_pieces(path, [&](std::string_view piece) {
+        lines.feed(piece);
+        return spool.error() == 0;
+    });
+    if (error != 0) {
+        context.err << text::cannot_read(path, error) << '\n';
+        return kFailed;
+    }
+    lines.finish();
+    if (spool.error() != 0) {
+        context.err << text::cannot_write(".", spool.error()) << '\n';
+        return kFailed;
+    }
+    auto capture = splitter.finish();
     for (const auto& skipped : capture.skipped)
         context.out << text::capture_skipped(skipped) << '\n';
     if (capture.parts.empty() && capture.texts.empty()) {
@@ -54,13 +86,22 @@ int split_capture_file(const std::string& path, Context& context) {
         return kUnusable;
     }
     std::vector<NewFile> files;
-    for (const auto& part : capture.parts) files.push_back({part.file_name, part.text});
-    for (const auto& t : capture.texts) files.push_back({t.file_name, t.text});
-    Placed placed = place_new_files(files, {input->identity}, context.ask, context.err);
+    for (const auto& part : capture.parts) {
+        files.push_back({part.file_name, {}, [&spool, &part](std::string& bytes) {
+                             return spool.fetch(part.text_at, part.text_size, bytes);
+                         }});
+    }
+    for (const auto& t : capture.texts) files.push_back({t.file_name, t.text, {}});
+    Placed placed = place_new_files(files, {{st.st_dev, st.st_ino}}, context.ask, context.err);
     if (placed != Placed::written) return exit_status_of(placed);
     for (const auto& part : capture.parts) context.out << text::capture_part(part) << '\n';
     for (const auto& t : capture.texts) context.out << text::capture_text(t) << '\n';
     report_gaps(capture.parts, context);
+    // All files written is not what happened when a set had to give way.
+    if (capture.sets_left_out > 0) {
+        context.err << text::sets_left_out(capture.sets_left_out) << '\n';
+        return kSetLeftOut;
+    }
     return kDone;
 }
 

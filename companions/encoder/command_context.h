@@ -14,6 +14,7 @@ enum ExitStatus : int {
     kDone = 0,
     kFailed = 1,      // usage, or a file that cannot be read or written
     kUnusable = 2,    // the input cannot be encoded, answered or split as it is
+    kSetLeftOut = 3,  // -x: written, but a set of the same name was left out
     kNotWritten = 4,  // a name was taken and not given up
 };
 

@@ -41,19 +41,40 @@ std::string header_line(const HeaderFields& f) {
     return sealed(text, kLongNameMarks, ' ');
 }
 
-std::string long_name_of(std::string_view file_name) {
-    std::size_t keep = std::min(file_name.size(), kMaxLongName);
-    // A cut inside a UTF-8 character would leave the receiver a name that no
-    // terminal shows: the whole character goes.
+namespace {
+
+// The first bytes of text that fit in room, cut before a UTF-8 character
+// that would not fit whole: a cut inside one would leave the receiver a name
+// that no terminal shows.
+std::string_view cut_to(std::string_view text, std::size_t room) {
+    std::size_t keep = std::min(text.size(), room);
     auto continues = [&](std::size_t i) {
-        return (static_cast<unsigned char>(file_name[i]) & 0xC0) == 0x80;
+        return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
     };
-    if (keep < file_name.size() && continues(keep)) {
+    if (keep < text.size() && continues(keep)) {
         std::size_t start = keep;
         while (start > 0 && continues(start - 1)) --start;
-        if (start > 0 && static_cast<unsigned char>(file_name[start - 1]) >= 0xC0) keep = start - 1;
+        if (start > 0 && static_cast<unsigned char>(text[start - 1]) >= 0xC0) keep = start - 1;
     }
-    std::string name(file_name.substr(0, keep));
+    return text.substr(0, keep);
+}
+
+}  // namespace
+
+std::string long_name_of(std::string_view file_name) {
+    std::string name;
+    // The receiver picks the unpacker by the extension: the part before it
+    // is shortened instead, unless the extension alone would not leave room.
+    const std::size_t dot = file_name.rfind('.');
+    const bool keeps_extension = file_name.size() > kMaxLongName && dot != std::string_view::npos &&
+                                 dot > 0 && file_name.size() - dot <= kMaxLongName / 2;
+    if (keeps_extension) {
+        std::string_view extension = file_name.substr(dot);
+        name = std::string(cut_to(file_name.substr(0, dot), kMaxLongName - extension.size())) +
+               std::string(extension);
+    } else {
+        name = std::string(cut_to(file_name, kMaxLongName));
+    }
     for (char& c : name) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) c = '_';

@@ -26,9 +26,9 @@ struct HeaderFields {
 // carries, as the long-name line is written for every set.
 std::string header_line(const HeaderFields& fields);
 
-// The file's name as a set carries it: cut to kMaxLongName (before a UTF-8
-// character that would not fit whole), control bytes made '_' so that it
-// cannot end a line early.
+// The file's name as a set carries it: shortened to kMaxLongName before its
+// extension, which stays (before a UTF-8 character that would not fit
+// whole), control bytes made '_' so that it cannot end a line early.
 std::string long_name_of(std::string_view file_name);
 
 std::string long_name_line(std::string_view file_name);

@@ -114,7 +114,7 @@ int answer_report(const std::string& report_path, const std::string& original,
         return kUnusable;
     }
     Placed placed =
-        place_new_files({{made.file_name, made.text}}, {input->identity, report_file->identity},
+        place_new_files({{made.file_name, made.text, {}}}, {input->identity, report_file->identity},
                         context.ask, context.err);
     if (placed == Placed::written)
         context.out << text::correction_written(made.file_name, made.lines, made.unknown) << '\n';

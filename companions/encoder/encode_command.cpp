@@ -5,6 +5,7 @@
 #include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
 #include "companions/encoder/command_context.h"
+#include "companions/encoder/control_lines.h"
 #include "companions/encoder/input_file.h"
 #include "companions/encoder/messages.h"
 #include "companions/encoder/short_name.h"
@@ -68,12 +69,14 @@ int encode_file(const std::string& path, const sevenplus::SetOptions& options, C
     std::vector<NewFile> files;
     std::vector<std::string> names;
     for (const auto& part : set.parts) {
-        files.push_back({part.file_name, part.text});
+        files.push_back({part.file_name, part.text, {}});
         names.push_back(part.file_name);
     }
     Placed placed = place_new_files(files, {input->identity}, context.ask, context.err);
     if (placed != Placed::written) return exit_status_of(placed);
     context.out << text::encoded(names, set.split.lines_per_part) << '\n';
+    if (const std::string sent = sevenplus::long_name_of(name); sent != name)
+        context.out << text::name_shortened(sent) << '\n';
     for (const auto& stale : stale_parts(sevenplus::part_base_of(set.short_name), names))
         context.out << text::stale_part(stale) << '\n';
     return kDone;

@@ -26,6 +26,8 @@ using namespace karvelon;
 struct Arguments {
     sevenplus::SetOptions options;
     std::vector<std::string> files;
+    // The first file came after "--": a file to encode, whatever its name.
+    bool plain_file = false;
     std::optional<std::string> capture;
 };
 
@@ -47,7 +49,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
         std::string_view arg = argv[i];
         // After "--" a name that begins with '-' is a file's.
         if (options_ended || arg == "--") {
-            if (options_ended) a.files.emplace_back(arg);
+            if (options_ended) {
+                if (a.files.empty()) a.plain_file = true;
+                a.files.emplace_back(arg);
+            }
             options_ended = true;
             continue;
         }
@@ -111,7 +116,7 @@ int main(int argc, char** argv) {
     encoder::Context context{std::cout, std::cerr, auto7::ask_at_terminal};
     if (arguments->capture) return encoder::split_capture_file(*arguments->capture, context);
     const auto& files = arguments->files;
-    if (names_report(files.front()))
+    if (!arguments->plain_file && names_report(files.front()))
         return encoder::answer_report(files.front(), files.size() == 2 ? files[1] : "",
                                       arguments->options, context);
     if (files.size() != 1) {

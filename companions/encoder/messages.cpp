@@ -1,5 +1,6 @@
 #include "companions/encoder/messages.h"
 
+#include "companions/auto7/dos_time.h"
 #include "companions/auto7/header_line.h"
 #include "dosname/safe_name.h"
 #include "interpreter/messages.h"
@@ -72,8 +73,8 @@ std::string split_problem(std::string_view file, sevenplus::SplitProblem problem
             return "Met " + lines(count) +
                    " per deel worden het meer dan 255 delen; kies meer regels.";
         case SplitProblem::parts_too_large:
-            return "In " + std::to_string(count) +
-                   " delen wordt een deel langer dan 512 regels; kies meer delen.";
+            return "In " + std::to_string(count) + (count == 1 ? " deel" : " delen") +
+                   " wordt een deel langer dan 512 regels; kies meer delen.";
         case SplitProblem::none:
             break;
     }
@@ -84,6 +85,11 @@ std::string encoded(const std::vector<std::string>& files, unsigned lines_per_pa
     if (files.size() == 1) return "Gecodeerd: " + quoted(files.front()) + ".";
     return "Gecodeerd: " + quoted(files.front()) + " t/m " + quoted(files.back()) + " (" +
            std::to_string(files.size()) + " delen van hoogstens " + lines(lines_per_part) + ").";
+}
+
+std::string name_shortened(std::string_view sent) {
+    return "Naam ingekort tot " + std::to_string(sent.size()) + " bytes; de ontvanger krijgt " +
+           quoted(sent) + ".";
 }
 
 std::string stale_part(std::string_view name) {
@@ -145,7 +151,8 @@ std::string correction_problem(std::string_view original, sevenplus::CorrectionR
                    quoted(short_name) + ").";
         case CorrectionRefusal::other_size:
             return quoted(original) + " heeft een andere lengte dan de " + std::to_string(size) +
-                   " bytes van het rapport; ander of gewijzigd bestand.";
+                   (size == 1 ? " byte" : " bytes") +
+                   " van het rapport; ander of gewijzigd bestand.";
         case CorrectionRefusal::bad_split:
             return "De deling in het rapport past niet bij " + quoted(original) + ".";
         case CorrectionRefusal::no_lines:
@@ -187,6 +194,15 @@ std::string capture_skipped(const sevenplus::SkippedPart& skipped) {
         case sevenplus::SkippedPart::Why::other_set_same_name:
             return "Deel op " + where + " hoort bij een andere set met de naam " +
                    quoted(skipped.file_name) + "; overgeslagen.";
+        case sevenplus::SkippedPart::Why::other_encoding:
+            return "Deel op " + where + " hoort bij een andere verzending van " +
+                   quoted(skipped.file_name) + " (tijd " +
+                   sevenplus::dos_time_text(skipped.dos_time) + "); overgeslagen.";
+        case sevenplus::SkippedPart::Why::time_unknown:
+            return "Deel op " + where +
+                   " zonder leesbare slotregel: niet te zeggen bij welke "
+                   "verzending van " +
+                   quoted(skipped.file_name) + " het hoort; overgeslagen.";
         case sevenplus::SkippedPart::Why::poorer_copy:
             return "Zending van " + quoted(skipped.file_name) + " op " + where +
                    " niet gebruikt: een andere is beter.";
@@ -199,6 +215,12 @@ std::string capture_lacks(std::string_view short_name, const std::vector<unsigne
     for (unsigned p : parts) list += (list.empty() ? "" : ", ") + std::to_string(p);
     return std::string(short_name) + ": " + (parts.size() == 1 ? "deel " : "delen ") + list +
            (parts.size() == 1 ? " ontbreekt" : " ontbreken") + " in de opname.";
+}
+
+std::string sets_left_out(unsigned count) {
+    return count == 1 ? "Een set overgeslagen: een andere met dezelfde naam is geschreven."
+                      : std::to_string(count) +
+                            " sets overgeslagen: andere met dezelfde naam zijn geschreven.";
 }
 
 std::string capture_empty(std::string_view file) {

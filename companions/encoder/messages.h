@@ -22,6 +22,7 @@ std::string cannot_write(std::string_view file, int error);
 std::string not_a_file(std::string_view file);
 std::string split_problem(std::string_view file, sevenplus::SplitProblem problem, unsigned count);
 std::string encoded(const std::vector<std::string>& files, unsigned lines_per_part);
+std::string name_shortened(std::string_view sent);
 std::string stale_part(std::string_view name);
 
 std::string would_replace_input(std::string_view name);
@@ -43,6 +44,7 @@ std::string capture_part(const sevenplus::CapturedPart& part);
 std::string capture_text(const sevenplus::CapturedText& found);
 std::string capture_skipped(const sevenplus::SkippedPart& skipped);
 std::string capture_lacks(std::string_view short_name, const std::vector<unsigned>& parts);
+std::string sets_left_out(unsigned count);
 std::string capture_empty(std::string_view file);
 
 }  // namespace karvelon::encoder::text

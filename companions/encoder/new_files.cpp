@@ -135,7 +135,9 @@ Placed place_new_files(const std::vector<NewFile>& files, const std::vector<Kept
     std::vector<PendingFile> pending(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         int error = pending[i].create(static_cast<unsigned>(i));
-        if (error == 0) error = pending[i].write_all(files[i].bytes);
+        std::string loaded;
+        if (error == 0 && files[i].load) error = files[i].load(loaded);
+        if (error == 0) error = pending[i].write_all(files[i].load ? loaded : files[i].bytes);
         if (error != 0) {
             err << text::cannot_write(files[i].name, error) << '\n';
             return Placed::failed;

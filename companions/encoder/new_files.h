@@ -19,6 +19,9 @@ namespace karvelon::encoder {
 struct NewFile {
     std::string name;  // a plain name in the current directory
     std::string_view bytes;
+    // When set, the bytes are fetched from here as the file is written, so
+    // that no more than one file's bytes are held at a time; 0 or an errno.
+    std::function<int(std::string& bytes)> load;
 };
 
 // A file that must never be replaced: the one the new files are made from.

@@ -44,7 +44,8 @@ EncodedSet encode_set(std::string_view bytes, std::string_view file_name, std::u
         text.reserve((count + 4) * (kLineLength + end.size()) + options.send_line.size() +
                      send_name.size() + options.end_line.size() + 16);
         if (!options.send_line.empty()) {
-            char numbers[16];
+            // Room for any two numbers, though parts never passes 255.
+            char numbers[32];
             std::snprintf(numbers, sizeof numbers, " %02u/%02u", part, parts);
             text.append(options.send_line)
                 .append(" ")

@@ -1,10 +1,11 @@
 // pkunzip [-d] NAME [FILE...]
 //
 // Unpacks the ZIP archive NAME, or NAME.ZIP in any case, into the current
-// directory with unzip. Without -d the folders stored in the archive are
-// dropped and every file lands in the current directory; with -d they are
-// made. FILE... picks members, with unzip's wildcards. unzip asks before it
-// overwrites a file, so nothing that is there already is lost unasked.
+// directory with unzip, through the private folder of safe_unpack.h; a
+// NAME with spaces may come as several words (see join_spaced_name).
+// Without -d the folders stored in the archive are dropped and every file
+// lands in the current directory; with -d they are made. FILE... picks
+// members by their names, with DOS wildcards.
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,8 +13,7 @@
 
 #include "companions/unpackers/archive_lookup.h"
 #include "companions/unpackers/companion_exit.h"
-#include "companions/unpackers/literal_name.h"
-#include "companions/unpackers/real_program.h"
+#include "companions/unpackers/safe_unpack.h"
 #include "dosname/letter_case.h"
 
 using namespace karvelon::unpackers;
@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 1> kExtensions{".ZIP"};
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    std::vector<std::string> words(argv + 1, argv + argc);
     bool keep_folders = false;
     std::size_t next = 0;
     for (; next < words.size() && words[next].starts_with('-'); ++next) {
@@ -37,15 +37,15 @@ int main(int argc, char** argv) {
         keep_folders = true;
     }
     if (next == words.size()) fail(kUsage, kWrongUsage);
+    join_spaced_name(words, next, kExtensions);
 
-    const std::string& name = words[next];
-    const LiteralName archive(find_archive_or_fail("pkunzip", name, kExtensions));
-
-    std::vector<std::string> arguments;
-    if (!keep_folders) arguments.emplace_back("-j");
-    arguments.push_back(archive.get());
-    arguments.insert(arguments.end(), words.begin() + static_cast<std::ptrdiff_t>(next) + 1,
-                     words.end());
-    return hand_over({.name = "unzip", .package = "unzip", .same_name = false},
-                     Self::current(argv[0]), arguments);
+    return unpack_safely(
+        {.companion = "pkunzip",
+         .program = {.name = "unzip", .package = "unzip", .same_name = false},
+         .format = ArchiveFormat::zip,
+         .archive = find_archive_or_fail("pkunzip", words[next], kExtensions),
+         .keep_folders = keep_folders,
+         .patterns = {words.begin() + static_cast<std::ptrdiff_t>(next) + 1, words.end()},
+         .arguments = words},
+        Self::current(argv[0]));
 }

@@ -11,10 +11,8 @@
 
 namespace karvelon::unpackers {
 
-namespace {
-
-// Another copy of this very companion further along PATH (arj finding arj)
-// reports its own failures.
+// Another copy of this very companion further along PATH reports its own
+// failures.
 bool is_copy_of_self(const std::string& candidate, const Self& self) {
     std::error_code error;
     if (self.file.empty() ||
@@ -30,20 +28,28 @@ bool is_copy_of_self(const std::string& candidate, const Self& self) {
                       std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
-
-int hand_over(const RealProgram& program, const Self& self,
-              const std::vector<std::string>& arguments) {
+std::optional<std::string> locate(const RealProgram& program, const Self& self) {
     // Without PATH, the same list that execvp falls back to.
     const char* path_list = std::getenv("PATH");
-    const auto found = find_program(
-        program.name, path_list == nullptr ? "/bin:/usr/bin" : path_list, self, program.same_name);
+    auto found = find_program(program.name, path_list == nullptr ? "/bin:/usr/bin" : path_list,
+                              self, program.same_name);
     if (!found) {
         companions::report_failure(std::string(program.name) +
                                    " is niet geinstalleerd: apt-get install " +
                                    std::string(program.package));
-        return kNotInstalled;
     }
+    return found;
+}
+
+std::string failure_line(const RealProgram& program, const Self& self, int status) {
+    return self.file.filename().string() + ": " + std::string(program.name) +
+           " is mislukt (afsluitstatus " + std::to_string(status) + "); zie de melding hierboven";
+}
+
+int hand_over(const RealProgram& program, const Self& self,
+              const std::vector<std::string>& arguments) {
+    const auto found = locate(program, self);
+    if (!found) return kNotInstalled;
 
     std::vector<std::string> words{std::string(program.name)};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -57,9 +63,7 @@ int hand_over(const RealProgram& program, const Self& self,
     // An interrupt or a termination was the operator's own doing: no pause.
     if (outcome.status != 0 && !outcome.signalled && outcome.passed_on == 0 &&
         !(program.same_name && is_copy_of_self(*found, self))) {
-        companions::report_failure(self.file.filename().string() + ": " +
-                                   std::string(program.name) + " is mislukt (afsluitstatus " +
-                                   std::to_string(outcome.status) + "); zie de melding hierboven");
+        companions::report_failure(failure_line(program, self, outcome.status));
     }
     return outcome.status;
 }

@@ -1,6 +1,7 @@
 // Handing the companion's process over to the Debian program that does the work.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,16 @@ struct RealProgram {
 // program is not on PATH, kCannotStart when it will not start.
 int hand_over(const RealProgram& program, const Self& self,
               const std::vector<std::string>& arguments);
+
+// The program's file along PATH. When it is not there, one line says which
+// package to install and, at a terminal, Enter is waited for.
+std::optional<std::string> locate(const RealProgram& program, const Self& self);
+
+// Whether the program found is another copy of this very companion (arj
+// finding arj further along PATH), which then does the work itself.
+bool is_copy_of_self(const std::string& candidate, const Self& self);
+
+// The line below the program's own messages when it ended with `status`.
+std::string failure_line(const RealProgram& program, const Self& self, int status);
 
 }  // namespace karvelon::unpackers

@@ -1,8 +1,10 @@
-// An archive whose name holds wildcard characters is unpacked as itself:
-// unzip and arj would otherwise take the name as a pattern and unpack every
-// archive it matches as well.
+// An archive whose name holds wildcard characters, or begins with "-", is
+// unpacked as itself: unzip and arj would otherwise take the name as a
+// pattern and unpack every archive it matches as well, and arj and lhasa
+// would read a leading "-" as an option ("lha e -" reads the terminal).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ using testing_support::read_file;
 
 const fs::path kCompanions = fs::path(testing_support::kCompanionDir);
 
-TEST(ArchiveNames, WildcardsInTheNameAreTakenLiterally) {
+TEST(ArchiveNames, NamesAreTakenLiterally) {
     struct Case {
         const char* companion;
         std::vector<std::string> arguments;
@@ -35,6 +37,11 @@ TEST(ArchiveNames, WildcardsInTheNameAreTakenLiterally) {
         {"pkunzip", {"-d", "D?TA"}, ArchiveFormat::zip, "D?TA.ZIP", "DATA.ZIP"},
         {"arj", {"e", "D*"}, ArchiveFormat::arj, "D*.ARJ", "DATA.ARJ"},
         {"arj", {"e", "DATA[1]"}, ArchiveFormat::arj, "DATA[1].ARJ", "DATA1.ARJ"},
+        {"arj", {"e", "-DATA"}, ArchiveFormat::arj, "-DATA.ARJ", "DATA.ARJ"},
+        {"arj", {"e", "-y"}, ArchiveFormat::arj, "-y.ARJ", "DATA.ARJ"},
+        {"lha", {"e", "-"}, ArchiveFormat::lzh, "-.LZH", "DATA.LZH"},
+        {"lha", {"e", "D*"}, ArchiveFormat::lzh, "D*.LZH", "DATA.LZH"},
+        {"lha", {"x", "-DATA"}, ArchiveFormat::lzh, "-DATA.LHA", "DATA.LZH"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.companion) + " " + c.name);
@@ -63,9 +70,13 @@ TEST(ArchiveNames, WildcardsInTheNameAreTakenLiterally) {
         EXPECT_EQ(result.exit_code(), 0) << result.output;
         EXPECT_EQ(read_file(work / "wanted.txt"), "ja\n");
         EXPECT_FALSE(fs::exists(work / "decoy.txt")) << result.output;
-        // The link and its directory are gone; the archive is still there.
+        // Nothing was made in TMPDIR, nothing is left beside the archive.
         EXPECT_TRUE(fs::is_empty(temporary));
-        EXPECT_TRUE(fs::is_regular_file(work / c.name));
+        std::vector<std::string> left = testing_support::names_in(work);
+        std::ranges::sort(left);
+        std::vector<std::string> expected{c.decoy, c.name, "wanted.txt"};
+        std::ranges::sort(expected);
+        EXPECT_EQ(left, expected) << result.output;
     }
 }
 

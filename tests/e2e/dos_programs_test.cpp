@@ -136,8 +136,8 @@ TEST_F(DosPrograms, ArgumentsAreIgnoredWithANote) {
     expect_unpacked();
 }
 
-// The unpacker's own overwrite rule applies: with no one to answer, the
-// operator's file stays, and the unpacker's status is the status.
+// The companion's overwrite rule applies: with no one to answer, the
+// operator's file stays, the rest is unpacked, and the status says so.
 TEST_F(DosPrograms, AnExistingFileIsNotOverwrittenUnasked) {
     place(Kind::arj, "SETUP.EXE");
     write_file(work() / "a.txt", "van de operator\n");
@@ -145,7 +145,9 @@ TEST_F(DosPrograms, AnExistingFileIsNotOverwrittenUnasked) {
     ASSERT_FALSE(result.timed_out) << result.output;
     EXPECT_NE(result.exit_code(), 0) << result.output;
     EXPECT_EQ(read_file(work() / "a.txt"), "van de operator\n");
-    EXPECT_NE(result.output.find("arj: arj is mislukt (afsluitstatus "), std::string::npos)
+    EXPECT_NE(result.output.find("Niet overschreven - a.txt\n"
+                                 "arj: 1 bestand(en) niet uitgepakt; zie hierboven\n"),
+              std::string::npos)
         << result.output;
     // Without a terminal nothing waits for Enter.
     EXPECT_EQ(result.output.find("Druk op Enter"), std::string::npos) << result.output;

@@ -672,5 +672,45 @@ INSTANTIATE_TEST_SUITE_P(
                              [](FaultRun& r) { r.to_exe_name_question(); }, "SLOW", "SLOW"}),
     [](const testing::TestParamInfo<TermCase>& param) { return param.param.name; });
 
+struct PassedOnCase {
+    const char* name;
+    int to_tool;
+    const char* received;  // as the command's trap names it
+};
+
+class PassedOn : public testing::TestWithParam<PassedOnCase> {};
+
+// An ending signal reaches a running command too: a hang-up as itself, so
+// that a program that saves its work on a hang-up does so, and every other
+// ending as a request to end.
+TEST_P(PassedOn, TheRunningCommandGetsTheSignal) {
+    const PassedOnCase& c = GetParam();
+    FaultFixture fixture;
+    const fs::path got = fixture.root() / "decoder-got";
+    const fs::path running = fixture.root() / "decoder-running";
+    std::string body;
+    for (const char* name : {"HUP", "TERM"})
+        body += std::string("trap 'echo ") + name + " >>\"" + got.string() + "\"; exit 0' " + name +
+                "\n";
+    body += ": >'" + running.string() + "'\nwhile :; do sleep 1; done\n";
+    fixture.add_standin("auto7", body);
+    FaultRun run(fixture, fixture.tool());
+    ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
+    ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
+    ASSERT_TRUE(run.session.wait_until([&] { return fs::exists(running); })) << run.session.dump();
+    ASSERT_NO_FATAL_FAILURE(run.signal_tool(c.to_tool));
+    ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
+    EXPECT_EQ(lines_of(got), std::vector<std::string>{c.received});
+    fixture.expect_received_files_kept(fixture.start());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PassedOn,
+                         testing::Values(PassedOnCase{"Hangup", SIGHUP, "HUP"},
+                                         PassedOnCase{"Terminate", SIGTERM, "TERM"},
+                                         PassedOnCase{"UserSignal", SIGUSR1, "TERM"}),
+                         [](const testing::TestParamInfo<PassedOnCase>& param) {
+                             return param.param.name;
+                         });
+
 }  // namespace
 }  // namespace karvelon::pty

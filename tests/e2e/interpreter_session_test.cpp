@@ -78,8 +78,8 @@ TEST(InterpreterReportChannel, CwdRecordIsWhereTheLineLeftTheInterpreter) {
         ProcessResult result = run_process(line_options(c.start, c.line));
         ASSERT_TRUE(result.exited()) << result.output;
         EXPECT_EQ(result.exit_code() == 0, c.succeeds) << result.output;
-        // One record and no fault: a missing directory is no device failure.
-        ASSERT_EQ(result.records().size(), 1u) << result.report;
+        // No fault: a missing directory is no device failure.
+        EXPECT_EQ(result.record("fault"), std::nullopt) << result.report;
         EXPECT_EQ(result.record("cwd"), c.ends_in.string());
     }
 }
@@ -366,24 +366,29 @@ TEST(InterpreterCopy, FailedCopyLeavesNoPartialTarget) {
 
 // At the terminal, as the tool's empty command leaves the operator: the
 // prompt, a command's output below it, cls clearing the screen, exit ending.
+const std::string_view kWelcome =
+    "KARVELON-opdrachtinterpreter. Typ EXIT om naar KARVELON terug te keren, HELP voor de "
+    "opdrachten.";
+
 TEST(InterpreterInteractive, PromptOutputAndClsAsTheOperatorSeesThem) {
     TemporaryDirectory fixture;
     const std::string prompt = fixture.path().string() + ">";
-    // Wide enough for the prompt on one row however long the temporary
-    // directory's name is.
-    pty::PtySession terminal(25, std::max(80, static_cast<int>(prompt.size()) + 20));
+    // Wide enough for the first line and the prompt on one row however long
+    // the temporary directory's name is.
+    pty::PtySession terminal(25, std::max(120, static_cast<int>(prompt.size()) + 20));
     terminal.start({.program = kInterpreter,
                     .arguments = {},
                     .environment = pty::terminal_environment(),
                     .working_directory = fixture.path(),
                     .stdout_file = {}});
-    ASSERT_TRUE(terminal.wait_until([&] { return terminal.row_text(1).starts_with(prompt); }))
+    ASSERT_TRUE(terminal.wait_until([&] { return terminal.row_text(2).starts_with(prompt); }))
         << terminal.dump();
+    EXPECT_EQ(terminal.row_text(1).substr(0, kWelcome.size()), kWelcome);
 
     terminal.send("echo hallo\r");
-    ASSERT_TRUE(terminal.wait_until([&] { return terminal.row_text(3).starts_with(prompt); }))
+    ASSERT_TRUE(terminal.wait_until([&] { return terminal.row_text(4).starts_with(prompt); }))
         << terminal.dump();
-    EXPECT_EQ(terminal.row_text(2).substr(0, 6), "hallo ");
+    EXPECT_EQ(terminal.row_text(3).substr(0, 6), "hallo ");
 
     terminal.send("cls\r");
     ASSERT_TRUE(terminal.wait_until([&] {
@@ -391,6 +396,51 @@ TEST(InterpreterInteractive, PromptOutputAndClsAsTheOperatorSeesThem) {
     })) << terminal.dump();
     EXPECT_EQ(terminal.last_nonblank_column(3), 0) << terminal.dump();
     EXPECT_EQ(terminal.cursor(), (pty::Position{1, static_cast<int>(prompt.size()) + 1}));
+
+    terminal.send("exit\r");
+    auto status = terminal.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << terminal.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+}
+
+// Ctrl-C drops the half-typed line and gives a new prompt; the session goes
+// on. The prompt follows "prompt" with its $ codes, "echo off" hides it, and
+// "D:" is refused while "C:" is the drive it is on.
+TEST(InterpreterInteractive, CtrlCGivesANewPromptAndThePromptFollowsPrompt) {
+    TemporaryDirectory fixture;
+    const std::string prompt = fixture.path().string() + ">";
+    pty::PtySession terminal(25, std::max(120, static_cast<int>(prompt.size()) + 30));
+    terminal.start({.program = kInterpreter,
+                    .arguments = {},
+                    .environment = pty::terminal_environment(),
+                    .working_directory = fixture.path(),
+                    .stdout_file = {}});
+    const auto row = [&terminal](int number) {
+        std::string text = terminal.row_text(number);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    ASSERT_TRUE(terminal.wait_until([&] { return row(2).starts_with(prompt); })) << terminal.dump();
+
+    terminal.send("echo half getypt");
+    ASSERT_TRUE(terminal.wait_until([&] { return row(2).ends_with("half getypt"); }))
+        << terminal.dump();
+    terminal.send("\x03");
+    ASSERT_TRUE(terminal.wait_until([&] { return row(3) == prompt; })) << terminal.dump();
+    EXPECT_EQ(row(2), prompt + "echo half getypt^C");
+
+    terminal.send("prompt $n$g$q\r");
+    ASSERT_TRUE(terminal.wait_until([&] { return row(4) == "C>="; })) << terminal.dump();
+    terminal.send("D:\r");
+    ASSERT_TRUE(terminal.wait_until([&] { return row(6) == "C>="; })) << terminal.dump();
+    EXPECT_EQ(row(5), "Ongeldige stationsaanduiding");
+
+    terminal.send("echo off\r");
+    terminal.send("echo stil\r");
+    ASSERT_TRUE(terminal.wait_until([&] { return row(8) == "stil"; })) << terminal.dump();
+    EXPECT_EQ(row(6), "C>=echo off");
+    EXPECT_EQ(row(7), "echo stil");  // the terminal's own echo, with no prompt before it
+    EXPECT_EQ(terminal.last_nonblank_column(9), 0) << terminal.dump();
 
     terminal.send("exit\r");
     auto status = terminal.wait_for_exit();

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "lhasa is niet geinstalleerd: apt-get install lhasa"},
                     Failure{
                         "BrokenZip", "1", "DATA", "DATA.ZIP", false, nullptr,
-                        "pkunzip: unzip is mislukt (afsluitstatus 9); zie de melding hierboven"},
+                        "pkunzip: DATA.ZIP is geen leesbaar ZIP-archief (beschadigd of onvolledig)"},
                     Failure{"DosProgramWithoutArchive", "4", "PROG", "PROG.EXE", true, nullptr,
                             "DOS-programma zonder archief: kan hier niet draaien - "
                             "PROG.EXE"}),

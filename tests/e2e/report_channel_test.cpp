@@ -91,6 +91,35 @@ TEST(ReportChannel, InheritedEntriesAreReplacedAndTheDirectoryCarriesOver) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), "/C cd.."), commands.end());
 }
 
+// Each command inherits the terminal as its three standard streams and its
+// own report channel, and no other descriptor of the tool's: not the
+// terminal it opened, not its signal pipe, not the end of the channel it
+// reads. A command that held them could keep the tool's pipes open after it.
+TEST(ReportChannel, ACommandInheritsNoDescriptorButItsChannel) {
+    ToolFixture fixture;
+    const fs::path log = fixture.root() / "descriptors.log";
+    write_script(fixture.bin() / "fd-cmd",
+                 std::string("exec '") + KARVELON_DESCRIPTOR_LOG + "' '" + log.string() + "' '" +
+                     (fixture.bin() / "recording-cmd").string() + "' \"$@\"\n");
+    PtySession session(25, 80);
+    session.start(fixture.command((fixture.bin() / "fd-cmd").string()));
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    ASSERT_TRUE(session.wait_for_exit().has_value()) << session.dump();
+
+    const auto commands = fixture.command_log();
+    const auto inherited = lines_of(log);
+    ASSERT_EQ(inherited.size(), commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(commands[i]);
+        // One descriptor, "N=pipe:[...]": the channel's write end.
+        EXPECT_NE(inherited[i].find("=pipe:["), std::string::npos) << inherited[i];
+        EXPECT_EQ(inherited[i].find(' '), std::string::npos) << inherited[i];
+    }
+}
+
 struct StartCase {
     const char* name;
     std::string pwd;       // as inherited; empty: none

@@ -2,6 +2,7 @@
 // tests of auto7 need not lean on the decoder's code to make their input.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +78,114 @@ inline std::string data_line(const std::array<std::uint8_t, 62>& bytes, unsigned
     line += "  ";
     put_check2(line);
     return line;
+}
+
+// A data line that the one-character repair cannot know: `damaged` is one
+// character away from the line that was sent and from another line that
+// passes every check as well. Found, not guessed: a second line that differs
+// from the sent one in a data column p and in column 64 (the low digit of the
+// line number and line CRC) keeps both CRCs right when the two changes cancel
+// in CRC2 and the data CRC's change is what column 64 now says; the CRC is
+// linear, so each change's effect is a table lookup.
+struct TwinLine {
+    std::array<std::uint8_t, 62> bytes{};  // the block the sent line carries
+    std::string sent;
+    std::string twin;
+    std::string damaged;  // the sent line with the twin's character at column p
+};
+
+inline bool code_digit(unsigned char b) {
+    return (b >= 0x21 && b <= 0x29) || (b >= 0x2B && b <= 0x7E) || (b >= 0x80 && b <= 0x90) ||
+           b == 0x92 || (b >= 0x94 && b <= 0xFC);
+}
+
+inline int digit_value(unsigned char b) {
+    static const std::array<int, 256> values = [] {
+        std::array<int, 256> v{};
+        int d = 0;
+        for (unsigned c = 0; c < 256; ++c)
+            v[c] = code_digit(static_cast<unsigned char>(c)) ? d++ : -1;
+        return v;
+    }();
+    return values[b];
+}
+
+// Both checks of a data line, from the format's description alone.
+inline bool data_line_passes(const std::string& line) {
+    if (line.size() != 69) return false;
+    for (unsigned char c : line)
+        if (!code_digit(c)) return false;
+    auto at = [&](std::size_t i) { return static_cast<unsigned>(digit_value(line[i])); };
+    const unsigned tag = at(64) + 216 * (at(65) + 216 * at(66));
+    const unsigned check2 = at(67) + 216 * at(68);
+    return (crc7p(line.begin(), line.begin() + 64) & 0x3FFF) == (tag & 0x3FFF) &&
+           (crc7p(line.rbegin() + 2, line.rend()) & 0x7FFF) == check2;
+}
+
+inline TwinLine find_twin_line(unsigned number, std::uint32_t seed) {
+    // The change to a CRC of a message from xoring d into the byte that has
+    // `after` bytes after it.
+    auto effect = [](unsigned char d, std::size_t after) {
+        std::string m(after + 1, '\0');
+        m[0] = static_cast<char>(d);
+        return crc7p(m.begin(), m.end());
+    };
+    static const auto check2_effect = [&] {
+        std::vector<std::array<unsigned, 256>> t(67);
+        for (std::size_t p = 0; p < 67; ++p)
+            for (unsigned d = 0; d < 256; ++d)
+                t[p][d] = effect(static_cast<unsigned char>(d), p) & 0x7FFF;
+        return t;
+    }();
+    static const auto data_effect = [&] {
+        std::vector<std::array<unsigned, 256>> t(64);
+        for (std::size_t p = 0; p < 64; ++p)
+            for (unsigned d = 0; d < 256; ++d)
+                t[p][d] = effect(static_cast<unsigned char>(d), 63 - p) & 0x3FFF;
+        return t;
+    }();
+    for (;;) {
+        TwinLine found;
+        for (auto& b : found.bytes)
+            b = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+        const std::string a = data_line(found.bytes, number);
+        const unsigned data_crc = crc7p(a.begin(), a.begin() + 64) & 0x3FFF;
+        const auto low = static_cast<unsigned char>(a[64]);
+        const unsigned tag = static_cast<unsigned>(digit_value(a[64])) +
+                             216 * (static_cast<unsigned>(digit_value(a[65])) +
+                                    216 * static_cast<unsigned>(digit_value(a[66])));
+        // Each other character at column 64 by its effect on CRC2.
+        std::vector<std::pair<unsigned, unsigned>> by_effect;
+        for (unsigned w = 0x21; w <= 0xFC; ++w)
+            if (w != low && code_digit(static_cast<unsigned char>(w)))
+                by_effect.emplace_back(check2_effect[64][low ^ w], w);
+        std::sort(by_effect.begin(), by_effect.end());
+        for (std::size_t p = 0; p < 64; ++p) {
+            const auto here = static_cast<unsigned char>(a[p]);
+            for (unsigned c = 0x21; c <= 0xFC; ++c) {
+                if (c == here || !code_digit(static_cast<unsigned char>(c))) continue;
+                const unsigned dp = here ^ c;
+                auto match = std::lower_bound(by_effect.begin(), by_effect.end(),
+                                              std::make_pair(check2_effect[p][dp], 0u));
+                for (; match != by_effect.end() && match->first == check2_effect[p][dp]; ++match) {
+                    const unsigned w = match->second;
+                    const unsigned new_tag =
+                        tag - static_cast<unsigned>(digit_value(low)) +
+                        static_cast<unsigned>(digit_value(static_cast<unsigned char>(w)));
+                    if ((new_tag >> 14) != number ||
+                        (new_tag & 0x3FFF) != (data_crc ^ data_effect[p][dp]))
+                        continue;
+                    found.sent = a;
+                    found.twin = a;
+                    found.twin[p] = static_cast<char>(c);
+                    found.twin[64] = static_cast<char>(w);
+                    found.damaged = a;
+                    found.damaged[p] = static_cast<char>(c);
+                    return found;
+                }
+            }
+        }
+    }
 }
 
 inline std::string hex_upper(unsigned value, int width) {

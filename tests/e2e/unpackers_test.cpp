@@ -4,12 +4,19 @@
 // (Debian ships no LZH maker).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
@@ -147,6 +154,11 @@ TEST_F(Unpackers, UnpackTheArchiveFoundInAnyCase) {
         {"lha", {"e", "data"}, Kind::kLzh, "DATA.LZH", false},
         {"lha", {"e", "DATA"}, Kind::kLzh, "data.lha", false},
         {"lha", {"E", "Data"}, Kind::kLzh, "DATA.LHA", false},
+        // A name with spaces as the menu hands it on, without quotes.
+        {"pkunzip", {"Mijn", "Bestand"}, Kind::kZip, "Mijn Bestand.zip", false},
+        {"pkunzip", {"-d", "mijn", "bestand.ZIP"}, Kind::kZip, "Mijn Bestand.zip", true},
+        {"arj", {"e", "Mijn", "Bestand"}, Kind::kArj, "Mijn Bestand.ARJ", false},
+        {"lha", {"e", "Mijn", "Oude", "Bestand.lzh"}, Kind::kLzh, "Mijn Oude Bestand.LZH", false},
     };
     for (const UnpackCase& c : cases) {
         std::string call = c.command;
@@ -253,20 +265,21 @@ TEST_F(Unpackers, OtherFormsPassThroughUnchanged) {
     }
 }
 
-// The real programs ask before they overwrite; with no one to answer (input
-// at end of file) the file stays as it was.
+// Without a terminal nothing is replaced: the companion says so for the
+// file, unpacks the rest, and fails; the real programs' own questions never
+// show.
 TEST_F(Unpackers, AnExistingFileIsNotOverwrittenUnasked) {
     struct Case {
         const char* command;
         std::vector<std::string> arguments;
         Kind kind;
-        const char* question;
+        bool with_folders;
     };
     const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, "replace a.txt?"},
-        {"pkunzip", {"-d", "DATA"}, Kind::kZip, "replace a.txt?"},
-        {"arj", {"e", "DATA"}, Kind::kArj, "Overwrite?"},
-        {"lha", {"e", "DATA"}, Kind::kLzh, "OverWrite ?"},
+        {"pkunzip", {"DATA"}, Kind::kZip, false},
+        {"pkunzip", {"-d", "DATA"}, Kind::kZip, true},
+        {"arj", {"e", "DATA"}, Kind::kArj, false},
+        {"lha", {"e", "DATA"}, Kind::kLzh, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -275,8 +288,16 @@ TEST_F(Unpackers, AnExistingFileIsNotOverwrittenUnasked) {
         write_file(work() / "a.txt", "oud\n");
         const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
         ASSERT_TRUE(outcome.finished) << outcome;
-        EXPECT_NE(outcome.output.find(c.question), std::string::npos) << outcome;
+        EXPECT_EQ(outcome.exit_code, 1) << outcome;
+        EXPECT_NE(outcome.output.find("Niet overschreven - a.txt\n" + std::string(c.command) +
+                                      ": 1 bestand(en) niet uitgepakt; zie hierboven\n"),
+                  std::string::npos)
+            << outcome;
+        for (const char* foreign : {"replace", "Overwrite", "OverWrite"}) {
+            EXPECT_EQ(outcome.output.find(foreign), std::string::npos) << outcome;
+        }
         EXPECT_EQ(read_file(work() / "a.txt"), "oud\n");
+        EXPECT_EQ(read_file(work() / (c.with_folders ? "sub/b.txt" : "b.txt")), kSecond);
     }
 }
 
@@ -287,41 +308,33 @@ bool screen_shows(const karvelon::pty::PtySession& session, std::string_view tex
     return false;
 }
 
-// At a terminal the question is the operator's: y replaces the file, n keeps it.
+// At a terminal the interpreter's question is the operator's, with its
+// answers: J replaces, A replaces this and the rest unasked, anything else
+// keeps the file, which the companion then names before it waits for Enter.
 TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
-    struct Step {
-        const char* question;
-        const char* answer;
-    };
     struct Case {
         const char* command;
         std::vector<std::string> arguments;
         Kind kind;
-        std::vector<Step> steps;
-        std::string_view left;
-        // arj counts a file it skipped as an error, so the companion says
-        // so and waits for Enter; unzip and lhasa end well.
-        const char* failure;
+        std::vector<const char*> answers;  // to a.txt's question, then b.txt's
+        std::string_view a_left;
+        std::string_view b_left;
     };
     const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "y\r"}}, kFirst, nullptr},
-        {"pkunzip", {"DATA"}, Kind::kZip, {{"replace a.txt?", "n\r"}}, "oud\n", nullptr},
-        {"arj", {"e", "DATA"}, Kind::kArj, {{"Overwrite?", "y\r"}}, kFirst, nullptr},
-        // arj then offers another name for the new file.
-        {"arj",
-         {"e", "DATA"},
-         Kind::kArj,
-         {{"Overwrite?", "n\r"}, {"OK to extract to a new filename?", "n\r"}},
-         "oud\n",
-         "arj: arj is mislukt (afsluitstatus 2); zie de melding hierboven"},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "y\r"}}, kFirst, nullptr},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {{"OverWrite ?", "n\r"}}, "oud\n", nullptr},
+        {"pkunzip", {"DATA"}, Kind::kZip, {"J\r", "j\r"}, kFirst, kSecond},
+        {"pkunzip", {"DATA"}, Kind::kZip, {"n\r", "y\r"}, "oud\n", "oud\n"},
+        {"pkunzip", {"DATA"}, Kind::kZip, {"A\r"}, kFirst, kSecond},
+        {"arj", {"e", "DATA"}, Kind::kArj, {"ja\r", "Nee\r"}, kFirst, "oud\n"},
+        {"arj", {"e", "DATA"}, Kind::kArj, {"alles\r"}, kFirst, kSecond},
+        {"lha", {"e", "DATA"}, Kind::kLzh, {"\r", "J\r"}, "oud\n", kSecond},
+        {"lha", {"e", "DATA"}, Kind::kLzh, {"a\r"}, kFirst, kSecond},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " answered " + c.steps[0].answer);
+        SCOPED_TRACE(std::string(c.command) + " answered " + c.answers[0]);
         fs::remove_all(work());
         place(c.kind, archive(c.kind).filename().string());
         write_file(work() / "a.txt", "oud\n");
+        write_file(work() / "b.txt", "oud\n");
         std::vector<std::string> environment = karvelon::pty::terminal_environment();
         for (std::string& variable : environment) {
             if (variable.starts_with("PATH=")) variable = "PATH=" + normal_path();
@@ -333,33 +346,43 @@ TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
                        .environment = environment,
                        .working_directory = work(),
                        .stdout_file = {}});
-        for (const Step& step : c.steps) {
-            ASSERT_TRUE(session.wait_until([&] { return screen_shows(session, step.question); }))
-                << session.output();
-            session.send(step.answer);
+        const char* questions[] = {"a.txt overschrijven (Ja/Nee/Alles)?",
+                                   "b.txt overschrijven (Ja/Nee/Alles)?"};
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            ASSERT_TRUE(session.wait_until([&] {
+                return session.row_text(session.cursor().row).starts_with(questions[i]) &&
+                       session.cursor().column == 36;
+            })) << session.dump();
+            session.send(c.answers[i]);
         }
-        if (c.failure != nullptr) {
+        const int kept = (c.a_left == "oud\n" ? 1 : 0) + (c.b_left == "oud\n" ? 1 : 0);
+        if (kept > 0) {
+            const std::string failure = std::string(c.command) + ": " + std::to_string(kept) +
+                                        " bestand(en) niet uitgepakt";
             ASSERT_TRUE(session.wait_until([&] {
                 const int row = session.cursor().row;
-                return row > 1 && session.row_text(row - 1).starts_with(c.failure) &&
+                return row > 1 && session.row_text(row - 1).starts_with(failure) &&
                        session.row_text(row).starts_with("Druk op Enter om verder te gaan") &&
                        session.cursor().column == 32;
             })) << session.dump();
-            EXPECT_TRUE(session.running());
+            EXPECT_TRUE(screen_shows(session, "Niet overschreven - a.txt") == (c.a_left == "oud\n"))
+                << session.dump();
             session.send("\r");
         }
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session.output();
         EXPECT_TRUE(status->exited()) << *status;
-        EXPECT_EQ(read_file(work() / "a.txt"), c.left);
-        EXPECT_EQ(read_file(work() / "b.txt"), kSecond);
+        EXPECT_FALSE(screen_shows(session, "b.txt overschrijven") && c.answers.size() == 1)
+            << session.dump();
+        EXPECT_EQ(read_file(work() / "a.txt"), c.a_left);
+        EXPECT_EQ(read_file(work() / "b.txt"), c.b_left);
     }
 }
 
-// The real program's failure is the companion's failure. lhasa takes any
-// bytes without a header for an empty archive, so its broken archive is a
-// member whose data does not match its CRC.
-TEST_F(Unpackers, ABrokenArchiveFailsWithTheProgramsStatus) {
+// A broken archive fails, and nothing of it lands: not what is no archive,
+// and not a member whose data does not match its CRC (which lhasa leaves
+// behind as it is).
+TEST_F(Unpackers, ABrokenArchiveFailsAndLeavesNothing) {
     std::string bad_lzh = lzh_member("a.txt", kFirst) + '\0';
     bad_lzh[bad_lzh.size() - 2] ^= 0x20;
     struct Case {
@@ -381,6 +404,8 @@ TEST_F(Unpackers, ABrokenArchiveFailsWithTheProgramsStatus) {
         const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
         ASSERT_TRUE(outcome.finished) << outcome;
         EXPECT_NE(outcome.exit_code, 0) << outcome;
+        EXPECT_EQ(karvelon::testing_support::names_in(work()), std::vector<std::string>{c.name})
+            << outcome;
     }
 }
 
@@ -454,6 +479,226 @@ TEST_F(Unpackers, ArjReachesTheRealArjPastCopiesOfItself) {
         ASSERT_TRUE(outcome.finished) << outcome;
         EXPECT_EQ(outcome.exit_code, 0) << outcome;
         expect_unpacked(false);
+    }
+}
+
+// What the companion names its private folder with; a test's own copy, as
+// the name is what is looked for.
+constexpr std::string_view kPrivatePrefix = ".karvelon-uitpak-";
+
+std::vector<std::string> private_folders(const fs::path& directory) {
+    std::vector<std::string> found;
+    for (const std::string& name : karvelon::testing_support::names_in(directory)) {
+        if (name.starts_with(kPrivatePrefix)) found.push_back(name);
+    }
+    return found;
+}
+
+// A companion killed outright while the real program unpacks leaves its
+// private folder; the next run, of any companion, removes it and unpacks.
+TEST_F(Unpackers, AKilledCompanionsFolderIsRemovedByTheNextRun) {
+    // Stand-ins for the real programs: a file begun, then waiting for ever.
+    const fs::path stand_ins = root_ / "stand-ins";
+    fs::create_directories(stand_ins);
+    for (const char* program : {"unzip", "arj", "lhasa"}) {
+        write_file(stand_ins / program, "#!/bin/sh\necho half > half\nexec sleep 60\n");
+        fs::permissions(stand_ins / program, fs::perms::owner_all);
+    }
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"pkunzip", {"DATA"}, Kind::kZip},
+        {"arj", {"e", "DATA"}, Kind::kArj},
+        {"lha", {"e", "DATA"}, Kind::kLzh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove_all(work());
+        place(c.kind, archive(c.kind).filename().string());
+        namespace process = karvelon::process;
+        process::ProcessOptions options;
+        options.argv = {companion(c.command)};
+        options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
+        options.environment = process::with_variable(
+            process::current_environment(), "PATH",
+            kCompanions.string() + ":" + stand_ins.string() + ":" + system_path());
+        options.working_directory = work();
+        options.own_process_group = true;
+        options.timeout = 30s;
+        process::RunningProcess running(options);
+        const auto begun = [&] {
+            for (const std::string& name : private_folders(work())) {
+                if (fs::exists(work() / name / "u" / "half")) return true;
+            }
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!begun() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(begun());
+        ASSERT_EQ(::kill(-running.pid(), SIGKILL), 0);
+        const process::ProcessResult killed = running.finish();
+        ASSERT_TRUE(killed.signalled()) << killed.output;
+        ASSERT_EQ(private_folders(work()).size(), 1U);
+
+        const Outcome next = run(companion(c.command), c.arguments, work(), normal_path());
+        EXPECT_EQ(next.exit_code, 0) << next;
+        EXPECT_TRUE(private_folders(work()).empty());
+        expect_unpacked(false);
+        EXPECT_FALSE(fs::exists(work() / "half"));
+    }
+}
+
+// A folder of that name that someone still holds is not the next run's to
+// remove; nor is a link or a file that merely has such a name.
+TEST_F(Unpackers, OnlyLeftoversAreRemoved) {
+    place(Kind::kZip, "DATA.ZIP");
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    write_file(elsewhere / "keep.txt", "blijft\n");
+    fs::create_directory_symlink(elsewhere, work() / (std::string(kPrivatePrefix) + "link"));
+    write_file(work() / (std::string(kPrivatePrefix) + "file"), "blijft\n");
+    const fs::path held = work() / (std::string(kPrivatePrefix) + "held");
+    fs::create_directories(held);
+    write_file(held / "bezig", "nog bezig\n");
+    const int lock = ::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const Outcome outcome = run(companion("pkunzip"), {"DATA"}, work(), normal_path());
+    EXPECT_EQ(outcome.exit_code, 0) << outcome;
+    EXPECT_EQ(read_file(elsewhere / "keep.txt"), "blijft\n");
+    ::close(lock);
+    EXPECT_EQ(read_file(held / "bezig"), "nog bezig\n");
+    EXPECT_EQ(private_folders(work()).size(), 3U);
+    expect_unpacked(false);
+}
+
+// Ordinary archives as Debian's zip and arj make them (compressed, with
+// folders, an empty file, every byte value) come out byte for byte, with and
+// without their folders.
+TEST_F(Unpackers, OrdinaryArchivesComeOutByteForByte) {
+    const fs::path source = root_ / "binary";
+    std::string every_byte;
+    for (int round = 0; round < 300; ++round) {
+        for (int value = 0; value < 256; ++value) every_byte += static_cast<char>(value);
+    }
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245U + 12345U;
+        noise += static_cast<char>(state >> 24);
+    }
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"bytes.bin", every_byte}, {"map/ruis.bin", noise}, {"map/diep/leeg.txt", ""}};
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((source / name).parent_path());
+        write_file(source / name, bytes);
+    }
+    fs::create_directories(root_ / "made");
+    const fs::path zip = root_ / "made" / "BIN.ZIP";
+    const fs::path arj = root_ / "made" / "BIN.ARJ";
+    ASSERT_EQ(
+        run("/usr/bin/zip", {"-q", "-r", zip.string(), "bytes.bin", "map"}, source, system_path())
+            .exit_code,
+        0);
+    ASSERT_EQ(
+        run("/usr/bin/arj", {"a", arj.string(), "bytes.bin", "map/ruis.bin", "map/diep/leeg.txt"},
+            source, system_path())
+            .exit_code,
+        0);
+    // Debian makes no LZH archives: stored members, DOS separators.
+    const fs::path lzh = root_ / "made" / "BIN.LZH";
+    std::string lzh_bytes;
+    for (const auto& [name, bytes] : files) {
+        std::string dos_name = name;
+        std::ranges::replace(dos_name, '/', '\\');
+        lzh_bytes += lzh_member(dos_name, bytes);
+    }
+    write_file(lzh, lzh_bytes + '\0');
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        fs::path archive;
+        bool with_folders;
+    };
+    const Case cases[] = {
+        {"pkunzip", {"BIN"}, zip, false},  {"pkunzip", {"-d", "BIN"}, zip, true},
+        {"arj", {"e", "BIN"}, arj, false}, {"arj", {"x", "BIN"}, arj, true},
+        {"lha", {"e", "BIN"}, lzh, false}, {"lha", {"x", "BIN"}, lzh, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.arguments[0]);
+        fs::remove_all(work());
+        fs::create_directories(work());
+        fs::copy_file(c.archive, work() / c.archive.filename());
+        const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
+        EXPECT_EQ(outcome.exit_code, 0) << outcome;
+        for (const auto& [name, bytes] : files) {
+            const fs::path where =
+                c.with_folders ? work() / name : work() / fs::path(name).filename();
+            EXPECT_EQ(read_file(where), bytes) << name;
+        }
+        EXPECT_EQ(karvelon::testing_support::names_in(work()).size(), c.with_folders ? 3U : 4U);
+    }
+}
+
+// DOS names know no case: a member meets the file or folder that differs
+// only in case as itself, as DOS would have replaced README.TXT for
+// readme.txt, instead of a second file beside it.
+TEST_F(Unpackers, ANameInAnotherCaseIsTheSameFile) {
+    place(Kind::kZip, "DATA.ZIP");
+    write_file(work() / "A.TXT", "oud\n");
+    fs::create_directories(work() / "SUB");
+    const Outcome outcome = run(companion("pkunzip"), {"-d", "DATA"}, work(), normal_path());
+    EXPECT_EQ(outcome.exit_code, 1) << outcome;
+    EXPECT_NE(outcome.output.find("Niet overschreven - A.TXT\n"), std::string::npos) << outcome;
+    EXPECT_EQ(read_file(work() / "A.TXT"), "oud\n");
+    EXPECT_FALSE(fs::exists(work() / "a.txt"));
+    EXPECT_EQ(read_file(work() / "SUB" / "b.txt"), kSecond);
+    EXPECT_FALSE(fs::exists(work() / "sub"));
+}
+
+// Members that together grow past all the archive declares are stopped
+// while they grow, each of them within the largest declared size: here the
+// stand-ins for the real programs write one small file after another,
+// far past it (and then end, should the stop fail).
+TEST_F(Unpackers, UnpackingPastTheDeclaredTotalIsStopped) {
+    const fs::path stand_ins = root_ / "stand-ins";
+    fs::create_directories(stand_ins);
+    for (const char* program : {"unzip", "arj", "lhasa"}) {
+        write_file(stand_ins / program,
+                   "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do printf x > f$i; i=$((i+1)); done\n");
+        fs::permissions(stand_ins / program, fs::perms::owner_all);
+    }
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"pkunzip", {"DATA"}, Kind::kZip},
+        {"arj", {"e", "DATA"}, Kind::kArj},
+        {"lha", {"e", "DATA"}, Kind::kLzh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove_all(work());
+        place(c.kind, archive(c.kind).filename().string());
+        const Outcome outcome =
+            run(companion(c.command), c.arguments, work(),
+                kCompanions.string() + ":" + stand_ins.string() + ":" + system_path());
+        ASSERT_TRUE(outcome.finished) << outcome;
+        EXPECT_EQ(outcome.exit_code, 1) << outcome;
+        EXPECT_EQ(outcome.output, std::string(c.command) + ": " +
+                                      archive(c.kind).filename().string() +
+                                      ": pakt groter uit dan het archief opgeeft; uitpakken "
+                                      "gestopt, niets uitgepakt\n");
+        EXPECT_EQ(karvelon::testing_support::names_in(work()),
+                  std::vector<std::string>{archive(c.kind).filename().string()});
     }
 }
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karvelon::dos_archives {
 
@@ -159,6 +161,142 @@ inline std::string arj_main_header() {
     append_le(header, crc32(basic), 4);
     append_le(header, 0, 2);  // no extended header
     return header + std::string("\x60\xEA\x00\x00", 4);
+}
+
+// One member of an archive built byte by byte, stored: a file, or with
+// `mode` a folder, a link (data is its target) or a FIFO; `declared`, when
+// given, is the original size the headers claim instead of the data's.
+struct ArchiveMember {
+    std::string name;
+    std::string data;
+    std::uint32_t mode = 0100644;
+    std::optional<std::uint64_t> declared;
+};
+
+// A ZIP archive made on Unix (host 3, the mode in the external attributes)
+// whose offsets count from `base`; a declared size past 32 bits goes in a
+// ZIP64 field.
+inline std::string zip_archive(const std::vector<ArchiveMember>& members, std::uint32_t base = 0) {
+    std::string local;
+    std::string central;
+    for (const ArchiveMember& member : members) {
+        const std::uint64_t original = member.declared.value_or(member.data.size());
+        const bool big = original >= 0xFFFFFFFFULL;
+        std::string extra;
+        if (big) {
+            append_le(extra, 1, 2);
+            append_le(extra, 8, 2);
+            append_le(extra, static_cast<std::uint32_t>(original), 4);
+            append_le(extra, static_cast<std::uint32_t>(original >> 32), 4);
+        }
+        const auto offset = base + static_cast<std::uint32_t>(local.size());
+        auto common = [&](std::string& out) {
+            append_le(out, big ? 45 : 10, 2);  // version needed
+            append_le(out, 0, 2);              // flags
+            append_le(out, 0, 2);              // stored
+            append_le(out, 0x7000, 2);
+            append_le(out, 0x5A8C, 2);
+            append_le(out, crc32(member.data), 4);
+            append_le(out, static_cast<std::uint32_t>(member.data.size()), 4);
+            append_le(out, big ? 0xFFFFFFFFU : static_cast<std::uint32_t>(original), 4);
+            append_le(out, static_cast<std::uint32_t>(member.name.size()), 2);
+            append_le(out, static_cast<std::uint32_t>(extra.size()), 2);
+        };
+        local += "PK\x03\x04";
+        common(local);
+        local += member.name + extra + member.data;
+        central += "PK\x01\x02";
+        append_le(central, 0x031E, 2);  // made by: Unix
+        common(central);
+        append_le(central, 0, 2);  // comment
+        append_le(central, 0, 2);  // disk
+        append_le(central, 0, 2);  // internal attributes
+        append_le(central, member.mode << 16, 4);
+        append_le(central, offset, 4);
+        central += member.name + extra;
+    }
+    std::string end = "PK\x05\x06";
+    append_le(end, 0, 2);
+    append_le(end, 0, 2);
+    append_le(end, static_cast<std::uint32_t>(members.size()), 2);
+    append_le(end, static_cast<std::uint32_t>(members.size()), 2);
+    append_le(end, static_cast<std::uint32_t>(central.size()), 4);
+    append_le(end, base + static_cast<std::uint32_t>(local.size()), 4);
+    append_le(end, 0, 2);
+    return local + central + end;
+}
+
+// An ARJ archive made on Unix: the main header, one stored member header
+// each (file type 0 for files, 3 for folders, 6 for Unix's special files,
+// the mode in the access field), the end mark.
+inline std::string arj_archive(const std::vector<ArchiveMember>& members) {
+    auto header = [](const std::string& basic) {
+        std::string out = "\x60\xEA";
+        append_le(out, static_cast<std::uint32_t>(basic.size()), 2);
+        out += basic;
+        append_le(out, crc32(basic), 4);
+        append_le(out, 0, 2);  // no extended header
+        return out;
+    };
+    std::string archive = arj_main_header();
+    archive.resize(archive.size() - 4);  // its end mark comes last
+    for (const ArchiveMember& member : members) {
+        const std::uint32_t kind = member.mode & 0170000U;
+        std::string basic;
+        basic += '\x1E';  // first header size
+        basic += '\x0B';  // archiver version
+        basic += '\x01';  // minimum version
+        basic += '\x02';  // host OS: Unix
+        basic += '\x00';  // flags
+        basic += '\x00';  // method: stored
+        basic += kind == 0100000U ? '\x00' : kind == 0040000U ? '\x03' : '\x06';
+        basic += '\x00';
+        append_le(basic, 0x5A8C7000, 4);
+        append_le(basic, static_cast<std::uint32_t>(member.data.size()), 4);
+        append_le(basic, static_cast<std::uint32_t>(member.declared.value_or(member.data.size())),
+                  4);
+        append_le(basic, crc32(member.data), 4);
+        append_le(basic, 0, 2);  // where the file name starts
+        append_le(basic, member.mode & 0xFFFFU, 2);
+        append_le(basic, 0, 2);
+        basic += member.name;
+        basic += '\0';
+        basic += '\0';  // comment
+        archive += header(basic) + member.data;
+    }
+    return archive + std::string("\x60\xEA\x00\x00", 4);
+}
+
+// One stored LZH member with a level-1 header made on Unix: the mode in an
+// extended header, a link as "name|target" with no data.
+inline std::string lzh_unix_member(const ArchiveMember& member) {
+    const bool link = (member.mode & 0170000U) == 0120000U;
+    const std::string name = link ? member.name + "|" + member.data : member.name;
+    const std::string data = link ? std::string() : member.data;
+    std::string extended = "\x50";
+    append_le(extended, member.mode & 0xFFFFU, 2);
+    append_le(extended, 0, 2);  // no further extended header
+    std::string header = (member.mode & 0170000U) == 0040000U ? "-lhd-" : "-lh0-";
+    append_le(header, static_cast<std::uint32_t>(data.size() + extended.size()), 4);
+    append_le(header, static_cast<std::uint32_t>(member.declared.value_or(data.size())), 4);
+    append_le(header, 0x5A8C7000, 4);
+    header += '\x20';
+    header += '\x01';  // level 1
+    header += static_cast<char>(name.size());
+    header += name;
+    append_le(header, lzh_crc(data), 2);
+    header += 'U';
+    append_le(header, static_cast<std::uint32_t>(extended.size()), 2);
+    unsigned checksum = 0;
+    for (unsigned char byte : header) checksum += byte;
+    return std::string{static_cast<char>(header.size()), static_cast<char>(checksum & 0xFF)} +
+           header + extended + data;
+}
+
+inline std::string lzh_archive(const std::vector<ArchiveMember>& members) {
+    std::string archive;
+    for (const ArchiveMember& member : members) archive += lzh_unix_member(member);
+    return archive + '\0';
 }
 
 }  // namespace karvelon::dos_archives

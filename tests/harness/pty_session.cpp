@@ -249,6 +249,10 @@ void PtySession::preload_screen(std::string_view bytes) {
     vterm_input_write(vt_.get(), bytes.data(), bytes.size());
 }
 
+void PtySession::use_eight_bit_characters() {
+    vterm_set_utf8(vt_.get(), 0);
+}
+
 void PtySession::start(const Command& command) {
     if (child_ > 0) throw std::logic_error("PtySession runs one program only");
 

@@ -106,6 +106,11 @@ class PtySession {
     // somewhere in the middle).
     void preload_screen(std::string_view bytes);
 
+    // The emulated terminal reads the program's bytes as 8-bit characters
+    // with C1 controls, as a VT220 or a Latin-1 serial terminal does, not as
+    // UTF-8. Before start().
+    void use_eight_bit_characters();
+
     void start(const Command& command);
     pid_t pid() const { return child_; }
     bool running();

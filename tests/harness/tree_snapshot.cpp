@@ -65,7 +65,8 @@ TreeSnapshot snapshot_tree(const fs::path& root) {
     if (!fs::exists(fs::symlink_status(root))) return snapshot;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
          ++it) {
-        snapshot.emplace(fs::relative(it->path(), root).string(),
+        // Lexically: fs::relative would resolve the links it is to record.
+        snapshot.emplace(it->path().lexically_relative(root).string(),
                          make_entry(it->path(), it->symlink_status()));
     }
     return snapshot;

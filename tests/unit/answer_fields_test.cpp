@@ -254,7 +254,7 @@ TEST(ChoiceNumber, ValuesThatNoAnswerCanReach) {
     EXPECT_EQ(to_choice_number(-32768.4999999L), -32768);
     EXPECT_EQ(to_choice_number(-0.0L), 0);
     EXPECT_EQ(to_choice_number(65536.0L), std::nullopt);
-    EXPECT_EQ(to_choice_number(-1e4000L), std::nullopt);
+    EXPECT_EQ(to_choice_number(-std::numeric_limits<long double>::max()), std::nullopt);
     EXPECT_EQ(to_choice_number(infinity), std::nullopt);
     EXPECT_EQ(to_choice_number(-infinity), std::nullopt);
     EXPECT_EQ(to_choice_number(std::numeric_limits<long double>::quiet_NaN()), std::nullopt);

@@ -99,7 +99,7 @@ TEST(SevenPlusSplitPlan, LinesAndPartsForEachRequest) {
          0},
         {"no lines a part", 100, {SplitKind::lines_per_part, 0}, SplitProblem::bad_count, 0, 0},
         {"512 lines a part",
-         1024 * 62,
+         std::uint64_t{1024} * 62,
          {SplitKind::lines_per_part, 512},
          SplitProblem::none,
          512,
@@ -175,16 +175,32 @@ TEST(SevenPlusControlLines, ReadBackByTheDecodersParsers) {
     EXPECT_EQ(fields->name, "EXACT.BIN");
     EXPECT_TRUE(fields->long_name_follows);
 
-    // A name longer than the line holds is cut; control bytes cannot end it.
+    // A name longer than the line holds is shortened before its extension,
+    // which the receiver picks an unpacker by; control bytes cannot end it.
     const std::string name = std::string(70, 'n') + "\n.txt";
     std::string line = long_name_line(name);
     ASSERT_TRUE(control_line_valid(line));
-    EXPECT_EQ(parse_long_name_line(line), std::string(60, 'n'));
+    EXPECT_EQ(parse_long_name_line(line), std::string(56, 'n') + ".txt");
     EXPECT_EQ(parse_long_name_line(long_name_line("a\rb\x7F.txt")), "a_b_.txt");
-    // "é" (C3 A9) across the 60th byte goes whole; one that fits stays.
-    EXPECT_EQ(long_name_of(std::string(59, 'n') + "\xC3\xA9.txt"), std::string(59, 'n'));
-    EXPECT_EQ(long_name_of(std::string(58, 'n') + "\xC3\xA9.txt"),
-              std::string(58, 'n') + "\xC3\xA9");
+    struct Case {
+        std::string name;
+        std::string sent;
+    } cases[] = {
+        {std::string(60, 'n'), std::string(60, 'n')},
+        {std::string(80, 'n') + ".zip", std::string(56, 'n') + ".zip"},
+        // "\xC3\xA9" across the cut goes whole; one that fits stays.
+        {std::string(55, 'n') + "\xC3\xA9xx.zip", std::string(55, 'n') + ".zip"},
+        {std::string(54, 'n') + "\xC3\xA9xx.zip", std::string(54, 'n') + "\xC3\xA9.zip"},
+        {std::string(59, 'n') + "\xC3\xA9", std::string(59, 'n')},
+        // No extension, or one too long to keep: cut at the end.
+        {std::string(70, 'n'), std::string(60, 'n')},
+        {"a." + std::string(70, 'e'), "a." + std::string(58, 'e')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(long_name_of(c.name), c.sent);
+        EXPECT_LE(long_name_of(c.name).size(), kMaxLongName);
+    }
 
     std::string footer = footer_line("KARVELON.TXT", 1, 1, "28746000");
     ASSERT_TRUE(control_line_valid(footer));

@@ -57,7 +57,8 @@ TEST(SevenPlusSetNames, PartExtensionsAreHex) {
 TEST(SevenPlusSetNames, FindsSetsInAnyCase) {
     std::vector<std::string> names = {"DATA.P01",  "DATA.P02", "hello.7pl", "7plus.exe",
                                       "notes.txt", "x.p02",    "Mixed.P01", "archive.cor"};
-    EXPECT_EQ(set_bases(names), (std::vector<std::string>{"DATA", "Mixed", "hello"}));
+    // x.p02 is a set that lacks its first part, which decoding then names.
+    EXPECT_EQ(set_bases(names), (std::vector<std::string>{"DATA", "Mixed", "hello", "x"}));
     EXPECT_EQ(correction_bases(names), (std::vector<std::string>{"archive"}));
     EXPECT_EQ(find_ignoring_case(names, "data.p02"), "DATA.P02");
     EXPECT_EQ(find_ignoring_case(names, "data.p03"), std::nullopt);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "interpreter/session.h"
+
+#include <optional>
+#include <string_view>
+
+namespace karvelon::interpreter {
+
+// A command that is a drive letter and ":" alone: C is the one drive, whose
+// root is the file system's root, so "C:" changes nothing; any other letter
+// is refused. Nullopt for any other command.
+std::optional<int> change_drive(Session& session, std::string_view command);
+
+}  // namespace karvelon::interpreter

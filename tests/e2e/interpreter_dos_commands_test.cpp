@@ -1,0 +1,354 @@
+// The DOS command lines that people type, each run as "karvelon-cmd /C line"
+// in a fresh copy of one small tree, with no terminal: what it printed, its
+// status, and the whole tree after it (so that a stray file, such as one
+// named after a device, shows).
+//
+// Each row says what the DOS peer (DOSBox 0.74's shell, run on the same
+// tree) did with the same line: "peer: alike" where it agrees, else what it
+// did and why this one differs. The peer's texts are English and its text
+// files end their lines in CR LF; neither counts as a difference.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
+#include "tests/harness/run_process.h"
+
+namespace karvelon::process {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+using testing_support::write_file;
+
+const fs::path kInterpreter = fs::path(testing_support::kInterpreterPath);
+
+// Path to content; a path ending in "/" is a directory.
+using Tree = std::map<std::string, std::string>;
+
+const Tree kFixture = {
+    {"A.BAK", "weg\n"},       {"LEES.TXT", "regel\n"}, {"RO.TXT", "ro\n"},     {"SUB/", ""},
+    {"SUB/OUD.TXT", "oud\n"}, {"TEST.P01", "een\n"},   {"TEST.P02", "twee\n"},
+};
+const char* const kReadOnly = "RO.TXT";
+
+void lay_out(const fs::path& root) {
+    for (const auto& [path, content] : kFixture) {
+        if (path.ends_with('/')) {
+            fs::create_directories(root / path);
+        } else {
+            write_file(root / path, content);
+        }
+    }
+    fs::permissions(root / kReadOnly,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+Tree tree_of(const fs::path& root) {
+    Tree tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = fs::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            tree[path + "/"] = "";
+        } else {
+            tree[path] = read_file(entry.path());
+        }
+    }
+    return tree;
+}
+
+struct Row {
+    const char* line;
+    int status;
+    std::string output;  // exact; "{dir}" stands for the fixture's directory
+    Tree changed;        // files made or changed
+    std::vector<std::string> gone;
+    bool output_is_prefix = false;
+};
+
+const Row kRows[] = {
+    // Redirection and pipes.
+    // peer: alike, but DOSBox drops the blank before ">" ("hallo"); DOS 6.22 keeps it.
+    {"echo hallo > UIT.TXT", 0, "", {{"UIT.TXT", "hallo \n"}}, {}},
+    // peer: alike.
+    {"echo hallo>UIT.TXT", 0, "", {{"UIT.TXT", "hallo\n"}}, {}},
+    // peer: alike.
+    {"echo erbij >> LEES.TXT", 0, "", {{"LEES.TXT", "regel\nerbij \n"}}, {}},
+    // peer: alike (TEST.P01 twice).
+    {"type TEST.P01 >> TEST.P01", 0, "", {{"TEST.P01", "een\neen\n"}}, {}},
+    // peer: alike: A.BAK deleted, LOG.TXT made empty and kept.
+    {"del *.bak > LOG.TXT", 0, "", {{"LOG.TXT", ""}}, {"A.BAK"}},
+    // peer: DOSBox empties LEES.TXT before type reads it, and the text is
+    // lost. Here an existing file is written over only after a yes, which
+    // without a terminal is never given.
+    {"type LEES.TXT > LEES.TXT", 1, "Niet overschreven - LEES.TXT\n", {}, {}},
+    // peer: DOSBox (as root) writes over the read-only file; read-only is kept here.
+    {"echo x > RO.TXT", 1, "Toegang geweigerd - RO.TXT\n", {}, {}},
+    // peer: the same, it appends; read-only is kept here.
+    {"echo y >> RO.TXT", 1, "Toegang geweigerd - RO.TXT\n", {}, {}},
+    // peer: alike: no file NUL or NUL.TXT, nothing shown.
+    {"type LEES.TXT > NUL", 0, "", {}, {}},
+    {"dir > nul.txt", 0, "", {}, {}},
+    // peer: alike: shown, no file named con.
+    {"type TEST.P02 > con", 0, "twee\n", {}, {}},
+    // peer: DOSBox swallows it without a word; there is no printer here,
+    // which is said, and no file PRN is made.
+    {"echo x > PRN", 1, "Apparaat niet gereed - PRN\n", {}, {}},
+    {"echo x > aux", 1, "Apparaat niet gereed - aux\n", {}, {}},
+    // peer: alike.
+    {"type LEES.TXT | more", 0, "regel\n", {}, {}},
+    {"echo a|more", 0, "a\n", {}, {}},
+    // peer: DOSBox has no more; MS-DOS reads it from the file.
+    {"more < TEST.P02", 0, "twee\n", {}, {}},
+    {"more TEST.P01 TEST.P02", 0, "een\ntwee\n", {}, {}},
+    // peer: DOSBox says its syntax message; the same here, and nothing is made.
+    {"echo a >", 1, "Syntaxisfout\n", {}, {}},
+    {"dir /b | | more", 1, "Syntaxisfout\n", {}, {}},
+    // peer: DOSBox runs type without a name; here the missing input stops the line.
+    {"type < GEEN.TXT", 1, "Bestand niet gevonden - GEEN.TXT\n", {}, {}},
+    // peer: DOSBox writes "File not found" into UIT.TXT, its messages going to
+    // standard output; here they go to the error output, so the file is empty.
+    {"type GEEN.TXT > UIT.TXT", 1, "Bestand niet gevonden - GEEN.TXT\n", {{"UIT.TXT", ""}}, {}},
+    {"dir /b /o:n > LIJST.TXT",
+     0,
+     "",
+     {{"LIJST.TXT", "A.BAK\nLEES.TXT\nLIJST.TXT\nRO.TXT\nSUB\nTEST.P01\nTEST.P02\n"}},
+     {}},
+
+    // dir's switches.
+    // peer: DOSBox lists in its own order, directories first; DOS 6.22 in
+    // the order of the disk; here by name, as the plain dir does.
+    {"dir /b", 0, "A.BAK\nLEES.TXT\nRO.TXT\nSUB\nTEST.P01\nTEST.P02\n", {}, {}},
+    // peer: alike.
+    {"dir /ad /b", 0, "SUB\n", {}, {}},
+    {"dir *.P01 /b", 0, "TEST.P01\n", {}, {}},
+    {"dir /b sub\\*.txt", 0, "OUD.TXT\n", {}, {}},
+    // peer: DOSBox refuses /o-n ("Illegal switch"); DOS 6.22 sorts.
+    {"dir /b /o-n", 0, "TEST.P02\nTEST.P01\nSUB\nRO.TXT\nLEES.TXT\nA.BAK\n", {}, {}},
+    {"dir /o:gn /b", 0, "SUB\nA.BAK\nLEES.TXT\nRO.TXT\nTEST.P01\nTEST.P02\n", {}, {}},
+    {"dir /b /os", 0, "SUB\nRO.TXT\nA.BAK\nTEST.P01\nTEST.P02\nLEES.TXT\n", {}, {}},
+    {"dir /a:r /b", 0, "RO.TXT\n", {}, {}},
+    {"dir /a-d /b *.p0?", 0, "TEST.P01\nTEST.P02\n", {}, {}},
+    // peer: DOSBox ignores /s; DOS 6.22 gives each name with its directory.
+    {"dir /s /b *.txt", 0, "{dir}/LEES.TXT\n{dir}/RO.TXT\n{dir}/SUB/OUD.TXT\n", {}, {}},
+    // peer: DOSBox refuses /l; DOS 6.22 shows small letters.
+    {"dir /w /l *.p0?", 0, " Map van {dir}\n\ntest.p01        test.p02\n", {}, {}, true},
+    {"dir /b /x", 1, "Ongeldige parameter - /X\n", {}, {}},
+    {"dir /b GEEN.*", 1, "Bestand niet gevonden\n", {}, {}},
+
+    // Drives.
+    // peer: DOSBox says its drive D does not exist.
+    {"D:", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    // peer: alike.
+    {"c:", 0, "", {}, {}},
+
+    // Conditions and loops typed at the prompt.
+    // peer: alike.
+    {"if exist LEES.TXT echo ja", 0, "ja\n", {}, {}},
+    {"if not exist GEEN.TXT echo nee", 0, "nee\n", {}, {}},
+    {"if exist *.p0? echo delen", 0, "delen\n", {}, {}},
+    {"if a==a echo gelijk", 0, "gelijk\n", {}, {}},
+    {"if a==A echo gelijk", 0, "", {}, {}},
+    {"if errorlevel 1 echo fout", 0, "", {}, {}},
+    {"if exist", 1, "Syntaxisfout\n", {}, {}},
+    // peer: DOSBox 0.74 has no for; DOS 6.22 runs it once for each name.
+    {"for %x in (*.P0? extra) do echo [%x]", 0, "[TEST.P01]\n[TEST.P02]\n[extra]\n", {}, {}},
+    {"for %x in (TEST.P01 SUB\\*.txt) do type %x", 0, "een\noud\n", {}, {}},
+    {"for %x in (*.bak) do del %x", 0, "", {}, {"A.BAK"}},
+    {"for x in (a) do echo x", 1, "Syntaxisfout\n", {}, {}},
+    // peer: DOSBox ends its batch at a missing label; at the prompt, as in
+    // DOS 6.22, goto and shift do nothing.
+    {"goto einde", 0, "", {}, {}},
+    {"shift", 0, "", {}, {}},
+
+    // Quotes group a name with spaces. peer: DOSBox 0.74 and DOS 6.22 know
+    // only 8.3 names and no quotes ("md "mijn map"" makes two names there);
+    // these follow the later DOS that brought long names.
+    {"md \"mijn map\"", 0, "", {{"mijn map/", ""}}, {}},
+    {"copy LEES.TXT \"mijn kopie.txt\"",
+     0,
+     "LEES.TXT\n1 bestand(en) gekopieerd\n",
+     {{"mijn kopie.txt", "regel\n"}},
+     {}},
+    {"ren TEST.P01 \"deel een.p01\"", 0, "", {{"deel een.p01", "een\n"}}, {"TEST.P01"}},
+    {"echo x > \"mijn lijst.txt\"", 0, "", {{"mijn lijst.txt", "x \n"}}, {}},
+    {"type \"SUB\\OUD.TXT\" \"LEES.TXT\"", 0, "oud\nregel\n", {}, {}},
+    {"dir /b \"/s\"", 1, "Bestand niet gevonden\n", {}, {}},  // a quoted word is a name
+    {"echo \"a > b\"", 0, "\"a > b\"\n", {}, {}},
+    // "^" and "%%" are ordinary characters at the prompt, as in DOS.
+    {"echo ^a 100%%", 0, "^a 100%%\n", {}, {}},
+
+    // copy: joins, devices, /-y.
+    // peer: alike (its count says "1 File(s) copied").
+    {"copy TEST.P01+TEST.P02 SAMEN.TXT",
+     0,
+     "TEST.P01\nTEST.P02\n1 bestand(en) gekopieerd\n",
+     {{"SAMEN.TXT", "een\ntwee\n"}},
+     {}},
+    // peer: alike: into the first.
+    {"copy TEST.P01+TEST.P02",
+     0,
+     "TEST.P01\nTEST.P02\n1 bestand(en) gekopieerd\n",
+     {{"TEST.P01", "een\ntwee\n"}},
+     {}},
+    {"copy *.P0?+LEES.TXT ALLES.DAT",
+     0,
+     "TEST.P01\nTEST.P02\nLEES.TXT\n1 bestand(en) gekopieerd\n",
+     {{"ALLES.DAT", "een\ntwee\nregel\n"}},
+     {}},
+    // DOS would empty LEES.TXT before reading it ("content of destination
+    // lost"); here it is a file to replace, which without a yes stays.
+    {"copy TEST.P01+LEES.TXT LEES.TXT",
+     1,
+     "Niet overschreven - LEES.TXT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    {"copy TEST.P01+TEST.P02 RO.TXT",
+     1,
+     "Toegang geweigerd - RO.TXT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    {"copy TEST.P01+GEEN.TXT X.TXT",
+     1,
+     "Bestand niet gevonden - GEEN.TXT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    // peer: DOSBox copies every match onto ALLES.DAT, the last one winning;
+    // DOS 6.22 joins them. Here it is refused, since that is most often a
+    // slip for a directory's name, and "+" joins.
+    {"copy TEST.P0? ALLES.DAT",
+     1,
+     "Meerdere bestanden kunnen niet naar één bestand worden gekopieerd; voeg ze samen met + - "
+     "ALLES.DAT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    // peer: alike, the text on the screen, no file named con or nul.
+    {"copy LEES.TXT con", 0, "LEES.TXT\nregel\n1 bestand(en) gekopieerd\n", {}, {}},
+    {"copy LEES.TXT nul", 0, "LEES.TXT\n1 bestand(en) gekopieerd\n", {}, {}},
+    {"copy LEES.TXT prn", 1, "Apparaat niet gereed - prn\n0 bestand(en) gekopieerd\n", {}, {}},
+    // peer: DOSBox replaces A.BAK without asking; /-y asks, and without a
+    // terminal the file stays.
+    {"copy LEES.TXT A.BAK /-y", 1, "Niet overschreven - A.BAK\n0 bestand(en) gekopieerd\n", {}, {}},
+    {"copy LEES.TXT A.BAK /y",
+     0,
+     "LEES.TXT\n1 bestand(en) gekopieerd\n",
+     {{"A.BAK", "regel\n"}},
+     {}},
+    // peer: DOSBox deletes nothing and says nothing; DOS 6.22 asks about the
+    // directory's files, and no terminal says no.
+    {"del SUB", 1, "Niets gewist - SUB\n", {}, {}},
+
+    // ren with wildcards, md and rd of one name.
+    // peer: DOSBox renames no pattern ("no wildcards allowed"); DOS 6.22 does.
+    {"ren *.TXT *.OUD",
+     0,
+     "",
+     {{"LEES.OUD", "regel\n"}, {"RO.OUD", "ro\n"}},
+     {"LEES.TXT", "RO.TXT"}},
+    {"ren TEST.P0? *.Q0?",
+     0,
+     "",
+     {{"TEST.Q01", "een\n"}, {"TEST.Q02", "twee\n"}},
+     {"TEST.P01", "TEST.P02"}},
+    {"ren LEES.TXT ?.*", 0, "", {{"L.TXT", "regel\n"}}, {"LEES.TXT"}},
+    // Both would become TEST.P01: the first keeps its name, the second is refused.
+    {"ren TEST.P0? TEST.P01", 1, "Bestand bestaat al - TEST.P01\n", {}, {}},
+    {"ren GEEN.* *.X", 1, "Bestand niet gevonden - GEEN.*\n", {}, {}},
+    // peer: DOSBox makes X1 and says nothing of X2; DOS 6.22 refuses the line.
+    {"md X1 X2", 1, "Te veel parameters - X2\n", {}, {}},
+    {"rd SUB A.BAK", 1, "Te veel parameters - A.BAK\n", {}, {}},
+
+    // The other internal commands.
+    // peer: alike.
+    {"echo", 0, "ECHO staat aan\n", {}, {}},
+    {"echo.", 0, "\n", {}, {}},
+    {"echo off", 0, "", {}, {}},
+    {"rem niets", 0, "", {}, {}},
+    {"type SUB\\OUD.TXT TEST.P02", 0, "oud\ntwee\n", {}, {}},
+    {"set KV=waarde", 0, "", {}, {}},
+    {"set KV", 1, "Syntaxisfout\n", {}, {}},
+    // peer: DOSBox shows its own version; here the interpreter's.
+    {"ver", 0, "\nKARVELON-opdrachtinterpreter versie 1.0\n\n", {}, {}},
+    // peer: DOSBox has no vol; DOS 6.22 shows the label and number.
+    {"vol", 0, "\n Volume in station C heeft geen naam\n Volumenummer is ", {}, {}, true},
+    {"vol d:", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    // peer: DOSBox has no prompt command.
+    {"prompt $n$g", 0, "", {}, {}},
+    // peer: DOSBox asks for a new date; here date and time are only shown.
+    {"date", 0, "De huidige datum is ", {}, {}, true},
+    {"time", 0, "De huidige tijd is ", {}, {}, true},
+    {"date 01-01-2000", 1, "De huidige datum is ", {}, {}, true},
+    // peer: DOSBox lists its own commands in English.
+    {"help", 0, "CALL     Roept een batchbestand aan vanuit een ander.\n", {}, {}, true},
+    {"call echo via call", 0, "via call\n", {}, {}},
+};
+
+TEST(InterpreterDosCommands, EachLineAgainstTheFixtureTree) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.line);
+        TemporaryDirectory fixture;
+        const fs::path root = fixture.path();
+        lay_out(root);
+        ProcessOptions options;
+        options.argv = {kInterpreter.string(), std::string("/C ") + row.line};
+        options.environment = current_environment();
+        options.working_directory = root;
+        options.own_session = true;
+        ProcessResult result = run_process(options);
+        ASSERT_TRUE(result.exited()) << result.output;
+        EXPECT_EQ(result.exit_code(), row.status) << result.output;
+
+        std::string expected = row.output;
+        for (std::size_t at = expected.find("{dir}"); at != std::string::npos;
+             at = expected.find("{dir}")) {
+            expected.replace(at, 5, root.string());
+        }
+        if (row.output_is_prefix) {
+            EXPECT_EQ(result.output.substr(0, expected.size()), expected);
+        } else {
+            EXPECT_EQ(result.output, expected);
+        }
+
+        Tree after = kFixture;
+        for (const auto& [path, content] : row.changed) after[path] = content;
+        for (const std::string& path : row.gone) after.erase(path);
+        EXPECT_EQ(tree_of(root), after);
+    }
+}
+
+// COPYCMD=/Y answers yes for copy, as in DOS 6.22, and /-y still asks;
+// without a terminal the asked one stays.
+TEST(InterpreterDosCommands, CopycmdPresetsTheAnswerAndSlashMinusYTakesItBack) {
+    struct Case {
+        const char* line;
+        int status;
+        const char* bak_after;
+    };
+    const Case cases[] = {
+        {"copy LEES.TXT A.BAK", 0, "regel\n"},
+        {"copy LEES.TXT A.BAK /-y", 1, "weg\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TemporaryDirectory fixture;
+        lay_out(fixture.path());
+        ProcessOptions options;
+        options.argv = {kInterpreter.string(), std::string("/C ") + c.line};
+        options.environment = with_variable(current_environment(), "COPYCMD", "/Y");
+        options.working_directory = fixture.path();
+        options.own_session = true;
+        ProcessResult result = run_process(options);
+        ASSERT_TRUE(result.exited()) << result.output;
+        EXPECT_EQ(result.exit_code(), c.status) << result.output;
+        EXPECT_EQ(read_file(fixture.path() / "A.BAK"), c.bak_after);
+    }
+}
+
+}  // namespace
+}  // namespace karvelon::process
