@@ -5,6 +5,9 @@
 // it reads lines at its prompt until `exit` or the end of input. Either way
 // it reports where it ended to the tool (see report_channel.h).
 
+#include "companions/common/failure_pause.h"
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "interpreter/command_line.h"
 #include "interpreter/environment.h"
@@ -98,6 +101,16 @@ int interactive(Session& session) {
     }
 }
 
+// md, copy and cd: where a failure (a full disk, a name that cannot be made
+// or entered) decides what the run does next.
+bool waits_after_failure(std::string_view line) {
+    const std::string_view name = dosname::split_command_word(line).name;
+    for (std::string_view command : {"md", "mkdir", "copy", "cd", "chdir"}) {
+        if (dosname::equals_ignoring_case(name, command)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +136,16 @@ int main(int argc, char** argv) {
             break;
         case Invocation::Mode::one_line:
             status = session.run_line(invocation.line);
+            // The tool clears the screen once the command returns: a failure
+            // of the commands that make B and fill and enter it stays until
+            // it is read, as the companions' do.
+            // A device failure ends the tool with its report instead, which
+            // leaves the screen as it is.
+            if (status != 0 && session.failure_to_read() && !session.faults().last() &&
+                waits_after_failure(invocation.line)) {
+                output.flush();
+                karvelon::companions::pause_after_failure();
+            }
             break;
         case Invocation::Mode::unknown:
             output.error(messages::kUsage);

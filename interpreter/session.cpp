@@ -5,10 +5,12 @@
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/drive.h"
+#include "interpreter/messages.h"
 #include "interpreter/pipeline.h"
 #include "interpreter/program_runner.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace karvelon::interpreter {
@@ -29,6 +31,13 @@ int Session::run_command(std::string_view command) {
 }
 
 void Session::report(std::string_view message, std::string_view name) {
+    // A name taken already, the operator's own no, and a file that is not
+    // there (on Linux the two DOS programs of the dialogue's copies seldom
+    // are) are what a run expects; they need no reading.
+    constexpr std::array<std::string_view, 5> kExpected = {
+        messages::kFileExists, messages::kDirectoryExists, messages::kNotOverwritten,
+        messages::kNothingDeleted, messages::kFileNotFound};
+    if (std::ranges::find(kExpected, message) == kExpected.end()) failure_to_read_ = true;
     std::string text(message);
     if (!name.empty()) {
         text.append(" - ");

@@ -89,6 +89,10 @@ class Session {
 
     // "Message - name", the way a command reports a failure on one file.
     void report(std::string_view message, std::string_view name);
+    // Whether a failure was reported that the operator must read: any but
+    // a name that is taken already, an operator's own no, or a file that is
+    // not there.
+    bool failure_to_read() const { return failure_to_read_; }
 
   private:
     Output& output_;
@@ -97,6 +101,7 @@ class Session {
     bool exit_requested_ = false;
     int terminating_signal_ = 0;
     int batch_depth_ = 0;
+    bool failure_to_read_ = false;
     int errorlevel_ = 0;
     bool echo_ = true;
     bool batch_cancelled_ = false;

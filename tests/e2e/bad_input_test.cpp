@@ -105,7 +105,11 @@ struct ToolRun {
             })) << session.dump();
             answer(session, "n");
         }
-        ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "j")) << session.dump();
+        // A name that md cannot make or cd cannot enter keeps its failure on
+        // the screen until Enter.
+        int pauses = 0;
+        ASSERT_TRUE(answer_prompt_after_pauses(session, 24, 11, kUnpackPrompt, "j", pauses))
+            << session.dump();
         ASSERT_TRUE(wait_for_prompt(session, 24, 1, kPartsNumberPrompt)) << session.dump();
         expect_archive_menu(session);
     }

@@ -365,7 +365,16 @@ TEST_P(FullFilesystem, TheDialogueGoesOnAndTheReceivedFilesStay) {
                                             after));
     ASSERT_NO_FATAL_FAILURE(run.to_base_name_question(c.extension));
     ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
-    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
+    // The copy's failure stays on the screen until Enter: the next clearing
+    // of the screen would take it away before it is read.
+    ASSERT_TRUE(run.session.wait_until([&] {
+        return find_row(run.session, "Druk op Enter om verder te gaan") != 0;
+    })) << run.session.dump();
+    EXPECT_NE(find_row(run.session, "Schijf vol"), 0) << run.session.dump();
+    int pauses = 0;
+    ASSERT_TRUE(answer_prompt_after_pauses(run.session, 24, 11, kUnpackPrompt, "n", pauses))
+        << run.session.dump();
+    EXPECT_GE(pauses, 1);
     ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
 
     std::vector<std::string> expected = decoding_commands("TEST", c.pattern);

@@ -173,7 +173,9 @@ bool killed_at_name_change(const fs::path& directory, const std::string& line, i
         const std::string tail = "/C " + line;
         char* argv[] = {const_cast<char*>(kInterpreter.c_str()), const_cast<char*>(tail.c_str()),
                         nullptr};
-        char* env[] = {nullptr};
+        // The leak checker of a sanitizer build cannot work under a tracer.
+        char no_leak_check[] = "ASAN_OPTIONS=detect_leaks=0";
+        char* env[] = {no_leak_check, nullptr};
         execve(argv[0], argv, env);
         _exit(127);
     }

@@ -63,7 +63,8 @@ ProcessResult run_without_terminal(const fs::path& program, const fs::path& dir,
     karvelon::process::ProcessOptions options;
     options.argv = {"/usr/bin/setsid", program};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=" + zone, std::string("PATH=") + karvelon::testing_support::kSystemPath,
+    options.environment = {"TZ=" + zone,
+                           std::string("PATH=") + karvelon::testing_support::kSystemPath,
                            "LANG=C.UTF-8"};
     options.working_directory = dir;
     options.timeout = std::chrono::seconds(120);

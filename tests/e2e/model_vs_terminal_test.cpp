@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "console/cell_model.h"
 #include "charset/cp437.h"
+#include "console/cell_model.h"
 #include "console/renderer.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/vterm_cell.h"

@@ -75,7 +75,10 @@ TEST_P(FailedCd, DeletesAreSkippedAndEveryFileStays) {
             << session.dump();
         answer(session, "n");
     }
-    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    // The failed "cd B" keeps its message on the screen until Enter.
+    int pauses = 0;
+    ASSERT_TRUE(answer_prompt_after_pauses(session, 24, 11, kUnpackPrompt, "n", pauses))
+        << session.dump();
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;
@@ -116,7 +119,10 @@ TEST(VanishedB, TheSetIsNotDeletedWhereTheWayBackLed) {
     ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
     ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
     ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
-    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    // The failed "cd B" keeps its message on the screen until Enter.
+    int pauses = 0;
+    ASSERT_TRUE(answer_prompt_after_pauses(session, 24, 11, kUnpackPrompt, "n", pauses))
+        << session.dump();
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;

@@ -147,6 +147,38 @@ bool answer_prompt(PtySession& session, int row, int column, std::string_view pr
     return true;
 }
 
+bool answer_prompt_after_pauses(PtySession& session, int row, int column, std::string_view prompt,
+                                std::string_view line, int& pauses,
+                                std::chrono::milliseconds timeout) {
+    constexpr std::string_view kPressEnter = "Druk op Enter om verder te gaan";
+    const auto pause_shows = [&] {
+        const Position cursor = session.cursor();
+        return cursor.column == cells_of(kPressEnter) + 1 &&
+               prompt_shows(session, cursor.row, 1, kPressEnter);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        bool paused = false;
+        if (left <= std::chrono::milliseconds::zero() ||
+            !session.wait_until(
+                [&] {
+                    paused = pause_shows();
+                    return paused || (prompt_shows(session, row, column, prompt) &&
+                                      keyboard_is_the_tools(session));
+                },
+                left)) {
+            return false;
+        }
+        if (!paused) break;
+        ++pauses;
+        answer(session, "");
+    }
+    answer(session, line);
+    return true;
+}
+
 bool answer_prompt(PtySession& session, std::string_view prompt, std::string_view line,
                    std::chrono::milliseconds timeout) {
     const int width = cells_of(prompt);

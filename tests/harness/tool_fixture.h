@@ -102,6 +102,13 @@ bool answer_prompt(PtySession& session, int row, int column, std::string_view pr
 bool answer_prompt(PtySession& session, std::string_view prompt, std::string_view line,
                    std::chrono::milliseconds timeout = kDefaultTimeout);
 
+// As answer_prompt, answering with Enter on the way each failure pause that
+// a command shows ("Druk op Enter om verder te gaan", drawn since keys were
+// last typed, the cursor right after it); `pauses` counts them.
+bool answer_prompt_after_pauses(PtySession& session, int row, int column, std::string_view prompt,
+                                std::string_view line, int& pauses,
+                                std::chrono::milliseconds timeout = kDefaultTimeout);
+
 // Whether, after all the program wrote, a line feed on the bottom row
 // scrolls the whole screen, as a shell expects, rather than a region the
 // program left set. The session's screen stays as it is.
