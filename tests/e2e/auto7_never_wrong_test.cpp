@@ -385,6 +385,28 @@ TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
              EXPECT_FALSE(fs::exists(x.receiver.path() / "data.7mf"));
              EXPECT_FALSE(fs::exists(x.receiver.path() / "data.7ix"));
          }},
+        {"a whole set of another version after a damaged one: the kept decoding stays",
+         [] {
+             Exchange x("data.bin", karvelon::test_sets::file_bytes(1240, 14));
+             TempDir first, second;
+             ASSERT_EQ(x.encode(first.path(), {"-s", "8"}).exit_code(), 0);
+             for (const char* p : {"data.p01", "data.p02", "data.p03"})
+                 x.copy_to_receiver(first.path(), p);
+             remove_line(x.receiver.path() / "data.p02", 1);
+             EXPECT_EQ(decode(x).exit_code(), 3);
+             const std::string kept = read_file(x.receiver.path() / "data.7mf");
+             // The file changed at the sender and was sent again whole.
+             x.bytes = karvelon::test_sets::file_bytes(1240, 15);
+             write_file(x.sender.path() / x.name, x.bytes);
+             set_mtime(x.sender.path() / x.name, kTouched);
+             ASSERT_EQ(x.encode(second.path(), {"-s", "8"}).exit_code(), 0);
+             for (const char* p : {"data.p01", "data.p02", "data.p03"})
+                 x.copy_to_receiver(second.path(), p);
+             ProcessResult r = decode(x, {"data"});
+             EXPECT_EQ(r.exit_code(), 0) << r.output;
+             EXPECT_TRUE(read_file(x.receiver.path() / "data.7mf") == kept);
+             EXPECT_TRUE(fs::exists(x.receiver.path() / "data.7ix"));
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
