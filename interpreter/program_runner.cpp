@@ -22,6 +22,7 @@ constexpr int kNotStartedStatus = 126;
 int start_program(Session& session, const std::string& path, const std::vector<std::string>& argv,
                   std::string_view shown) {
     session.output().flush();
+    session.output().program_started();
     companions::ChildOutcome outcome = companions::run_child(path, argv);
     if (outcome.start_error != 0) {
         session.faults().note(outcome.start_error, Access::read);
@@ -42,7 +43,8 @@ int run_program(Session& session, std::string_view line) {
     }
     switch (program->kind) {
         case ProgramKind::batch_file:
-            return run_batch_file(session, program->path, words);
+            // Its parameters keep their quotes, so that "%1"=="" compares as typed.
+            return run_batch_file(session, program->path, dosname::split_at_blanks_as_typed(line));
         case ProgramKind::dos_program:
             return run_dos_program(session, *program, words);
         case ProgramKind::linux_program:

@@ -154,6 +154,11 @@ TEST_F(Unpackers, UnpackTheArchiveFoundInAnyCase) {
         {"lha", {"e", "data"}, Kind::kLzh, "DATA.LZH", false},
         {"lha", {"e", "DATA"}, Kind::kLzh, "data.lha", false},
         {"lha", {"E", "Data"}, Kind::kLzh, "DATA.LHA", false},
+        // A name with spaces as the menu hands it on, without quotes.
+        {"pkunzip", {"Mijn", "Bestand"}, Kind::kZip, "Mijn Bestand.zip", false},
+        {"pkunzip", {"-d", "mijn", "bestand.ZIP"}, Kind::kZip, "Mijn Bestand.zip", true},
+        {"arj", {"e", "Mijn", "Bestand"}, Kind::kArj, "Mijn Bestand.ARJ", false},
+        {"lha", {"e", "Mijn", "Oude", "Bestand.lzh"}, Kind::kLzh, "Mijn Oude Bestand.LZH", false},
     };
     for (const UnpackCase& c : cases) {
         std::string call = c.command;
