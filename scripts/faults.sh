@@ -54,6 +54,12 @@ faults=(
     'failed-unlink-succeeds|interpreter/builtin_del.cpp|s/(session\.report\(messages::error_message\(errno\), match\.shown\);)\n\s*ok = false;/$1/'
     'ren-moves-into-a-directory|interpreter/builtin_ren.cpp|s/if \(new_name\.find\(\x27\\\\\x27\) != std::string::npos\)/if (false)/'
     'questions-read-a-pipe|companions/common/line_question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
+    # The unpackers.
+    'unpack-follows-folder-links|companions/unpackers/member_mover.cpp|s/O_RDONLY \| O_DIRECTORY \| O_NOFOLLOW \| O_CLOEXEC/O_RDONLY | O_DIRECTORY | O_CLOEXEC/'
+    'unpack-replaces-unasked|companions/unpackers/member_mover.cpp|s/if \(replace_all_\) return true;/return true;/'
+    'unpack-without-space-check|companions/unpackers/safe_unpack.cpp|s/if \(needed > free\) \{/if (false) {/'
+    'arj-gets-stored-names|companions/unpackers/safe_unpack.cpp|s/if \(request\.format == ArchiveFormat::arj\) \{\n(\s*)\/\/ arj follows/if (false) {\n$1\/\/ arj follows/'
+    'unpack-total-unwatched|companions/unpackers/safe_unpack.cpp|s/<= declared_total;/<= declared_total || true;/'
     'interpreter-stderr-not-the-terminal|command/interpreter_start.cpp|s/target <= 2;/target < 2;/'
     # The terminal, processes and descriptors.
     'autowrap-left-off|console/renderer.cpp|s/\\x1b\[\?7h//'
