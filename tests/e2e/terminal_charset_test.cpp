@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -68,6 +69,7 @@ TEST_P(TerminalCharset, ScreensInTheTerminalsOwnCharacters) {
     if (c.eight_bit) session.use_eight_bit_characters();
     session.start(tool);
     ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
+    const std::string opening = session.output();
     EXPECT_EQ(session.text(16, 19, 40), "DECODEREN EN UITPAKKEN VAN 7PL-BESTANDEN");
     // The emulator cannot show code page 437; its bytes are checked below.
     if (c.box != nullptr) {
@@ -86,13 +88,29 @@ TEST_P(TerminalCharset, ScreensInTheTerminalsOwnCharacters) {
 
     const std::string& bytes = session.output();
     if (c.box == nullptr) {
-        // The box rows go out as the code page's own bytes, glyph for glyph.
-        const std::string across(39, '\xCD');
-        for (const std::string& row :
-             {"\xC9" + across + "\xBB", "\xCC" + across + "\xB9", "\xC8" + across + "\xBC"}) {
-            EXPECT_NE(bytes.find(row), std::string::npos);
+        // A code-page-437 terminal, made of libvterm by showing each byte
+        // above 127 as its glyph (escape sequences are ASCII): the opening
+        // screen is the UTF-8 one, cell for cell, so every glyph went out as
+        // its own byte of the code page.
+        std::string shown;
+        for (const char byte : opening) {
+            const auto value = static_cast<unsigned char>(byte);
+            shown += value >= 0x80 ? std::string(charset::cp437_utf8(value)) : std::string(1, byte);
         }
-        EXPECT_NE(bytes.find("\xBA\x1b[9CK A R V E L O N   1.00\x1b[8C\xBA"), std::string::npos);
+        const PtySession::Replay cp437_terminal(25, 80, shown);
+        auto row = [&](int r, int from, int count) {
+            std::string text;
+            for (int column = from; column < from + count; ++column) {
+                const std::string glyph = cp437_terminal.glyph(r, column);
+                text += glyph.empty() ? " " : glyph;
+            }
+            return text;
+        };
+        EXPECT_EQ(row(7, 18, 41), kDoubleBox.top);
+        EXPECT_EQ(row(8, 18, 41), "║         K A R V E L O N   1.00        ║");
+        EXPECT_EQ(row(9, 18, 41), kDoubleBox.middle);
+        EXPECT_EQ(row(11, 18, 41), kDoubleBox.bottom);
+        EXPECT_EQ(row(16, 19, 40), "DECODEREN EN UITPAKKEN VAN 7PL-BESTANDEN");
         return;
     }
     if (c.eight_bit) {
