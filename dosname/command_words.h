@@ -24,11 +24,12 @@ struct CommandWord {
 CommandWord split_command_word(std::string_view line);
 
 // The words and switches of an internal command's tail. Words are separated
-// by blanks; a word that begins with "/" holds switches, one after each "/"
-// ("/w", "/w/p", and "/y" glued to the command word: "copy/y"). A "/" later
-// in a word belongs to the name ("a.txt/y", "a/b"), so that a typed name can
-// never turn into a switch; no DOS name holds one, and commands refuse it.
-// Switches are kept upper case and without their "/".
+// by blanks, except inside "..." (a quoted word loses its quotes and is
+// never a switch); a word that begins with "/" holds switches, one after
+// each "/" ("/w", "/w/p", and "/y" glued to the command word: "copy/y"). A
+// "/" later in a word belongs to the name ("a.txt/y", "a/b"), so that a
+// typed name can never turn into a switch; no DOS name holds one, and
+// commands refuse it. Switches are kept upper case and without their "/".
 struct Arguments {
     std::vector<std::string> words;
     std::vector<std::string> switches;
@@ -38,7 +39,10 @@ Arguments parse_arguments(std::string_view tail);
 // Whether a word of a command holds a "/" that is part of a name.
 bool has_slash_in_name(std::string_view word);
 
-// A program's arguments: the rest of the line split at blanks, as typed.
+// A program's arguments: the rest of the line split at blanks, except
+// inside "...", which keeps a name with spaces in one word; the quotes go.
 std::vector<std::string> split_at_blanks(std::string_view text);
+// The same with the quotes kept, as a batch file's %1 shows them.
+std::vector<std::string> split_at_blanks_as_typed(std::string_view text);
 
 }  // namespace karvelon::dosname

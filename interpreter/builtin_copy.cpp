@@ -1,11 +1,13 @@
-// copy bron [doel] [/a] [/b] [/v] [/y]
+// copy bron [doel] [/a] [/b] [/v] [/y] [/-y], copy a+b[+...] [doel]
 //
 // Copies the files that the source (a name, a pattern or a directory) means
 // into the target directory (the current one when none is given) or onto one
 // target file. Shows each file copied and the count. A file is never copied
 // onto itself, several files never onto one, no existing file is replaced
-// unless the operator says so at the terminal or gave /y, and a read-only
-// one never.
+// unless the operator says so at the terminal or gave /y (or COPYCMD
+// holds /Y; /-y asks all the same), and a read-only one never. Sources
+// joined by "+" go into one file (see copy_join.h); a device as the target
+// (CON, NUL) gets the bytes.
 
 #include "dosname/command_words.h"
 #include "dosname/dos_name.h"
@@ -15,13 +17,17 @@
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/copy_file.h"
+#include "interpreter/copy_join.h"
+#include "interpreter/environment.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
+#include "interpreter/redirection.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 namespace karvelon::interpreter {
 
@@ -85,6 +91,17 @@ bool may_replace(Session& session, const std::string& shown, bool& replace_all) 
 
 int builtin_copy(Session& session, std::string_view tail) {
     dosname::Arguments arguments = dosname::parse_arguments(tail);
+    // /-Y asks before replacing, also where COPYCMD says /Y.
+    const std::optional<std::string> preset = find_variable("COPYCMD");
+    bool replace_all = preset && dosname::to_upper(*preset).find("/Y") != std::string::npos &&
+                       dosname::to_upper(*preset).find("/-Y") == std::string::npos;
+    if (const auto ask_first = std::ranges::find(arguments.switches, "-Y");
+        ask_first != arguments.switches.end()) {
+        arguments.switches.erase(ask_first);
+        replace_all = false;
+    } else if (std::ranges::find(arguments.switches, "Y") != arguments.switches.end()) {
+        replace_all = true;
+    }
     // Text, binary and verify switches change nothing: every copy is binary and whole.
     if (!accept_switches(session, arguments, "ABVY")) return 1;
     if (arguments.words.empty()) {
@@ -95,9 +112,20 @@ int builtin_copy(Session& session, std::string_view tail) {
         session.report(messages::kTooManyParameters, arguments.words[2]);
         return 1;
     }
-    bool replace_all = std::ranges::find(arguments.switches, "Y") != arguments.switches.end();
     const std::string& source_typed = arguments.words[0];
     std::string target_typed = arguments.words.size() == 2 ? arguments.words[1] : "";
+    if (source_typed.find('+') != std::string::npos) {
+        std::vector<std::string> sources;
+        for (std::string_view rest = source_typed; !rest.empty();) {
+            const std::size_t plus = rest.find('+');
+            if (plus != 0) sources.emplace_back(rest.substr(0, plus));
+            rest = plus == std::string_view::npos ? std::string_view{} : rest.substr(plus + 1);
+        }
+        return copy_joined(session, sources, target_typed, replace_all);
+    }
+    if (const Device device = device_of(target_typed); device != Device::none) {
+        return copy_to_device(session, source_typed, device, target_typed);
+    }
     if (dosname::has_wildcards(target_typed)) {
         session.report(messages::kInvalidName, target_typed);
         return finish(session, 0, 1);

@@ -2,7 +2,7 @@
 //
 // Deletes the files that each name or pattern means; directories and
 // read-only files stay. A pattern that means every file in the directory is
-// asked about first.
+// asked about first, and so is a directory's name, which means its files.
 
 #include "dosname/dos_name.h"
 #include "dosname/lookup.h"
@@ -27,9 +27,18 @@ bool all_may_go(Session& session, const std::string& name) {
     return answer == 'J';
 }
 
-bool delete_files(Session& session, const std::string& name) {
+// "del SUB" means the files in SUB, as in DOS: "SUB\*.*", which is asked about.
+std::string meant(const std::string& name) {
+    if (dosname::has_wildcards(name)) return name;
+    Located whole = locate(name);
+    if (!whole.exists || !S_ISDIR(whole.info.st_mode)) return name;
+    return name.ends_with('\\') ? name + "*.*" : name + "\\*.*";
+}
+
+bool delete_files(Session& session, const std::string& typed) {
+    const std::string name = meant(typed);
     if (dosname::matches_every_name(name.substr(dosname::typed_directory_prefix(name).size())) &&
-        !all_may_go(session, name)) {
+        !all_may_go(session, typed)) {
         return false;
     }
     Expansion expansion = expand(name);

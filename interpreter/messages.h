@@ -19,7 +19,7 @@ inline constexpr std::string_view kTooManyParameters = "Te veel parameters";
 inline constexpr std::string_view kCopyOntoItself =
     "Bestand kan niet op zichzelf worden gekopieerd";
 inline constexpr std::string_view kCopyManyOntoOne =
-    "Meerdere bestanden kunnen niet naar een bestand";
+    "Meerdere bestanden kunnen niet naar één bestand worden gekopieerd; voeg ze samen met +";
 inline constexpr std::string_view kCopySameTarget = "Zelfde doelbestand als een eerder bestand";
 inline constexpr std::string_view kNotAFile = "Geen gewoon bestand, overgeslagen";
 inline constexpr std::string_view kNotOverwritten = "Niet overschreven";

@@ -1,11 +1,11 @@
 #include "interpreter/pipeline.h"
 
 #include "dosname/safe_name.h"
+#include "interpreter/file_in_place.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
 #include "interpreter/redirection.h"
-#include "os/held_signals.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -166,26 +166,6 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
         return std::nullopt;
     }
     return OutputTarget{std::move(fd), file.path};
-}
-
-// Puts the new content in the old file's place in one step: under a hidden
-// name first, then renamed over it, so that either the old or the new
-// content is there whatever happens.
-int put_in_place(int fd, const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string temporary = path.substr(0, slash + 1) + ".karvelon-" +
-                                  std::to_string(::getpid()) + "-" + path.substr(slash + 1);
-    const std::string by_name = "/proc/self/fd/" + std::to_string(fd);
-    const os::HeldSignals held;
-    if (::linkat(AT_FDCWD, by_name.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        return errno;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return 0;
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ int run_program(Session& session, std::string_view line) {
     }
     switch (program->kind) {
         case ProgramKind::batch_file:
-            return run_batch_file(session, program->path, words);
+            // Its parameters keep their quotes, so that "%1"=="" compares as typed.
+            return run_batch_file(session, program->path, dosname::split_at_blanks_as_typed(line));
         case ProgramKind::dos_program:
             return run_dos_program(session, *program, words);
         case ProgramKind::linux_program:

@@ -86,4 +86,14 @@ std::string find_archive_or_fail(std::string_view program, std::string_view name
     return std::move(*archive);
 }
 
+void join_spaced_name(std::vector<std::string>& words, std::size_t first,
+                      std::span<const std::string_view> extensions) {
+    if (words.size() < first + 2) return;
+    std::string joined = words[first];
+    for (std::size_t i = first + 1; i < words.size(); ++i) joined += " " + words[i];
+    if (!find_archive(joined, extensions)) return;
+    words.resize(first + 1);
+    words[first] = std::move(joined);
+}
+
 }  // namespace karvelon::unpackers

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karvelon::unpackers {
 
@@ -27,5 +28,12 @@ std::string describe_extensions(std::string_view name,
 // kArchiveNotFound.
 std::string find_archive_or_fail(std::string_view program, std::string_view name,
                                  std::span<const std::string_view> extensions);
+
+// A name with spaces typed without quotes ("pkunzip Mijn Bestand.zip", as
+// the menu hands it on) arrives as several words. When the words from
+// `first` on, joined by single spaces, name an archive, they become that one
+// word; else they stay as they are (an archive and the members to take).
+void join_spaced_name(std::vector<std::string>& words, std::size_t first,
+                      std::span<const std::string_view> extensions);
 
 }  // namespace karvelon::unpackers

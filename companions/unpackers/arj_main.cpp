@@ -27,11 +27,12 @@ constexpr std::array<std::string_view, 1> kExtensions{".ARJ"};
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    std::vector<std::string> words(argv + 1, argv + argc);
     const RealProgram arj{.name = "arj", .package = "arj", .same_name = true};
     using karvelon::dosname::equals_ignoring_case;
     if (words.size() >= 2 &&
         (equals_ignoring_case(words[0], "e") || equals_ignoring_case(words[0], "x"))) {
+        if (!words[1].starts_with('-')) join_spaced_name(words, 1, kExtensions);
         std::vector<std::string> patterns;
         for (auto word = words.begin() + 2; word != words.end(); ++word) {
             if (!word->starts_with('-')) patterns.push_back(*word);

@@ -28,11 +28,12 @@ constexpr std::array<std::string_view, 2> kExtensions{".LZH", ".LHA"};
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    std::vector<std::string> words(argv + 1, argv + argc);
     const RealProgram lhasa{.name = "lhasa", .package = "lhasa", .same_name = false};
     using karvelon::dosname::equals_ignoring_case;
     if (words.size() >= 2 &&
         (equals_ignoring_case(words[0], "e") || equals_ignoring_case(words[0], "x"))) {
+        if (!words[1].starts_with('-')) join_spaced_name(words, 1, kExtensions);
         std::vector<std::string> patterns;
         for (auto word = words.begin() + 2; word != words.end(); ++word) {
             if (!word->starts_with('-')) patterns.push_back(*word);

@@ -1,7 +1,8 @@
 // pkunzip [-d] NAME [FILE...]
 //
 // Unpacks the ZIP archive NAME, or NAME.ZIP in any case, into the current
-// directory with unzip, through the private folder of safe_unpack.h.
+// directory with unzip, through the private folder of safe_unpack.h; a
+// NAME with spaces may come as several words (see join_spaced_name).
 // Without -d the folders stored in the archive are dropped and every file
 // lands in the current directory; with -d they are made. FILE... picks
 // members by their names, with DOS wildcards.
@@ -25,7 +26,7 @@ constexpr std::array<std::string_view, 1> kExtensions{".ZIP"};
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    std::vector<std::string> words(argv + 1, argv + argc);
     bool keep_folders = false;
     std::size_t next = 0;
     for (; next < words.size() && words[next].starts_with('-'); ++next) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         keep_folders = true;
     }
     if (next == words.size()) fail(kUsage, kWrongUsage);
+    join_spaced_name(words, next, kExtensions);
 
     return unpack_safely(
         {.companion = "pkunzip",

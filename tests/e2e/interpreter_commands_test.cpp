@@ -252,11 +252,13 @@ const Case kCases[] = {
      {},
      {{"TEST.P01", "one"}},
      {}},
-    {"del leaves directories",
+    // As in DOS, a directory's name means its files, which are asked about:
+    // without a terminal nothing goes, and the directory itself never does.
+    {"del of a directory asks for its files",
      {{"SUB/x", "x"}},
      "del SUB",
      false,
-     {"Toegang geweigerd"},
+     {"Niets gewist - SUB"},
      {},
      {{"SUB/x", "x"}},
      {}},

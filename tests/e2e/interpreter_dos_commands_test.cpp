@@ -167,6 +167,83 @@ const Row kRows[] = {
     {"goto einde", 0, "", {}, {}},
     {"shift", 0, "", {}, {}},
 
+    // Quotes group a name with spaces. peer: DOSBox 0.74 and DOS 6.22 know
+    // only 8.3 names and no quotes ("md "mijn map"" makes two names there);
+    // these follow the later DOS that brought long names.
+    {"md \"mijn map\"", 0, "", {{"mijn map/", ""}}, {}},
+    {"copy LEES.TXT \"mijn kopie.txt\"",
+     0,
+     "LEES.TXT\n1 bestand(en) gekopieerd\n",
+     {{"mijn kopie.txt", "regel\n"}},
+     {}},
+    {"ren TEST.P01 \"deel een.p01\"", 0, "", {{"deel een.p01", "een\n"}}, {"TEST.P01"}},
+    {"echo x > \"mijn lijst.txt\"", 0, "", {{"mijn lijst.txt", "x \n"}}, {}},
+    {"type \"SUB\\OUD.TXT\" \"LEES.TXT\"", 0, "oud\nregel\n", {}, {}},
+    {"dir /b \"/s\"", 1, "Bestand niet gevonden\n", {}, {}},  // a quoted word is a name
+    {"echo \"a > b\"", 0, "\"a > b\"\n", {}, {}},
+    // "^" and "%%" are ordinary characters at the prompt, as in DOS.
+    {"echo ^a 100%%", 0, "^a 100%%\n", {}, {}},
+
+    // copy: joins, devices, /-y.
+    // peer: alike (its count says "1 File(s) copied").
+    {"copy TEST.P01+TEST.P02 SAMEN.TXT",
+     0,
+     "TEST.P01\nTEST.P02\n1 bestand(en) gekopieerd\n",
+     {{"SAMEN.TXT", "een\ntwee\n"}},
+     {}},
+    // peer: alike: into the first.
+    {"copy TEST.P01+TEST.P02",
+     0,
+     "TEST.P01\nTEST.P02\n1 bestand(en) gekopieerd\n",
+     {{"TEST.P01", "een\ntwee\n"}},
+     {}},
+    {"copy *.P0?+LEES.TXT ALLES.DAT",
+     0,
+     "TEST.P01\nTEST.P02\nLEES.TXT\n1 bestand(en) gekopieerd\n",
+     {{"ALLES.DAT", "een\ntwee\nregel\n"}},
+     {}},
+    // DOS would empty LEES.TXT before reading it ("content of destination
+    // lost"); here it is a file to replace, which without a yes stays.
+    {"copy TEST.P01+LEES.TXT LEES.TXT",
+     1,
+     "Niet overschreven - LEES.TXT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    {"copy TEST.P01+TEST.P02 RO.TXT",
+     1,
+     "Toegang geweigerd - RO.TXT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    {"copy TEST.P01+GEEN.TXT X.TXT",
+     1,
+     "Bestand niet gevonden - GEEN.TXT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    // peer: DOSBox copies every match onto ALLES.DAT, the last one winning;
+    // DOS 6.22 joins them. Here it is refused, since that is most often a
+    // slip for a directory's name, and "+" joins.
+    {"copy TEST.P0? ALLES.DAT",
+     1,
+     "Meerdere bestanden kunnen niet naar één bestand worden gekopieerd; voeg ze samen met + - "
+     "ALLES.DAT\n0 bestand(en) gekopieerd\n",
+     {},
+     {}},
+    // peer: alike, the text on the screen, no file named con or nul.
+    {"copy LEES.TXT con", 0, "LEES.TXT\nregel\n1 bestand(en) gekopieerd\n", {}, {}},
+    {"copy LEES.TXT nul", 0, "LEES.TXT\n1 bestand(en) gekopieerd\n", {}, {}},
+    {"copy LEES.TXT prn", 1, "Apparaat niet gereed - prn\n0 bestand(en) gekopieerd\n", {}, {}},
+    // peer: DOSBox replaces A.BAK without asking; /-y asks, and without a
+    // terminal the file stays.
+    {"copy LEES.TXT A.BAK /-y", 1, "Niet overschreven - A.BAK\n0 bestand(en) gekopieerd\n", {}, {}},
+    {"copy LEES.TXT A.BAK /y",
+     0,
+     "LEES.TXT\n1 bestand(en) gekopieerd\n",
+     {{"A.BAK", "regel\n"}},
+     {}},
+    // peer: DOSBox deletes nothing and says nothing; DOS 6.22 asks about the
+    // directory's files, and no terminal says no.
+    {"del SUB", 1, "Niets gewist - SUB\n", {}, {}},
+
     // ren with wildcards, md and rd of one name.
     // peer: DOSBox renames no pattern ("no wildcards allowed"); DOS 6.22 does.
     {"ren *.TXT *.OUD",
@@ -242,6 +319,34 @@ TEST(InterpreterDosCommands, EachLineAgainstTheFixtureTree) {
         for (const auto& [path, content] : row.changed) after[path] = content;
         for (const std::string& path : row.gone) after.erase(path);
         EXPECT_EQ(tree_of(root), after);
+    }
+}
+
+// COPYCMD=/Y answers yes for copy, as in DOS 6.22, and /-y still asks;
+// without a terminal the asked one stays.
+TEST(InterpreterDosCommands, CopycmdPresetsTheAnswerAndSlashMinusYTakesItBack) {
+    struct Case {
+        const char* line;
+        int status;
+        const char* bak_after;
+    };
+    const Case cases[] = {
+        {"copy LEES.TXT A.BAK", 0, "regel\n"},
+        {"copy LEES.TXT A.BAK /-y", 1, "weg\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TemporaryDirectory fixture;
+        lay_out(fixture.path());
+        ProcessOptions options;
+        options.argv = {kInterpreter.string(), std::string("/C ") + c.line};
+        options.environment = with_variable(current_environment(), "COPYCMD", "/Y");
+        options.working_directory = fixture.path();
+        options.own_session = true;
+        ProcessResult result = run_process(options);
+        ASSERT_TRUE(result.exited()) << result.output;
+        EXPECT_EQ(result.exit_code(), c.status) << result.output;
+        EXPECT_EQ(read_file(fixture.path() / "A.BAK"), c.bak_after);
     }
 }
 

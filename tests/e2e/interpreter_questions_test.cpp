@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeleteAllQuestion,
                                          DeleteCase{"StarYesSmall", "del *", "j", true},
                                          DeleteCase{"StarDotStarNo", "del *.*", "N", false},
                                          DeleteCase{"AllIsNoYesHere", "erase *.*", "A", false},
-                                         DeleteCase{"EmptyAnswer", "del *.*", "", false}),
+                                         DeleteCase{"EmptyAnswer", "del *.*", "", false},
+                                         // A directory's name means its files, as in DOS.
+                                         DeleteCase{"DirectoryNameYes", "del .", "J", true},
+                                         DeleteCase{"DirectoryNameNo", "del .", "n", false}),
                          [](const testing::TestParamInfo<DeleteCase>& param) {
                              return param.param.name;
                          });

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
@@ -40,24 +39,9 @@ const std::vector<SyscallStop::Call> kRenames = {
 #endif
 };
 
-// The leak checker of a sanitizer build stops the program's threads through
-// ptrace at its exit, which a traced program cannot do: it aborts instead.
-std::vector<std::string> environment_for_tracing() {
-    std::vector<std::string> environment = karvelon::process::current_environment();
-    bool asan_options_seen = false;
-    for (std::string& entry : environment) {
-        if (entry.starts_with("ASAN_OPTIONS=")) {
-            entry += ":detect_leaks=0";
-            asan_options_seen = true;
-        }
-    }
-    if (!asan_options_seen) environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-    return environment;
-}
-
 StoppedRun run_line(const fs::path& directory, const std::string& line, const SyscallStop& stop) {
-    return run_with_stop({kInterpreter.string(), "/C " + line}, environment_for_tracing(),
-                         directory, stop);
+    return run_with_stop({kInterpreter.string(), "/C " + line},
+                         karvelon::process::current_environment(), directory, stop);
 }
 
 // Another file put in the source's place after it was looked at, before it

@@ -60,6 +60,15 @@ TEST(Arguments, SplitsWordsAndSwitchesInAnyCase) {
         {" \\tmp\\sub", {"\\tmp\\sub"}, {}},
         {" /", {}, {""}},  // a lone "/" is an empty switch, refused later
         {"", {}, {}},
+        // Quotes keep a name with spaces in one word, and a quoted word is
+        // never a switch.
+        {" \"my dir\"", {"my dir"}, {}},
+        {" \"Mijn Bestand.zip\" B /y", {"Mijn Bestand.zip", "B"}, {"Y"}},
+        {" sub\\\"oud bestand\".txt", {"sub\\oud bestand.txt"}, {}},
+        {" \"/w\"", {"/w"}, {}},
+        {" \"a/b\"", {"a/b"}, {}},
+        {" \"\"", {""}, {}},
+        {" \"open einde", {"open einde"}, {}},  // an unclosed quote runs to the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("tail: [" + c.tail + "]");
@@ -73,6 +82,10 @@ TEST(ProgramArguments, SplitAtRunsOfBlanksAsTyped) {
     EXPECT_EQ(split_at_blanks("pkunzip -d  DATA\t/X "),
               (std::vector<std::string>{"pkunzip", "-d", "DATA", "/X"}));
     EXPECT_TRUE(split_at_blanks("  ").empty());
+    EXPECT_EQ(split_at_blanks("pkunzip \"Mijn Bestand.zip\""),
+              (std::vector<std::string>{"pkunzip", "Mijn Bestand.zip"}));
+    EXPECT_EQ(split_at_blanks_as_typed("INSTALL \"C:\\Mijn Spel\" x"),
+              (std::vector<std::string>{"INSTALL", "\"C:\\Mijn Spel\"", "x"}));
 }
 
 }  // namespace
