@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "tests/harness/operator_run.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -126,6 +127,48 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalCharset, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CharsetCase>& param_info) {
                              return std::string(param_info.param.name);
                          });
+
+// A whole dialogue through the launcher, decoding and unpacking a real set,
+// on 8-bit terminals: the tool, the interpreter's listings, auto7 and the
+// unpacker together send no byte from 128 to 159.
+TEST(TerminalCharsetOfAWholeDialogue, NoControlOfAnEightBitTerminalIsSent) {
+    for (const char* terminal : {"TERM=vt220", "TERM=karvelon-unknown"}) {
+        SCOPED_TRACE(terminal);
+        OperatorTree tree;
+        for (const char* part : {"archive.p01", "archive.p02", "archive.p03"}) {
+            std::filesystem::copy_file(
+                std::filesystem::path(KARVELON_FIXTURE_DIR) / "7plus/archive-parts" / part,
+                tree.start() / part);
+        }
+        Command launcher = tree.launcher();
+        std::erase_if(launcher.environment, [](const std::string& entry) {
+            return entry.rfind("LANG=", 0) == 0 || entry.rfind("TERM=", 0) == 0;
+        });
+        launcher.environment.insert(launcher.environment.end(), {"LANG=C", terminal});
+        Choices choices;
+        choices.base = "archive";
+        choices.unpack = "j";
+        choices.archive = "1";
+        choices.archive_value = 1;
+        choices.archive_name = "archive";
+        PtySession session(25, 80);
+        session.use_eight_bit_characters();
+        session.start(launcher);
+        const DialogueResult result = walk_dialogue(session, choices, 60s);
+        ASSERT_TRUE(result.ended) << "waiting for " << result.missing_prompt << "\n"
+                                  << result.screen;
+        EXPECT_TRUE(result.status && result.status->exited_with(0));
+        EXPECT_TRUE(std::filesystem::exists(tree.start() / "archive" / "readme.txt"))
+            << result.screen;
+        const std::string& bytes = session.output();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            ASSERT_FALSE(byte >= 0x80 && byte < 0xA0)
+                << "byte 0x" << std::hex << int{byte} << " at " << std::dec << i << " in "
+                << testing::PrintToString(bytes.substr(i < 40 ? 0 : i - 40, 80));
+        }
+    }
+}
 
 // Inside tmux, with LANG=C and TERM=vt220 for the tool: tmux draws the
 // tool's line-drawing set on the outer terminal (here libvterm, in UTF-8) as
