@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -142,9 +143,17 @@ const Row kRows[] = {
     {"dir /b /x", 1, "Ongeldige parameter - /X\n", {}, {}},
     {"dir /b GEEN.*", 1, "Bestand niet gevonden\n", {}, {}},
 
-    // Drives.
+    // Drives. "{dos}" stands for the fixture's directory written the DOS way.
     // peer: DOSBox says its drive D does not exist.
     {"D:", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    {"dir d:\\ /b", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    {"type A:\\LEES.TXT", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    // peer: alike, its C: being the tree itself ("dir /b C:\SUB" there); here
+    // C:\ is the file system's root, so the tree's own path follows it.
+    {"dir /b C:{dos}\\SUB", 0, "OUD.TXT\n", {}, {}},
+    {"type c:LEES.TXT", 0, "regel\n", {}, {}},
+    {"dir /b c:", 0, "A.BAK\nLEES.TXT\nRO.TXT\nSUB\nTEST.P01\nTEST.P02\n", {}, {}},
+    {"echo D: is geen station", 0, "D: is geen station\n", {}, {}},
     // peer: alike.
     {"c:", 0, "", {}, {}},
 
@@ -296,7 +305,13 @@ TEST(InterpreterDosCommands, EachLineAgainstTheFixtureTree) {
         const fs::path root = fixture.path();
         lay_out(root);
         ProcessOptions options;
-        options.argv = {kInterpreter.string(), std::string("/C ") + row.line};
+        std::string line = row.line;
+        if (const std::size_t at = line.find("{dos}"); at != std::string::npos) {
+            std::string dos = root.string();
+            std::ranges::replace(dos, '/', '\\');
+            line.replace(at, 5, dos);
+        }
+        options.argv = {kInterpreter.string(), "/C " + line};
         options.environment = current_environment();
         options.working_directory = root;
         options.own_session = true;
