@@ -123,6 +123,8 @@ TEST(BatchRules, EachRule) {
          "ANDER "
          "x\r\necho terug\r\n",
          "in ander x\nterug\n"},
+        {"path is typed the DOS way and kept the Linux way, found in any case",
+         "@echo off\r\npath C:\\USR\\BIN;\\GEEN\\MAP\r\npath\r\n", "PATH=/usr/bin:/GEEN/MAP\n"},
         {"redirection inside a batch file, through a pipe too",
          "@echo off\r\necho regel > UIT.TXT\r\ntype UIT.TXT | more\r\n", "regel \n"},
     };

@@ -166,6 +166,10 @@ const Row kRows[] = {
     {"if a==A echo gelijk", 0, "", {}, {}},
     {"if errorlevel 1 echo fout", 0, "", {}, {}},
     {"if exist", 1, "Syntaxisfout\n", {}, {}},
+    // DOS's way to ask for a directory: its NUL device is there.
+    {"if exist SUB\\NUL echo map", 0, "map\n", {}, {}},
+    {"if exist LEES.TXT\\NUL echo map", 0, "", {}, {}},
+    {"if not exist GEEN\\NUL echo geen", 0, "geen\n", {}, {}},
     // peer: DOSBox 0.74 has no for; DOS 6.22 runs it once for each name.
     {"for %x in (*.P0? extra) do echo [%x]", 0, "[TEST.P01]\n[TEST.P02]\n[extra]\n", {}, {}},
     {"for %x in (TEST.P01 SUB\\*.txt) do type %x", 0, "een\noud\n", {}, {}},
