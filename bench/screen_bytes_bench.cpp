@@ -38,6 +38,8 @@ const fs::path kSets = fs::path(KARVELON_SOURCE_DIR) / "tests/fixtures/7plus";
 
 constexpr std::string_view kCommandStarts = "\x1b_karvelon-command\x1b\\";
 constexpr std::string_view kCommandEnds = "\x1b_karvelon-done\x1b\\";
+// What the tool sends after a command that may have changed the terminal's modes.
+constexpr std::string_view kModesReset = "\x1b[?1049;6;25l\x1b[?7h\x1b[4l\x1b(B\x0f\x1b[r";
 
 struct Question {
     std::string_view prompt;  // as shown, up to the cursor
@@ -91,12 +93,23 @@ Recording record(const fs::path& root) {
     const fs::path wrapper = root / "cmd";
     {
         std::ofstream script(wrapper);
-        script << "#!/bin/sh\n"
-               << "printf '\\033_karvelon-command\\033\\\\' >/dev/tty\n"
-               << "'" << (kBuild / "libexec/karvelon/karvelon-cmd").string() << "' \"$@\"\n"
-               << "status=$?\n"
-               << "printf '\\033_karvelon-done\\033\\\\' >/dev/tty\n"
-               << "exit $status\n";
+        // The interpreter's records pass through the wrapper, which vouches
+        // for its marks as plain text of its own: so the tool sees the same
+        // reports as from the interpreter alone.
+        script
+            << "#!/bin/bash\n"
+            << "printf '\\033_karvelon-command\\033\\\\' >/dev/tty\n"
+            << "report=$KARVELON_REPORT_FD\n"
+            << "records=$(mktemp)\n"
+            << "KARVELON_REPORT_FD=9 '" << (kBuild / "libexec/karvelon/karvelon-cmd").string()
+            << "' \"$@\" 9>\"$records\"\n"
+            << "status=$?\n"
+            << "printf '\\033_karvelon-done\\033\\\\' >/dev/tty\n"
+            << "[ -n \"$report\" ] && sed -z \"s|^plain=.*|plain=$$/$(stat -L -c %d/%i \"$0\")|\" "
+               "\"$records\" "
+               ">&\"$report\"\n"
+            << "rm -f \"$records\"\n"
+            << "exit $status\n";
     }
     fs::permissions(wrapper, fs::perms::owner_all);
     auto environment = karvelon::pty::terminal_environment();
@@ -281,10 +294,21 @@ int main(int argc, char** argv) {
         std::printf("  %-26s %5zu %5zu  %.3f\n", floor.name, tool_bytes, floor_bytes, ratio);
         karvelon::bench::table_row(std::string("bytes, screen: ") + floor.name,
                                    std::to_string(tool_bytes), std::to_string(floor_bytes), ratio,
-                                   s == 0 ? 1.05 : 1.1);
+                                   floor.target);
     }
-    std::printf("  %-26s %5zu %5zu  %.3f (worst screen %.3f)\n", "whole dialogue", tool_total,
-                floor_total, static_cast<double>(tool_total) / static_cast<double>(floor_total),
-                worst);
+    // The tool's resets of the terminal's modes after commands are its own
+    // bytes and count on its side; the least stream has none.
+    std::size_t resets = 0;
+    for (const Screen& screen : screens) {
+        for (const Piece& piece : screen) {
+            if (!piece.command && piece.bytes.find(kModesReset) != std::string::npos) ++resets;
+        }
+    }
+    const double whole = static_cast<double>(tool_total) / static_cast<double>(floor_total);
+    std::printf("  %-26s %5zu %5zu  %.3f (worst screen %.3f; %zu resets of %zu bytes counted)\n",
+                "whole dialogue", tool_total, floor_total, whole, worst, resets,
+                kModesReset.size());
+    karvelon::bench::table_row("bytes, whole dialogue, resets counted", std::to_string(tool_total),
+                               std::to_string(floor_total), whole, 1.15);
     return 0;
 }

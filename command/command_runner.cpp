@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,22 @@
 #include "os/report_records.h"
 
 namespace karvelon::command {
+
+namespace {
+
+struct FileIdentity {
+    unsigned long long device;
+    unsigned long long inode;
+};
+
+std::optional<FileIdentity> file_identity(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(info.st_dev),
+                        static_cast<unsigned long long>(info.st_ino)};
+}
+
+}  // namespace
 
 namespace {
 
@@ -59,6 +76,7 @@ void CommandRunner::run_command(std::string_view command_text) {
     std::vector<std::string> argv = {path};
     if (argument) argv.push_back(*argument);
 
+    const std::optional<FileIdentity> started = file_identity(path);
     console_.hand_over();
     // The interpreter and its command get what the tool does not need.
     malloc_trim(0);
@@ -75,10 +93,16 @@ void CommandRunner::run_command(std::string_view command_text) {
         reap_exited_children();
     }
     take_back_foreground(console_.tty_fd());
-    console_.take_back();
+    const os::InterpreterReport reported = os::parse_report(report.drain());
+    // Only the process started, running the very file started, can vouch
+    // that it left the terminal's modes alone; a wrapper around the
+    // interpreter may have written anything before or after it.
+    const bool plain = start_error == 0 && started && reported.plain_text &&
+                       *reported.plain_text == os::PlainTextWriter{static_cast<long>(child),
+                                                                   started->device, started->inode};
+    console_.take_back(!plain);
 
     last_status_ = start_error == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const os::InterpreterReport reported = os::parse_report(report.drain());
     if (reported.directory && dosname::is_logical_path(*reported.directory) &&
         ::chdir(reported.directory->c_str()) == 0) {
         // A directory that cannot be entered leaves the tool where it was.

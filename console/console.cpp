@@ -292,11 +292,11 @@ void Console::resume_if_continued() {
     s.terminal.write_unprocessed(s.renderer.take_output());
 }
 
-void Console::take_back() {
+void Console::take_back(bool modes_may_have_changed) {
     auto& s = *state_;
     s.handed_over = false;
     s.keys_to_tool();
-    s.renderer.terminal_taken_back();
+    s.renderer.terminal_taken_back(modes_may_have_changed);
     flush();
 }
 

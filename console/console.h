@@ -41,7 +41,9 @@ class Console {
     // Around an outside command: the terminal as found at start, the cursor
     // shown at the output position in the colours of the cell there; and back.
     void hand_over();
-    void take_back();
+    // modes_may_have_changed: false only when the command wrote nothing but
+    // plain text, so that none of the terminal's modes can have changed.
+    void take_back(bool modes_may_have_changed = true);
     int tty_fd() const;
     // After a stop and continue: the screen drawn again from the cell model,
     // also while a command has the terminal. To be called whenever the

@@ -13,6 +13,8 @@
 //   CSI ? 6 l   origin mode off: rows count from the top of the screen
 //   CSI ? 7 h   autowrap on           CSI 4 l     insert mode off
 //   ESC ( B, SI  ASCII as the character set in use
+//   the line-drawing set's switches (smacs, rmacs, enacs) as the terminal's
+//   terminfo description gives them, outside UTF-8 only
 // Erased and scrolled-in cells take the background of the current colours;
 // a blank shows its background only, so for a blank only that is set.
 // Not sent: REP and CHA, which VT100-class terminals lack.
@@ -316,9 +318,16 @@ void Renderer::forget_terminal_state() {
     open_reset_.reset();
 }
 
-void Renderer::terminal_taken_back() {
-    forget_terminal_state();
-    reset_modes();
+void Renderer::terminal_taken_back(bool modes_may_have_changed) {
+    if (modes_may_have_changed) {
+        forget_terminal_state();
+        reset_modes();
+        return;
+    }
+    known_.forget_cells_and_cursor();
+    open_reset_.reset();
+    hide_cursor();
+    region_wanted_ = true;
 }
 
 void Renderer::redraw() {

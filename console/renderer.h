@@ -43,8 +43,9 @@ class Renderer final : public ScreenEvents {
     void forget_terminal_state();
     // After a command: nothing known, and the modes that decide where output
     // lands back as the drawing expects them, whatever the command left set;
-    // the cursor hidden.
-    void terminal_taken_back();
+    // the cursor hidden. A command that wrote plain text only has changed
+    // the cells and the cursor's place, and nothing else needs putting right.
+    void terminal_taken_back(bool modes_may_have_changed = true);
     // After a stop and continue, when the shell has had the terminal: the
     // whole screen drawn again from the model, the cursor where and as it was.
     void redraw();

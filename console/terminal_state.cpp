@@ -13,9 +13,14 @@ void TerminalState::forget() {
     cursor_unknown();
     pen = Pen{};
     std::fill(shown_.begin(), shown_.end(), kNotBlank);
-    // The text window's region is set again on the way back from a stop,
-    // and after a command the region is reset at once: it stays known.
+    // After a command the region is reset at once, and after a stop the
+    // redraw resets it: either way it stays known.
     if (region != ScrollRegion::window) region = ScrollRegion::unknown;
+}
+
+void TerminalState::forget_cells_and_cursor() {
+    cursor_unknown();
+    std::fill(shown_.begin(), shown_.end(), kNotBlank);
 }
 
 signed char& TerminalState::shown(int row, int column) {

@@ -34,6 +34,9 @@ class TerminalState {
     TerminalState(int rows, int columns);
 
     void forget();
+    // Plain text has been written over the screen: where the cursor stands
+    // and what the cells show are unknown, colours and modes are as they were.
+    void forget_cells_and_cursor();
 
     // The cursor's place; empty when it is not known.
     std::optional<int> cursor_row;

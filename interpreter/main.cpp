@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
             break;
     }
     output.flush();
-    channel.send(session.directory(), session.faults().last());
+    channel.send(session.directory(), session.faults().last(), output.plain_text_only());
     if (session.terminating_signal() != 0) return 128 + session.terminating_signal();
     return status;
 }

@@ -20,6 +20,11 @@ class Output {
     void line(std::string_view text);
     void error(std::string_view text);
     void flush();
+    // A program started shares the terminal: what it writes is not seen here.
+    void program_started() { plain_text_only_ = false; }
+    // Nothing but plain text (no escape or other control byte beyond line
+    // ends, tabs, backspace and the bell) went out, and no program ran.
+    bool plain_text_only() const { return plain_text_only_; }
 
   private:
     int out_fd_;
@@ -27,6 +32,7 @@ class Output {
     // A terminal gets the text in the characters it has (names are UTF-8).
     bool out_terminal_;
     bool err_terminal_;
+    bool plain_text_only_ = true;
     std::string buffer_;
 };
 

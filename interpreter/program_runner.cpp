@@ -22,6 +22,7 @@ constexpr int kNotStartedStatus = 126;
 int start_program(Session& session, const std::string& path, const std::vector<std::string>& argv,
                   std::string_view shown) {
     session.output().flush();
+    session.output().program_started();
     companions::ChildOutcome outcome = companions::run_child(path, argv);
     if (outcome.start_error != 0) {
         session.faults().note(outcome.start_error, Access::read);

@@ -1,5 +1,8 @@
 #include "interpreter/report_channel.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fcntl.h>
 
 #include <csignal>
@@ -9,6 +12,19 @@
 #include "os/write_all.h"
 
 namespace karvelon::interpreter {
+
+namespace {
+
+// This process and the file it runs, which the tool compares with what it started.
+std::optional<os::PlainTextWriter> this_writer() {
+    struct stat info {};
+    if (::stat("/proc/self/exe", &info) != 0) return std::nullopt;
+    return os::PlainTextWriter{static_cast<long>(::getpid()),
+                               static_cast<unsigned long long>(info.st_dev),
+                               static_cast<unsigned long long>(info.st_ino)};
+}
+
+}  // namespace
 
 ReportChannel ReportChannel::from_environment() {
     ReportChannel channel;
@@ -23,13 +39,14 @@ ReportChannel ReportChannel::from_environment() {
     return channel;
 }
 
-void ReportChannel::send(std::string_view current_directory,
-                         std::optional<std::string_view> fault) {
+void ReportChannel::send(std::string_view current_directory, std::optional<std::string_view> fault,
+                         bool plain_text) {
     if (!fd_.valid()) return;
     // A tool that stopped listening must not turn the ending into a crash.
     std::signal(SIGPIPE, SIG_IGN);
-    [[maybe_unused]] const int error =
-        os::write_all(fd_.get(), os::encode_report(current_directory, fault));
+    [[maybe_unused]] const int error = os::write_all(
+        fd_.get(),
+        os::encode_report(current_directory, fault, plain_text ? this_writer() : std::nullopt));
     fd_.reset();
 }
 

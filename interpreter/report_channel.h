@@ -16,7 +16,8 @@ class ReportChannel {
     static ReportChannel from_environment();
 
     // Writes the records and closes the channel; later calls write nothing.
-    void send(std::string_view current_directory, std::optional<std::string_view> fault);
+    void send(std::string_view current_directory, std::optional<std::string_view> fault,
+              bool plain_text);  // plain text only, reported with this process's id
 
   private:
     os::UniqueFd fd_;

@@ -1,11 +1,32 @@
 #include "os/report_records.h"
 
+#include <charconv>
+
 namespace karvelon::os {
 
 namespace {
 
 constexpr std::string_view kDirectoryKey = "cwd";
 constexpr std::string_view kFaultKey = "fault";
+constexpr std::string_view kPlainKey = "plain";
+
+// Three whole numbers split by '/', the first positive; anything else is none.
+std::optional<PlainTextWriter> parse_plain_text(std::string_view value) {
+    unsigned long long numbers[3] = {0, 0, 0};
+    const char* at = value.data();
+    const char* end = value.data() + value.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at == end || *at != '/') return std::nullopt;
+            ++at;
+        }
+        const auto read = std::from_chars(at, end, numbers[i]);
+        if (read.ec != std::errc()) return std::nullopt;
+        at = read.ptr;
+    }
+    if (at != end || numbers[0] == 0 || numbers[0] > 0x7FFFFFFF) return std::nullopt;
+    return PlainTextWriter{static_cast<long>(numbers[0]), numbers[1], numbers[2]};
+}
 
 }  // namespace
 
@@ -20,8 +41,8 @@ std::optional<int> parse_report_fd(std::string_view value) {
     return fd;
 }
 
-std::string encode_report(std::string_view current_directory,
-                          std::optional<std::string_view> fault) {
+std::string encode_report(std::string_view current_directory, std::optional<std::string_view> fault,
+                          std::optional<PlainTextWriter> plain_text) {
     std::string records;
     auto append = [&records](std::string_view key, std::string_view value) {
         records.append(key);
@@ -31,6 +52,11 @@ std::string encode_report(std::string_view current_directory,
     };
     append(kDirectoryKey, current_directory);
     if (fault) append(kFaultKey, *fault);
+    if (plain_text) {
+        append(kPlainKey, std::to_string(plain_text->pid) + '/' +
+                              std::to_string(plain_text->device) + '/' +
+                              std::to_string(plain_text->inode));
+    }
     return records;
 }
 
@@ -50,6 +76,8 @@ InterpreterReport parse_report(std::string_view bytes) {
             report.directory = std::string(value);
         } else if (key == kFaultKey) {
             report.fault = std::string(value);
+        } else if (key == kPlainKey) {
+            report.plain_text = parse_plain_text(value);
         }
     }
     return report;

@@ -37,7 +37,7 @@ faults=(
     'hand-over-keeps-colours|console/console.cpp|s/s\.renderer\.set_colours\(here\.attribute\);/(void)here;/'
     'take-back-shows-cursor|console/renderer.cpp|s/\\x1b\[\?1049;6;25l/\\x1b[?1049;6l/'
     'cursor-shown-after-answer|console/console.cpp|s/if \(was_hidden\) s\.renderer\.hide_cursor\(\);\n(\s*editor\.finish)/$1/'
-    'dots-listed-at-root|interpreter/builtin_dir.cpp|s/if \(!root\) \{/if (true || !root) {/'
+    'dots-listed-at-root|interpreter/builtin_dir.cpp|s/pattern\.empty\(\) && shown != "\/" && /pattern.empty() && /'
     # Data and results: auto7 and the sending side.
     'cor-line-not-missing-fills-gap|companions/auto7/correction_apply.cpp|s/it == index\.missing\.end\(\) \|\| \*it != global/it == index.missing.end()/'
     'repeated-line-leaves-a-gap|companions/auto7/set_decoder.cpp|s/\n\s*if \(decoded->number < next_\) return;[^\n]*//'
@@ -46,12 +46,12 @@ faults=(
     'ambiguous-part-1-said-missing|companions/auto7/decode_command.cpp|s/if \(ambiguous\) \{/if (false) {/'
     'part-of-512-lines-refused|companions/encoder/split_plan.cpp|s/(divide_up\(lines, request\.count\)) > kMaxLinesPerPart/$1 >= kMaxLinesPerPart/'
     'part-mark-before-every-line|companions/encoder/correction_writer.cpp|s/if \(missing\.part != current_part\) \{/if (true) {/'
-    'later-copy-without-footer-wins|companions/encoder/capture_splitter.cpp|s/candidate\.part\.has_footer && !same_name->part\.has_footer/!candidate.part.has_footer/'
+    'later-copy-without-footer-wins|companions/encoder/capture_splitter.cpp|s/candidate\.has_footer && !kept\.has_footer/!candidate.has_footer/'
     # The dialogue and the interpreter.
     'capital-j-means-no|dialogue/dialogue.cpp|s/return answer == "j" \|\| answer == "J";/return answer == "j";/'
     'failed-unlink-succeeds|interpreter/builtin_del.cpp|s/(session\.report\(messages::error_message\(errno\), match\.shown\);)\n\s*ok = false;/$1/'
     'ren-moves-into-a-directory|interpreter/builtin_ren.cpp|s/if \(new_name\.find\(\x27\\\\\x27\) != std::string::npos\)/if (false)/'
-    'questions-read-a-pipe|interpreter/question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
+    'questions-read-a-pipe|companions/common/line_question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
     'interpreter-stderr-not-the-terminal|command/interpreter_start.cpp|s/target <= 2;/target < 2;/'
     # The terminal, processes and descriptors.
     'autowrap-left-off|console/renderer.cpp|s/\\x1b\[\?7h//'

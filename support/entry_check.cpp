@@ -26,7 +26,7 @@ using karvelon::raw::system_call;
 constexpr long kRoomBeforeMain = 256L * 1024;
 
 // No stack protector and no library call: neither is set up yet.
-[[gnu::no_stack_protector]] void refuse() {
+__attribute__((no_stack_protector)) void refuse() {
     const std::string_view message = karvelon::startup::kMemoryRefusal;
     long fd = system_call(__NR_openat, AT_FDCWD, reinterpret_cast<long>("/dev/tty"),
                           O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -45,7 +45,7 @@ constexpr long kRoomBeforeMain = 256L * 1024;
 
 }  // namespace
 
-extern "C" [[gnu::used, gnu::no_stack_protector]] void karvelon_check_room_at_entry() {
+extern "C" [[gnu::used]] __attribute__((no_stack_protector)) void karvelon_check_room_at_entry() {
     const long block = system_call(__NR_mmap, 0, kRoomBeforeMain, PROT_READ | PROT_WRITE,
                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block < 0 && block > -4096) refuse();

@@ -78,7 +78,7 @@ void remove_kept_decoding(const std::string& base, const Header& header) {
     auto index_name = names.find(base + ".7ix");
     auto data_name = names.find(base + ".7mf");
     if (!index_name || !data_name) return;
-    auto bytes = read_file(*index_name, 64 * 1024 * 1024);
+    auto bytes = read_file(*index_name, std::size_t{64} * 1024 * 1024);
     if (!bytes.bytes) return;
     auto index = parse_kept_index(*bytes.bytes);
     if (!index || !dosname::equals_ignoring_case(index->short_name, header.name) ||

@@ -161,6 +161,7 @@ std::string missing_lines(std::string_view first, std::string_view last,
                           const std::vector<sevenplus::MissingLine>& missing) {
     if (first == last && missing.size() == 1) return missing_line(first, missing.front());
     std::vector<unsigned> numbers;
+    numbers.reserve(missing.size());
     for (const auto& m : missing) numbers.push_back(m.line);
     std::string where =
         first == last ? shown(first) : shown(first) + " t/m " + shown(last) + ", elk";

@@ -34,7 +34,7 @@ std::string missing_lines(std::string_view first, std::string_view last,
                           const std::vector<sevenplus::MissingLine>& missing);
 std::string footers_damaged(const std::vector<unsigned>& parts);
 std::string footers_absent(const std::vector<unsigned>& parts);
-std::string repaired_total(unsigned lines);
+std::string repaired_total(unsigned count);
 std::string footer_damaged(std::string_view file);
 std::string footer_absent(std::string_view file);
 std::string long_name_damaged();

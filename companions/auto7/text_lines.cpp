@@ -25,6 +25,11 @@ const char* line_end(const char* begin, const char* end, const char*& next_lf) {
     return cr ? static_cast<const char*>(cr) : next_lf;
 }
 
+const char* lf_or_end(const char* begin, const char* end) {
+    const void* lf = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+    return lf ? static_cast<const char*>(lf) : end;
+}
+
 }  // namespace
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {
@@ -63,6 +68,8 @@ void LineSplitter::append(std::string_view piece) {
 }
 
 void LineSplitter::feed(std::string_view bytes) {
+    // Most pieces hold no CR at all: then no line needs to be searched for one.
+    const bool has_cr = std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
     std::size_t i = 0;
     if (after_cr_ && !bytes.empty()) {
         if (bytes.front() == '\n') i = 1;
@@ -71,7 +78,8 @@ void LineSplitter::feed(std::string_view bytes) {
     const char* next_lf = nullptr;
     while (i < bytes.size()) {
         const char* begin = bytes.data() + i;
-        const char* end = line_end(begin, bytes.data() + bytes.size(), next_lf);
+        const char* end = has_cr ? line_end(begin, bytes.data() + bytes.size(), next_lf)
+                                 : lf_or_end(begin, bytes.data() + bytes.size());
         std::string_view piece(begin, static_cast<std::size_t>(end - begin));
         if (end == bytes.data() + bytes.size()) {
             append(piece);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "os/spawn.h"
 
@@ -57,8 +58,12 @@ void take_status(int wait_status, ChildOutcome& outcome) {
     }
 }
 
+// How often keep_going is asked.
+constexpr long kWatchNanoseconds = 100'000'000;
+
 // Waits for the program, passing SIGTERM and SIGHUP on to it.
-void wait_for(pid_t pid, const sigset_t& held, ChildOutcome& outcome) {
+void wait_for(pid_t pid, const sigset_t& held, ChildOutcome& outcome,
+              const std::function<bool()>& keep_going) {
     for (;;) {
         int wait_status = 0;
         pid_t done = ::waitpid(pid, &wait_status, WNOHANG);
@@ -71,7 +76,17 @@ void wait_for(pid_t pid, const sigset_t& held, ChildOutcome& outcome) {
             return;
         }
         siginfo_t info{};
-        int signal_number = ::sigwaitinfo(&held, &info);
+        int signal_number = 0;
+        if (keep_going) {
+            const timespec period{0, kWatchNanoseconds};
+            signal_number = ::sigtimedwait(&held, &info, &period);
+            if (signal_number < 0 && errno == EAGAIN && !outcome.stopped && !keep_going()) {
+                ::kill(pid, SIGKILL);
+                outcome.stopped = true;
+            }
+        } else {
+            signal_number = ::sigwaitinfo(&held, &info);
+        }
         if (signal_number == SIGTERM || signal_number == SIGHUP) {
             ::kill(pid, signal_number);
             outcome.passed_on = signal_number;
@@ -82,7 +97,7 @@ void wait_for(pid_t pid, const sigset_t& held, ChildOutcome& outcome) {
 }  // namespace
 
 ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv,
-                       int standard_input) {
+                       int standard_input, const std::function<bool()>& keep_going) {
     ChildOutcome outcome;
     ProgramSignals signals;
     // A program starts as if from a fresh login: default handling of every
@@ -95,7 +110,7 @@ ChildOutcome run_child(const std::string& path, const std::vector<std::string>& 
     if (standard_input >= 0) actions.duplicate(standard_input, STDIN_FILENO);
     pid_t pid = 0;
     outcome.start_error = os::spawn(pid, path, argv, nullptr, attributes, &actions);
-    if (outcome.start_error == 0) wait_for(pid, signals.held(), outcome);
+    if (outcome.start_error == 0) wait_for(pid, signals.held(), outcome, keep_going);
     return outcome;
 }
 

@@ -56,7 +56,13 @@ int split_capture_file(const std::string& path, Context& context) {
         context.err << text::cannot_write(".", error) << '\n';
         return kFailed;
     }
-    sevenplus::CaptureSplitter splitter([&](std::string_view t) { return spool.keep(t); });
+    sevenplus::CaptureSplitter splitter([&](std::string_view t) { return spool.keep(t); },
+                                        [&](std::uint64_t at, std::size_t size) {
+                                            std::string t;
+                                            // A copy that cannot be read back counts no good line.
+                                            if (spool.fetch(at, size, t) != 0) t.clear();
+                                            return t;
+                                        });
     sevenplus::LineSplitter lines(
         [&](std::string_view line, bool cut) { splitter.add_line(line, cut); });
     int error = auto7::read_in_pieces(path, [&](std::string_view piece) {

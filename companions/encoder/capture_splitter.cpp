@@ -137,7 +137,32 @@ void keep_best_copies(std::vector<FoundPart>& found, const Encoding& encoding, C
     for (auto b : best) capture.parts.push_back(std::move(found[b].part));
 }
 
-void choose_encodings(std::vector<FoundPart>& found, Capture& capture) {
+unsigned count_good_lines(std::string_view text) {
+    unsigned good = 0;
+    for (std::string_view line : split_lines(text))
+        if (data_line_valid(line)) ++good;
+    return good;
+}
+
+// Good lines are counted only where two copies contend: checking every line
+// of a long session costs as much again as reading it.
+void count_where_contended(std::vector<FoundPart>& found, const std::vector<std::size_t>& copies,
+                           const CaptureSplitter::Fetch& fetch) {
+    bool contended = false;
+    for (std::size_t i = 0; i < copies.size() && !contended; ++i)
+        for (std::size_t j = i + 1; j < copies.size() && !contended; ++j)
+            contended = found[copies[i]].part.part == found[copies[j]].part.part ||
+                        !found[copies[i]].header.same_set(found[copies[j]].header) ||
+                        found[copies[i]].part.dos_time != found[copies[j]].part.dos_time;
+    if (!contended) return;
+    for (auto c : copies) {
+        CapturedPart& part = found[c].part;
+        part.good_lines = count_good_lines(fetch(part.text_at, part.text_size));
+    }
+}
+
+void choose_encodings(std::vector<FoundPart>& found, Capture& capture,
+                      const CaptureSplitter::Fetch& fetch) {
     // By the set's name, in the order the names first came.
     std::vector<std::string> bases;
     for (const auto& f : found) {
@@ -148,6 +173,7 @@ void choose_encodings(std::vector<FoundPart>& found, Capture& capture) {
         std::vector<std::size_t> copies;
         for (std::size_t i = 0; i < found.size(); ++i)
             if (part_base_of(short_name_of(found[i].header.name)) == base) copies.push_back(i);
+        count_where_contended(found, copies, fetch);
         auto encodings = encodings_of(found, copies, capture);
         if (encodings.empty()) continue;
         auto rank = [&](const Encoding& e) {
@@ -214,10 +240,14 @@ void keep_text(Capture& capture, CapturedText candidate) {
 
 }  // namespace
 
-CaptureSplitter::CaptureSplitter(Keep keep) : keep_(std::move(keep)) {}
+CaptureSplitter::CaptureSplitter(Keep keep, Fetch fetch)
+    : keep_(std::move(keep)), fetch_(std::move(fetch)) {}
 
 void CaptureSplitter::add_line(std::string_view raw, bool cut) {
     ++line_number_;
+    // Between parts nearly every line is the log's own, and only a line
+    // that begins " go_" or "go_" can start anything: told at its first byte.
+    if (!in_text_ && !in_part_ && (raw.empty() || (raw[0] != ' ' && raw[0] != 'g'))) return;
     // A cut line is no line of the format; what it held is of no use.
     std::string_view line = cut ? std::string_view() : trim_added_blanks(raw);
     if (in_text_) {
@@ -235,7 +265,6 @@ void CaptureSplitter::add_line(std::string_view raw, bool cut) {
             if (line.empty()) return;
             part_text_.append(line).append("\n");
             ++part_lines_;
-            if (data_line_valid(line)) ++good_;
             if (looks_like_footer(line)) {
                 footer_text_ = std::string(line);
                 end_part(line_number_, true);
@@ -258,7 +287,6 @@ void CaptureSplitter::add_line(std::string_view raw, bool cut) {
     header_ = read_header(line);
     part_text_.assign(line).append("\n");
     part_lines_ = 0;
-    good_ = 0;
     footer_text_.clear();
 }
 
@@ -286,7 +314,6 @@ void CaptureSplitter::end_part(std::size_t last_line, bool footer) {
         part_base_of(short_name_of(header_->name)) + part_extension(header_->part, header_->parts);
     f.part.first_line = first_line_;
     f.part.last_line = last_line;
-    f.part.good_lines = good_;
     f.part.has_footer = footer;
     if (auto read = footer ? read_footer(footer_text_, *header_) : std::nullopt) {
         f.part.time_known = true;
@@ -301,7 +328,7 @@ void CaptureSplitter::end_part(std::size_t last_line, bool footer) {
 Capture CaptureSplitter::finish() {
     if (in_text_) end_text(line_number_);
     if (in_part_) end_part(line_number_, false);
-    choose_encodings(found_, capture_);
+    choose_encodings(found_, capture_, fetch_);
     // Each skipped copy where it came in the capture.
     std::stable_sort(
         capture_.skipped.begin(), capture_.skipped.end(),
@@ -318,13 +345,18 @@ Capture CaptureSplitter::finish() {
 
 Capture split_capture(std::string_view bytes) {
     std::vector<std::string> texts;
-    CaptureSplitter splitter([&](std::string_view text) {
-        texts.emplace_back(text);
-        return static_cast<std::uint64_t>(texts.size() - 1);
-    });
+    CaptureSplitter splitter(
+        [&](std::string_view text) {
+            texts.emplace_back(text);
+            return static_cast<std::uint64_t>(texts.size() - 1);
+        },
+        [&](std::uint64_t at, std::size_t) { return texts.at(at); });
     for (std::string_view line : split_lines(bytes)) splitter.add_line(line, false);
     Capture capture = splitter.finish();
-    for (auto& part : capture.parts) part.text = std::move(texts.at(part.text_at));
+    for (auto& part : capture.parts) {
+        part.text = std::move(texts.at(part.text_at));
+        part.good_lines = count_good_lines(part.text);
+    }
     return capture;
 }
 

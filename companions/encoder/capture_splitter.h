@@ -22,7 +22,9 @@ struct CapturedPart {
     unsigned parts = 0;
     std::size_t first_line = 0;  // 1-based lines of the capture it came from
     std::size_t last_line = 0;
-    unsigned good_lines = 0;  // data lines whose checks hold
+    // Data lines whose checks hold: counted where two copies contend, and by
+    // split_capture for every part.
+    unsigned good_lines = 0;
     bool has_footer = false;
     bool time_known = false;  // the footer read, and with it the time
     std::uint32_t dos_time = 0;
@@ -89,9 +91,11 @@ struct FoundPart {
 class CaptureSplitter {
   public:
     using Keep = std::function<std::uint64_t(std::string_view text)>;
-    explicit CaptureSplitter(Keep keep);
+    // The text keep put at; read back only where two copies contend.
+    using Fetch = std::function<std::string(std::uint64_t at, std::size_t size)>;
+    CaptureSplitter(Keep keep, Fetch fetch);
     // Each line in order; a cut line (see LineSplitter) is no line of a part.
-    void add_line(std::string_view line, bool cut);
+    void add_line(std::string_view raw, bool cut);
     // Once, after the last line.
     Capture finish();
 
@@ -100,6 +104,7 @@ class CaptureSplitter {
     void end_part(std::size_t last_line, bool footer);
 
     Keep keep_;
+    Fetch fetch_;
     Capture capture_;
     std::vector<FoundPart> found_;
     std::size_t line_number_ = 0;
@@ -110,7 +115,6 @@ class CaptureSplitter {
     std::optional<Header> header_;
     std::string part_text_;
     unsigned part_lines_ = 0;
-    unsigned good_ = 0;
     std::string footer_text_;
 };
 

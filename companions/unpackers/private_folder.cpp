@@ -86,6 +86,28 @@ void remove_tree(int parent, const std::string& name) {
     ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
+std::uint64_t bytes_below(int folder) {
+    const int listing = ::dup(folder);
+    os::DirectoryStream stream(listing < 0 ? nullptr : ::fdopendir(listing));
+    if (!stream) {
+        if (listing >= 0) ::close(listing);
+        return 0;
+    }
+    ::rewinddir(stream.get());
+    std::uint64_t total = 0;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(info.st_mode)) total += static_cast<std::uint64_t>(info.st_size);
+        if (!S_ISDIR(info.st_mode)) continue;
+        const os::UniqueFd inner = open_folder(folder, entry->d_name);
+        if (inner.valid()) total += bytes_below(inner.get());
+    }
+    return total;
+}
+
 std::optional<PrivateFolder> PrivateFolder::make(int directory) {
     remove_leftovers(directory);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

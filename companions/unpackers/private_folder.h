@@ -5,6 +5,7 @@
 // removed by the next.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ class PrivateFolder {
     std::string name_;
     os::UniqueFd folder_;
 };
+
+// The bytes the plain files below the open folder hold, links not followed.
+std::uint64_t bytes_below(int folder);
 
 // Removes, inside the open directory `parent`, the tree at `name` without
 // following any link in it. Used for the folder and for leftovers.

@@ -151,10 +151,12 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     struct statvfs space {};
     std::uint64_t needed = 0;
     std::uint64_t largest = 0;
+    std::uint64_t declared_total = 0;
     const bool knows_space = ::statvfs(".", &space) == 0 && space.f_frsize > 0;
     for (const DeclaredMember& member : *declared) {
         // A link's target is written as a file before it becomes the link.
         largest = std::max(largest, member.size);
+        declared_total += member.size;
         if (member.kind != DeclaredMember::Kind::file) continue;
         needed += knows_space ? (member.size + space.f_frsize - 1) / space.f_frsize * space.f_frsize
                               : member.size;
@@ -226,8 +228,10 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
         if (::fchdir(work.get()) != 0) {
             return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
         }
+        // Together no more than the archive declares, however each member lies.
         outcome =
-            companions::run_child(*program, command_line(request, "../" + link), nothing.get());
+            companions::run_child(*program, command_line(request, "../" + link), nothing.get(),
+                                  [&] { return bytes_below(work.get()) <= declared_total; });
         if (::fchdir(here.get()) != 0) {
             return refuse(request, error_text(errno), kCannotStart);
         }
@@ -240,7 +244,7 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     }
     if (outcome.passed_on != 0) return outcome.status;
     if (outcome.signalled) {
-        if (outcome.status == 128 + SIGXFSZ) {
+        if (outcome.status == 128 + SIGXFSZ || outcome.stopped) {
             return refuse(request, shown + ": " + std::string(messages::kGrewPastDeclared), 1);
         }
         // An interrupt was the operator's own doing: said, without a pause.

@@ -21,7 +21,7 @@ inline constexpr std::string_view kUnreadableWhy = " (beschadigd of onvolledig)"
 inline constexpr std::string_view kDoesNotFit = "past niet: nodig ";
 inline constexpr std::string_view kFree = ", vrij ";
 inline constexpr std::string_view kGrewPastDeclared =
-    "een bestand werd groter dan het archief opgeeft; uitpakken gestopt, niets uitgepakt";
+    "pakt groter uit dan het archief opgeeft; uitpakken gestopt, niets uitgepakt";
 inline constexpr std::string_view kStopped = "uitpakken afgebroken, niets uitgepakt";
 // After a count.
 inline constexpr std::string_view kLeftBehind = " bestand(en) niet uitgepakt; zie hierboven";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -249,7 +250,8 @@ TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
              ASSERT_TRUE(karvelon::test_sets::data_line_passes(twin.twin));
              ASSERT_FALSE(karvelon::test_sets::data_line_passes(twin.damaged));
              std::string bytes = karvelon::test_sets::file_bytes(1240, 6);
-             std::copy(twin.bytes.begin(), twin.bytes.end(), bytes.begin() + 11 * 62);
+             std::copy(twin.bytes.begin(), twin.bytes.end(),
+                       bytes.begin() + std::ptrdiff_t{11} * 62);
              Exchange x("data.bin", bytes);
              TempDir sent;
              ASSERT_EQ(x.encode(sent.path(), {"-s", "8"}).exit_code(), 0);
@@ -343,6 +345,27 @@ TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
              ProcessResult r = decode(x, {}, received);
              EXPECT_EQ(r.exit_code(), 0) << r.output;
              EXPECT_TRUE(read_file(x.receiver.path() / received) == x.bytes);
+         }},
+        {"-x: a session log over 64 MiB with the set at its end",
+         [] {
+             Exchange x("data.bin", karvelon::test_sets::file_bytes(1240, 12));
+             TempDir sent;
+             ASSERT_EQ(x.encode(sent.path(), {"-s", "8"}).exit_code(), 0);
+             {
+                 std::string chatter;
+                 while (chatter.size() < (1u << 20))
+                     chatter += "PI8XYZ de PA0ABC> 73, the files follow later tonight\r\n";
+                 std::ofstream log(x.receiver.path() / "session.log", std::ios::binary);
+                 for (int i = 0; i < 65; ++i) log << chatter;
+                 for (const char* p : {"data.p01", "data.p02", "data.p03"})
+                     log << read_file(sent.path() / p);
+             }
+             ProcessResult split = run(kEncoder, x.receiver.path(), {"-x", "session.log"});
+             EXPECT_EQ(split.exit_code(), 0) << split.output;
+             fs::remove(x.receiver.path() / "session.log");
+             ProcessResult r = decode(x);
+             EXPECT_EQ(r.exit_code(), 0) << r.output;
+             EXPECT_TRUE(fs::exists(x.receiver.path() / x.name));
          }},
         {"a whole copy after a damaged one: the kept decoding goes",
          [] {

@@ -9,6 +9,7 @@
 // A short run is part of the test command. On demand, more sets and another
 // seed (the seed is printed, so that a run can be repeated):
 //   KARVELON_SOAK_SETS=2000 KARVELON_SOAK_SEED=7 e2e_tests --gtest_filter='Auto7Soak*'
+// KARVELON_SOAK_VERBOSE=1 says for each failed set how auto7 ended.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -96,6 +97,11 @@ class Soak {
             }
         }
         ++counts.failed;
+        if (std::getenv("KARVELON_SOAK_VERBOSE")) {
+            std::string last = r.output.substr(0, r.output.find_last_not_of('\n') + 1);
+            last = last.substr(last.find_last_of('\n') + 1);
+            std::printf("soak: failed, exit %d: %s\n", r.exit_code(), last.c_str());
+        }
     }
 
   private:

@@ -78,8 +78,8 @@ TEST(InterpreterReportChannel, CwdRecordIsWhereTheLineLeftTheInterpreter) {
         ProcessResult result = run_process(line_options(c.start, c.line));
         ASSERT_TRUE(result.exited()) << result.output;
         EXPECT_EQ(result.exit_code() == 0, c.succeeds) << result.output;
-        // One record and no fault: a missing directory is no device failure.
-        ASSERT_EQ(result.records().size(), 1u) << result.report;
+        // No fault: a missing directory is no device failure.
+        EXPECT_EQ(result.record("fault"), std::nullopt) << result.report;
         EXPECT_EQ(result.record("cwd"), c.ends_in.string());
     }
 }

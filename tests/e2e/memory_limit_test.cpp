@@ -109,7 +109,7 @@ TEST(MemoryLimit, EveryLimitAcrossTheStartUpBandRefusesOrStarts) {
     ASSERT_TRUE(exec_needs.has_value());
     ASSERT_LT(*exec_needs, high);
     int refused = 0;
-    constexpr long kStep = 10 * 1024;
+    constexpr long kStep = 10L * 1024;
     for (long limit = high; limit >= *exec_needs + kPage; limit -= kStep) {
         SCOPED_TRACE(limit);
         const LimitedRun run = run_with_address_space(fixture, limit);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "tests/harness/operator_run.h"
-#include "tests/harness/run_process.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -37,40 +36,6 @@ fs::path fixture_of(const ReceivedFile& file) {
     return file.fixture != nullptr ? kFixtures / file.fixture : kFixtures / "many" / file.name;
 }
 
-// The twenty parts of exact.bin but its fourth, which arrives late.
-std::vector<ReceivedFile> many_parts_but_the_fourth() {
-    static const char* const kNames[] = {
-        "exact.p01", "exact.p02", "exact.p03", "exact.p05", "exact.p06", "exact.p07", "exact.p08",
-        "exact.p09", "exact.p0a", "exact.p0b", "exact.p0c", "exact.p0d", "exact.p0e", "exact.p0f",
-        "exact.p10", "exact.p11", "exact.p12", "exact.p13", "exact.p14"};
-    std::vector<ReceivedFile> parts;
-    for (const char* name : kNames) parts.push_back({nullptr, name});
-    return parts;
-}
-
-const fs::path kEncoder = fs::path(KARVELON_BUILD_DIR) / "bin/karvelon-7plus";
-
-// A set as the sender's encoder makes it from `content` under `name`, made
-// apart and moved into dir without the original: what arrives over the air.
-void receive_set(const fs::path& dir, const std::string& name, const std::string& content,
-                 const std::vector<std::string>& options) {
-    const testing_support::TemporaryDirectory sender;
-    write_file(sender.path() / name, content);
-    process::ProcessOptions encode;
-    encode.argv = {kEncoder.string()};
-    encode.argv.insert(encode.argv.end(), options.begin(), options.end());
-    encode.argv.push_back(name);
-    encode.environment = process::current_environment();
-    encode.working_directory = sender.path();
-    encode.own_session = true;
-    const process::ProcessResult result = process::run_process(encode);
-    if (!result.exited() || result.exit_code() != 0) ADD_FAILURE() << result.output;
-    fs::remove(sender.path() / name);
-    for (const auto& part : fs::directory_iterator(sender.path())) {
-        fs::copy_file(part.path(), dir / part.path().filename());
-    }
-}
-
 void write_read_only(const fs::path& path, std::string_view content) {
     write_file(path, content);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -88,11 +53,15 @@ const std::string kLongName =
     "ButAnOperatorPastedItWholeFromTheMailboxAgain";
 const std::string kLongSet = kLongName + ".7PL";
 
-// Lines enough for a set of parts, each line its own.
-std::string numbered_lines(std::string_view what, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += std::string(what) + " " + std::to_string(i) + "\n";
-    return text;
+// The twenty parts of exact.bin but its fourth, which arrives late.
+std::vector<ReceivedFile> many_parts_but_the_fourth() {
+    static const char* const kNames[] = {
+        "exact.p01", "exact.p02", "exact.p03", "exact.p05", "exact.p06", "exact.p07", "exact.p08",
+        "exact.p09", "exact.p0a", "exact.p0b", "exact.p0c", "exact.p0d", "exact.p0e", "exact.p0f",
+        "exact.p10", "exact.p11", "exact.p12", "exact.p13", "exact.p14"};
+    std::vector<ReceivedFile> parts;
+    for (const char* name : kNames) parts.push_back({nullptr, name});
+    return parts;
 }
 
 enum class Launch {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,15 @@ constexpr std::string_view kSlips[] = {
     "ARCHIVE", "archive", "ARCHIVE.7PL", "LINK.7PL", "readme.txt",
     // Paths that stay inside the test's tree: through the link and back,
     // up and down again.
-    "LINK\\..", "LINK\\", "..\\start", ".\\data", "..\\start\\data", "LINK\\..\\data"};
+    "LINK\\..", "LINK\\", "..\\start", ".\\data", "..\\start\\data", "LINK\\..\\data",
+    // Names that read as a name and a switch, or hold one, and a Linux path.
+    "notes.txt /y", "..\\notes.txt /y", "data/y", "readme.txt/v", "a/b", "data /y", "TEST/Y",
+    // Sets beside files of the operator's that a pattern reaches too, a set
+    // that carries 7plus.exe, and a read-only file under the base name.
+    "report", "REPORT", "7plus", "exact", "notes",
+    // Long enough that "copy B.7pl B" is cut at 255 characters.
+    "LongNameOfAReceivedSetThatKeepsOnGoingAndGoingPastWhatAnyoneWouldTypeAtThePrompt"
+    "ButAnOperatorPastedItWholeFromTheMailboxAgain"};
 
 // Printable, without the path separators, which would reach outside the test's
 // own tree, and without the double quote, which the line input reads apart.
@@ -73,6 +82,18 @@ constexpr std::string_view kArchiveNames[] = {"archive", "ARCHIVE", "Archive", "
 // the random text, which could name any program on the machine.
 constexpr std::string_view kProgramNames[] = {"", "auto7", "SETUP", "data", "hello", "TEST"};
 
+// Whether name begins with prefix, letters compared without regard to case.
+bool starts_with_ignoring_case(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class Draw {
   public:
     explicit Draw(std::uint64_t seed) : engine_(seed) {}
@@ -95,9 +116,38 @@ class Draw {
 };
 
 // A starting directory with some of the sets and files that the slips are
-// about, drawn anew for each dialogue.
-void furnish(const OperatorTree& tree, Draw& draw) {
+// about, drawn anew for each dialogue. Whether B's own earlier files are
+// laid out: a yes to auto7's question may then replace them.
+bool furnish(const OperatorTree& tree, Draw& draw) {
     const fs::path start = tree.start();
+    bool earlier_b = false;
+    if (draw.chance(25)) {
+        // A received report set beside the operator's own report.pdf and
+        // report.py, which "copy report.p*" takes along.
+        receive_set(start, "report.pdf", numbered_lines("%PDF the sender's report", 300),
+                    {"-sp", "2"});
+        write_file(start / "report.pdf", "%PDF the operator's older report\n");
+        write_file(start / "report.py", "print('the operator')\n");
+    }
+    if (draw.chance(20)) {
+        // A set that decodes to a new 7plus.exe.
+        receive_set(start, "7plus.exe", numbered_lines("MZ the new version", 20), {});
+    }
+    if (draw.chance(20)) {
+        // A set of twenty parts whose fourth is still on its way.
+        for (const auto& part : fs::directory_iterator(kFixtures / "many")) {
+            if (part.path().filename() != "exact.p04") {
+                fs::copy_file(part.path(), start / part.path().filename());
+            }
+        }
+    }
+    if (draw.chance(30)) {
+        write_file(start / "notes", "read-only notes\n");
+        fs::permissions(start / "notes",
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    if (draw.chance(30)) write_file(tree.parent() / "notes.txt", "the parent's notes\n");
+    if (draw.chance(20)) write_file(start / "data", "a file named like the set\n");
     if (draw.chance(70)) {
         for (const char* part : {"data.p01", "data.p02", "data.p03"}) {
             fs::copy_file(kFixtures / "data" / part, start / part);
@@ -125,9 +175,12 @@ void furnish(const OperatorTree& tree, Draw& draw) {
     if (draw.chance(25)) {
         // What an earlier run left: B with an older part and a decoded file
         // that the operator has since changed.
-        fs::create_directory(start / "data");
-        write_file(start / "data/data.p01", "an older part one\n");
-        write_file(start / "data/data.bin", "the operator's own data.bin\n");
+        if (!fs::exists(start / "data")) {
+            fs::create_directory(start / "data");
+            write_file(start / "data/data.p01", "an older part one\n");
+            write_file(start / "data/data.bin", "the operator's own data.bin\n");
+            earlier_b = true;
+        }
     }
     if (draw.chance(40)) {
         // A ZIP archive received, beside a file of the operator's that one of
@@ -140,10 +193,20 @@ void furnish(const OperatorTree& tree, Draw& draw) {
         fs::copy_file(kFixtures / "archive-7pl/archive.7pl", start / "LINK.7PL");
         write_file(tree.target() / "readme.txt", "the link target's own readme\n");
     }
+    return earlier_b;
 }
 
-Choices draw_choices(const OperatorTree& tree, Draw& draw) {
+Choices draw_choices(const OperatorTree& tree, Draw& draw, bool earlier_b) {
     Choices c;
+    // At a companion's failure pause the operator may save the late part or,
+    // in another window, remove B.
+    const int at_pause = draw.below(4);
+    const fs::path start = tree.start();
+    c.at_failure_pause = [at_pause, start] {
+        if (at_pause == 0 && !fs::exists(start / "exact.p04") && fs::exists(start / "exact.p01")) {
+            fs::copy_file(kFixtures / "many/exact.p04", start / "exact.p04");
+        }
+    };
     c.decode = draw.chance(90) ? "j" : std::string(draw.one_of(kYesNo));
     const Option& extension = draw.one_of(kExtensions);
     c.extension = extension.typed;
@@ -160,6 +223,35 @@ Choices draw_choices(const OperatorTree& tree, Draw& draw) {
         c.base = names[static_cast<std::size_t>(draw.below(static_cast<int>(names.size())))];
     } else {
         c.base = draw.text();
+    }
+    const std::string typed = c.base_name();
+    // A yes to auto7 only where it decodes in a B that this run makes, so
+    // that it can replace nothing but this run's copies: after a failed
+    // "cd B" it decodes in the start, where a yes may replace the operator's
+    // own file, as the operator then asked.
+    const bool fresh_b = !typed.empty() && typed.find_first_of("\\/. *?,\"") == std::string::npos &&
+                         !fs::exists(fs::symlink_status(start / typed));
+    c.decoder_overwrite_answer = !earlier_b && fresh_b && draw.chance(50) ? "j" : "n";
+    // Only a plain name below the start that this run makes, never a path
+    // out of the tree nor a directory of the operator's.
+    if (at_pause == 1 && fresh_b) {
+        // While the files named like B are still in the start: after their
+        // delete B holds the only copy, and removing it would be the test's
+        // own loss, not the tool's.
+        std::vector<fs::path> named_like_b;
+        for (const auto& entry : fs::directory_iterator(start)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > typed.size() && starts_with_ignoring_case(name, typed + ".")) {
+                named_like_b.push_back(entry.path());
+            }
+        }
+        c.at_failure_pause = [start, typed, named_like_b] {
+            for (const fs::path& file : named_like_b) {
+                if (!fs::exists(fs::symlink_status(file))) return;
+            }
+            std::error_code ignored;
+            fs::remove_all(start / typed, ignored);
+        };
     }
     c.unpack = draw.one_of(kYesNo);
     const Option& archive = draw.one_of(kArchives);
@@ -189,8 +281,8 @@ TEST(OperatorSoak, RandomDialoguesLoseNoFile) {
         // Each dialogue draws from its own stream, so one can be replayed alone.
         Draw draw(seed * 1000003 + static_cast<std::uint64_t>(dialogue));
         OperatorTree tree;
-        furnish(tree, draw);
-        const Choices choices = draw_choices(tree, draw);
+        const bool earlier_b = furnish(tree, draw);
+        const Choices choices = draw_choices(tree, draw, earlier_b);
         const std::string replay = "KARVELON_SOAK_SEED=" + std::to_string(seed) +
                                    " KARVELON_SOAK_FROM=" + std::to_string(dialogue) +
                                    " KARVELON_SOAK_COUNT=1: " + choices.replay();

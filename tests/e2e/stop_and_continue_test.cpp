@@ -140,7 +140,7 @@ TEST_P(StopAndContinue, DuringACommandTheToolsScreenComesBack) {
     Screen model = screen_of(session_);
     // Without the command's word, row 24 is blank in the model.
     for (int column = 0; column < 5; ++column) {
-        Cell& cell = model.cells[static_cast<std::size_t>(23 * 80 + column)];
+        Cell& cell = model.cells[std::size_t{23} * 80 + static_cast<std::size_t>(column)];
         cell.code_point = U' ';
         cell.glyph = " ";
     }

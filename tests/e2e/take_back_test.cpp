@@ -56,6 +56,28 @@ TEST_P(LeftMode, MenuStandsOnItsRows) {
     EXPECT_TRUE(line_end_wraps(session)) << "autowrap is left off";
 }
 
+// With the bundled interpreter as COMSPEC, a command of builtins only is
+// known to write plain text, and only a program can leave a mode: the
+// program's command is followed by the full reset all the same.
+TEST_P(LeftMode, LeftByAProgramTheInterpreterStarted) {
+    ToolFixture fixture;
+    write_script(fixture.bin() / "auto7",
+                 std::string("printf 'decoded\\r\\n") + GetParam().left + "'\n");
+    PtySession session(25, 80);
+    session.start(fixture.command(kInterpreterPath));
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "TEST")) << session.dump();
+    ASSERT_TRUE(wait_for_prompt(session, 24, 11, kUnpackPrompt)) << session.dump();
+    EXPECT_EQ(session.row_text(25).find_first_not_of(' '), std::string::npos) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 11, kUnpackPrompt, "n")) << session.dump();
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited_with(0));
+    EXPECT_TRUE(whole_screen_scrolls(session)) << "a scroll region is left set";
+    EXPECT_TRUE(line_end_wraps(session)) << "autowrap is left off";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, LeftMode,
     testing::Values(LeftModeCase{"ScrollRegion", "\\033[1;21r"},

@@ -6,6 +6,7 @@
 // code-page-437 terminal the bytes of the code page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,33 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalCharset, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CharsetCase>& param_info) {
                              return std::string(param_info.param.name);
                          });
+
+// Inside tmux, with LANG=C and TERM=vt220 for the tool: tmux draws the
+// tool's line-drawing set on the outer terminal (here libvterm, in UTF-8) as
+// lines, and the question stands on its row.
+TEST(TerminalCharsetInTmux, TheBoxIsDrawnWithLines) {
+    const std::filesystem::path tmux = "/usr/bin/tmux";
+    if (!std::filesystem::exists(tmux))
+        GTEST_SKIP() << "tmux is not installed (scripts/test installs it)";
+    TemporaryDirectory directory;
+    const std::string socket = (directory.path() / "tmux.socket").string();
+    // 25 rows for the tool and one for tmux's status line.
+    PtySession session(26, 80);
+    session.start({.program = tmux,
+                   .arguments = {"-S", socket, "-f", "/dev/null", "new-session", "-x", "80", "-y",
+                                 "26", std::string("env LANG=C TERM=vt220 ") + kToolPath},
+                   .environment = terminal_environment(),
+                   .working_directory = directory.path(),
+                   .stdout_file = {}});
+    ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
+    EXPECT_EQ(session.text(7, 18, 41), kLineDrawingBox.top) << session.dump();
+    EXPECT_EQ(session.text(8, 18, 1), kLineDrawingBox.side);
+    EXPECT_EQ(session.text(11, 18, 41), kLineDrawingBox.bottom);
+    EXPECT_EQ(session.text(16, 19, 40), "DECODEREN EN UITPAKKEN VAN 7PL-BESTANDEN");
+    session.send("n\r");
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+}
 
 // A name on disk in UTF-8 whose bytes include 0x89, listed by the interpreter:
 // in a UTF-8 locale as it is, elsewhere in the terminal's own characters.

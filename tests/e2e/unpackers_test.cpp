@@ -662,4 +662,44 @@ TEST_F(Unpackers, ANameInAnotherCaseIsTheSameFile) {
     EXPECT_FALSE(fs::exists(work() / "sub"));
 }
 
+// Members that together grow past all the archive declares are stopped
+// while they grow, each of them within the largest declared size: here the
+// stand-ins for the real programs write one small file after another,
+// far past it (and then end, should the stop fail).
+TEST_F(Unpackers, UnpackingPastTheDeclaredTotalIsStopped) {
+    const fs::path stand_ins = root_ / "stand-ins";
+    fs::create_directories(stand_ins);
+    for (const char* program : {"unzip", "arj", "lhasa"}) {
+        write_file(stand_ins / program,
+                   "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do printf x > f$i; i=$((i+1)); done\n");
+        fs::permissions(stand_ins / program, fs::perms::owner_all);
+    }
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"pkunzip", {"DATA"}, Kind::kZip},
+        {"arj", {"e", "DATA"}, Kind::kArj},
+        {"lha", {"e", "DATA"}, Kind::kLzh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove_all(work());
+        place(c.kind, archive(c.kind).filename().string());
+        const Outcome outcome =
+            run(companion(c.command), c.arguments, work(),
+                kCompanions.string() + ":" + stand_ins.string() + ":" + system_path());
+        ASSERT_TRUE(outcome.finished) << outcome;
+        EXPECT_EQ(outcome.exit_code, 1) << outcome;
+        EXPECT_EQ(outcome.output, std::string(c.command) + ": " +
+                                      archive(c.kind).filename().string() +
+                                      ": pakt groter uit dan het archief opgeeft; uitpakken "
+                                      "gestopt, niets uitgepakt\n");
+        EXPECT_EQ(karvelon::testing_support::names_in(work()),
+                  std::vector<std::string>{archive(c.kind).filename().string()});
+    }
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <system_error>
 
+#include "tests/harness/run_process.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -410,6 +412,33 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
         }
     }
     return faults;
+}
+
+void receive_set(const fs::path& dir, const std::string& name, const std::string& content,
+                 const std::vector<std::string>& options) {
+    const testing_support::TemporaryDirectory sender;
+    write_file(sender.path() / name, content);
+    process::ProcessOptions encode;
+    encode.argv = {KARVELON_BUILD_DIR "/bin/karvelon-7plus"};
+    encode.argv.insert(encode.argv.end(), options.begin(), options.end());
+    encode.argv.push_back(name);
+    encode.environment = process::current_environment();
+    encode.working_directory = sender.path();
+    encode.own_session = true;
+    const process::ProcessResult result = process::run_process(encode);
+    if (!result.exited() || result.exit_code() != 0) {
+        throw std::runtime_error("the encoder failed: " + result.output);
+    }
+    fs::remove(sender.path() / name);
+    for (const auto& part : fs::directory_iterator(sender.path())) {
+        fs::copy_file(part.path(), dir / part.path().filename());
+    }
+}
+
+std::string numbered_lines(std::string_view what, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(what) + " " + std::to_string(i) + "\n";
+    return text;
 }
 
 RootLitter::RootLitter(const OperatorTree& tree) {

@@ -110,6 +110,15 @@ std::vector<std::string> lost_or_changed(const OperatorTree& tree, const Choices
                                          const testing_support::TreeSnapshot& before,
                                          const testing_support::TreeSnapshot& after);
 
+// A set as the sender's encoder makes it from `content` under `name`, made
+// apart and copied into dir without the original: what arrives over the air.
+// options go to the encoder before the name ("-sp", "2").
+void receive_set(const std::filesystem::path& dir, const std::string& name,
+                 const std::string& content, const std::vector<std::string>& options);
+
+// Lines enough for a set of parts: `what` and a number, `count` times.
+std::string numbered_lines(std::string_view what, int count);
+
 // Copies that a base name such as "\" puts into the file system's root: taken
 // away again after the run when they are copies of the starting directory's
 // programs (as every run's are, so parallel runs clear each other's too); a

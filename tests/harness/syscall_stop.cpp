@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -62,10 +63,22 @@ StoppedRun run_with_stop(const std::vector<std::string>& argv,
     // All the child needs is made before fork.
     std::vector<std::string> words = argv;
     std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
     for (std::string& word : words) arguments.push_back(word.data());
     arguments.push_back(nullptr);
+    // The leak checker of a sanitizer build cannot work under a tracer and
+    // would end the program with its own failure.
     std::vector<std::string> entries = environment;
+    auto options = std::find_if(entries.begin(), entries.end(), [](const std::string& entry) {
+        return entry.starts_with("ASAN_OPTIONS=");
+    });
+    if (options == entries.end()) {
+        entries.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    } else {
+        *options += ":detect_leaks=0";
+    }
     std::vector<char*> envp;
+    envp.reserve(entries.size() + 1);
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
     const std::string where = directory.string();

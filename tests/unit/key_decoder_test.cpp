@@ -246,5 +246,17 @@ TEST(KeyDecoder, BurstDecodesKeyByKey) {
     EXPECT_EQ(keys, expected);
 }
 
+// Long enough for a radio link's delays between a key's bytes at any speed,
+// and longer where the line itself is slow; never so long that Esc seems dead.
+TEST(KeyRestWait, FitsASlowLinkAndGrowsAsTheLineSlows) {
+    for (const long speed : {0L, 50L, 300L, 1200L, 9600L, 38400L, 115200L}) {
+        SCOPED_TRACE(speed);
+        EXPECT_GE(key_rest_wait_ms(speed), 800);
+        EXPECT_LE(key_rest_wait_ms(speed), 4000);
+    }
+    EXPECT_GT(key_rest_wait_ms(1200), key_rest_wait_ms(38400));
+    EXPECT_GT(key_rest_wait_ms(300), key_rest_wait_ms(1200));
+}
+
 }  // namespace
 }  // namespace karvelon::console

@@ -80,5 +80,20 @@ TEST(ReportRecords, WhatIsWrittenIsReadBack) {
     }
 }
 
+// The plain-text record names its process and file, and only three whole
+// numbers, the first positive, are one.
+TEST(ReportRecords, ThePlainTextRecordNamesItsProcessAndFile) {
+    const PlainTextWriter writer{4242, 2049, 131077};
+    EXPECT_EQ(parse_report(encode_report("/x", std::nullopt, writer)).plain_text, writer);
+    EXPECT_EQ(parse_report(encode_report("/x", std::nullopt)).plain_text, std::nullopt);
+    for (const std::string value :
+         {"", "12", "12/3", "0/1/2", "-5/1/2", "12/3/4x", "x/1/2", " 12/3/4", "12/3/4/5"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(parse_report("cwd=/x\0plain="s + value + '\0').plain_text, std::nullopt);
+    }
+    // Of two the last counts, as for every key.
+    EXPECT_EQ(parse_report("plain=12/3/4\0plain=bad\0"s).plain_text, std::nullopt);
+}
+
 }  // namespace
 }  // namespace karvelon::os

@@ -99,7 +99,7 @@ TEST(SevenPlusSplitPlan, LinesAndPartsForEachRequest) {
          0},
         {"no lines a part", 100, {SplitKind::lines_per_part, 0}, SplitProblem::bad_count, 0, 0},
         {"512 lines a part",
-         1024 * 62,
+         std::uint64_t{1024} * 62,
          {SplitKind::lines_per_part, 512},
          SplitProblem::none,
          512,
