@@ -64,12 +64,10 @@ std::string prompt(const Session& session) {
 // atomically, so that one typed just before the wait is not lost.
 bool wait_for_input(const sigset_t& open_mask) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    for (;;) {
-        if (::ppoll(&input, 1, nullptr, &open_mask) >= 0) return true;
-        // Only SIGINT has a handler here to cut the wait short.
-        if (errno == EINTR) return false;
-        return true;  // the read that follows says what is wrong
-    }
+    if (::ppoll(&input, 1, nullptr, &open_mask) >= 0) return true;
+    // Only SIGINT has a handler here to cut the wait short; another failure
+    // is the read's to say.
+    return errno != EINTR;
 }
 
 int interactive(Session& session) {

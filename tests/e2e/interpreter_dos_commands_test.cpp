@@ -306,7 +306,7 @@ TEST(InterpreterDosCommands, EachLineAgainstTheFixtureTree) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.line);
         TemporaryDirectory fixture;
-        const fs::path root = fixture.path();
+        const fs::path& root = fixture.path();
         lay_out(root);
         ProcessOptions options;
         std::string line = row.line;
