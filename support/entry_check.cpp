@@ -47,8 +47,9 @@ __attribute__((no_stack_protector)) void refuse() {
 }  // namespace
 
 extern "C" [[gnu::used]] __attribute__((no_stack_protector)) void karvelon_check_room_at_entry() {
-    const long block = system_call(__NR_mmap, 0, kRoomBeforeMain, PROT_READ | PROT_WRITE,
-                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const long block =
+        system_call(karvelon::raw::kMapMemory, 0, kRoomBeforeMain, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block < 0 && block > -4096) refuse();
     system_call(__NR_munmap, block, kRoomBeforeMain);
 }
