@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "companions/auto7/alphabet.h"
 #include "companions/auto7/data_line.h"
 #include "companions/auto7/footer_line.h"
 #include "companions/auto7/line_check.h"
@@ -75,6 +77,31 @@ inline LargestSet write_largest_set(const fs::path& dir) {
         std::ofstream(set.parts.back(), std::ios::binary) << part;
     }
     return set;
+}
+
+// Changes `symbols` characters of every data line to the next code digit.
+inline void damage_every_line(const LargestSet& set, int symbols) {
+    for (const auto& part : set.parts) {
+        std::ifstream in(part, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::string out;
+        std::size_t line = 0;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find('\n', start);
+            std::string l = text.substr(start, end - start);
+            const bool data = line > 0 && !l.starts_with(" stop_7+.");
+            if (data) {
+                for (int s = 0; s < symbols; ++s) {
+                    const std::size_t column = 10 + 20 * static_cast<std::size_t>(s);
+                    l[column] = sevenplus::code_char((sevenplus::digit_of(l[column]) + 1) % 216);
+                }
+            }
+            out += l + "\n";
+            start = end + 1;
+            ++line;
+        }
+        std::ofstream(part, std::ios::binary | std::ios::trunc) << out;
+    }
 }
 
 struct Timed {

@@ -38,7 +38,9 @@ int main() {
     karvelon::testing_support::TemporaryDirectory root;
     const fs::path set_dir = root.path() / "set";
     fs::create_directory(set_dir);
-    karvelon::bench::write_largest_set(set_dir);
+    // The line shows only once the decoding has taken half a second: with a
+    // symbol changed in every line, every line is repaired, which takes that.
+    karvelon::bench::damage_every_line(karvelon::bench::write_largest_set(set_dir), 1);
     const fs::path log = root.path() / "writes.log";
 
     const std::string auto7 = KARVELON_BUILD_DIR "/libexec/karvelon/companions/auto7";

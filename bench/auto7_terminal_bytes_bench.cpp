@@ -14,38 +14,12 @@
 
 #include "bench/auto7_largest_set.h"
 #include "bench/raw_pty.h"
-#include "companions/auto7/alphabet.h"
 #include "tests/harness/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace karvelon;
-
-// Changes `symbols` characters of every data line to the next code digit.
-void damage_every_line(const bench::LargestSet& set, int symbols) {
-    for (const auto& part : set.parts) {
-        std::ifstream in(part, std::ios::binary);
-        std::string text{std::istreambuf_iterator<char>(in), {}};
-        std::string out;
-        std::size_t line = 0;
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t end = text.find('\n', start);
-            std::string l = text.substr(start, end - start);
-            const bool data = line > 0 && !l.starts_with(" stop_7+.");
-            if (data) {
-                for (int s = 0; s < symbols; ++s) {
-                    const std::size_t column = 10 + 20 * static_cast<std::size_t>(s);
-                    l[column] = sevenplus::code_char((sevenplus::digit_of(l[column]) + 1) % 216);
-                }
-            }
-            out += l + "\n";
-            start = end + 1;
-            ++line;
-        }
-        std::ofstream(part, std::ios::binary | std::ios::trunc) << out;
-    }
-}
 
 // The line that says how the decoding ended.
 std::string closing_line(const std::string& output) {
@@ -72,7 +46,7 @@ int main() {
     for (const auto& c : cases) {
         testing_support::TemporaryDirectory root;
         auto set = bench::write_largest_set(root.path());
-        damage_every_line(set, c.symbols);
+        bench::damage_every_line(set, c.symbols);
         bench::RawPty pty({auto7}, {"TERM=xterm", "PATH=/usr/bin:/bin", "TZ=UTC"},
                           root.path().string());
         const auto started = pty.started();

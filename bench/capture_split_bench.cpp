@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     const std::string encoder = KARVELON_BUILD_DIR "/bin/karvelon-7plus";
     const std::string floor = KARVELON_BUILD_DIR "/bench/floor_capture_split";
     int status = 0;
-    const double project_ms = best_of_three({encoder, "-x", log.string()}, root.path() / "x", status);
+    const double project_ms =
+        best_of_three({encoder, "-x", log.string()}, root.path() / "x", status);
     if (status != 0 || !fs::exists(root.path() / "x/run2/big.pff")) {
         std::fprintf(stderr, "karvelon-7plus -x did not write the set (exit %d)\n", status);
         return 1;
@@ -77,14 +78,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::create_directory(root.path() / "peak");
-    const long project_kb = bench::peak_at_exit_kb({encoder, "-x", log.string()},
-                                                   (root.path() / "peak").string());
+    const long project_kb =
+        bench::peak_at_exit_kb({encoder, "-x", log.string()}, (root.path() / "peak").string());
     fs::create_directory(root.path() / "peak-floor");
     const long floor_kb =
         bench::peak_at_exit_kb({floor, log.string()}, (root.path() / "peak-floor").string());
-    std::printf("session log of %llu bytes, the largest set at its end: -x %.0f ms, floor %.0f ms; "
-                "peak memory -x %ld kB, floor %ld kB\n",
-                static_cast<unsigned long long>(size), project_ms, floor_ms, project_kb, floor_kb);
+    std::printf(
+        "session log of %llu bytes, the largest set at its end: -x %.0f ms, floor %.0f ms; "
+        "peak memory -x %ld kB, floor %ld kB\n",
+        static_cast<unsigned long long>(size), project_ms, floor_ms, project_kb, floor_kb);
     bench::table_row("karvelon-7plus -x, " + std::to_string(megabytes) + " MB log, ms",
                      std::to_string(static_cast<long>(project_ms)),
                      std::to_string(static_cast<long>(floor_ms)), project_ms / floor_ms, 1.3);

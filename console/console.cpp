@@ -106,7 +106,9 @@ std::unique_ptr<Console> Console::open() {
     state->renderer.set_scroll_region();
     // One write for the set-up: the question goes first, so that it is
     // answered where the cursor stood before anything moved it.
-    state->terminal.request_cursor(state->renderer.take_output());
+    // A DOS terminal program may show a question it does not know as text.
+    const bool ask_visibility = state->glyphs.encoding() != charset::Encoding::cp437;
+    state->terminal.request_cursor(state->renderer.take_output(), ask_visibility);
     state->cursor_asked = std::chrono::steady_clock::now();
     std::unique_ptr<Console> console(new Console(std::move(state)));
     console->flush();

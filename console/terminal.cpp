@@ -172,8 +172,8 @@ std::optional<bool> take_cursor_visibility_report(std::string& bytes) {
     return std::nullopt;
 }
 
-void Terminal::request_cursor(std::string_view then) {
-    std::string bytes = "\x1b[?25$p\x1b[6n";
+void Terminal::request_cursor(std::string_view then, bool ask_visibility) {
+    std::string bytes = ask_visibility ? "\x1b[?25$p\x1b[6n" : "\x1b[6n";
     bytes += then;
     write_all(bytes);
 }

@@ -57,10 +57,10 @@ class Terminal {
     // wake-up; throws TerminalGone at end of file or a hang-up.
     bool read_some(std::string& into, int timeout_ms, int wake_fd);
 
-    // Asks the terminal whether its cursor shows (ESC [ ? 25 $ p) and where
-    // it stands (ESC [ 6 n), then writes `then` in the same call; the answers
-    // come in with the keys, in that order.
-    void request_cursor(std::string_view then = {});
+    // Asks the terminal whether its cursor shows (ESC [ ? 25 $ p), when
+    // `ask_visibility`, and where it stands (ESC [ 6 n), then writes `then`
+    // in the same call; the answers come in with the keys, in that order.
+    void request_cursor(std::string_view then = {}, bool ask_visibility = true);
     // Waits for that answer; keys typed meanwhile are appended to `typed`.
     // Empty when no answer comes in time.
     std::optional<CursorPosition> await_cursor(std::string& typed, int timeout_ms);

@@ -8,6 +8,9 @@
 namespace karvelon::dosname {
 
 DosPath split_dos_path(std::string_view typed) {
+    // C is the one drive and its root the file system's root: "C:\TMP" is
+    // "\TMP", "C:X" is X in the current directory.
+    if (typed.size() >= 2 && typed[1] == ':' && fold_case(typed[0]) == 'C') typed.remove_prefix(2);
     DosPath path;
     path.absolute = !typed.empty() && typed[0] == '\\';
     path.ends_in_separator = !typed.empty() && typed.back() == '\\';

@@ -9,7 +9,8 @@
 
 namespace karvelon::dosname {
 
-// A DOS path as typed: "\" separates directories, a leading "\" is the root.
+// A DOS path as typed: "\" separates directories, a leading "\" is the root,
+// and a leading "C:" (the one drive) is dropped.
 // "/" never reaches here: the argument parser takes it for a switch.
 struct DosPath {
     bool absolute = false;

@@ -2,7 +2,8 @@
 //
 // Runs the command once for each word of the set, %x standing for it; a
 // word with wildcards stands for each name that it matches, in listing
-// order, as typed with its directory part.
+// order, as typed with its directory part, and in quotes where it holds a
+// blank or a redirection sign, so that a found name stays one name.
 
 #include "dosname/wildcard.h"
 #include "interpreter/batch_syntax.h"
@@ -24,8 +25,19 @@ int builtin_for(Session& session, std::string_view tail) {
         if (dosname::has_wildcards(word)) {
             Expansion expansion = expand(word);
             if (expansion.error == 0) {
-                expansion.for_each(Detail::type, [&values](Match& match) {
-                    if (!S_ISDIR(match.info.st_mode)) values.push_back(match.shown);
+                expansion.for_each(Detail::type, [&](Match& match) {
+                    if (S_ISDIR(match.info.st_mode)) return true;
+                    // A found name goes into the command as one name: quoted
+                    // where a blank or a sign in it would split the command
+                    // or redirect it, and left out where it holds a quote.
+                    if (match.shown.find('"') != std::string::npos) {
+                        session.report(messages::kInvalidName, match.shown);
+                        status = 1;
+                    } else if (match.shown.find_first_of(" \t<>|") != std::string::npos) {
+                        values.push_back('"' + match.shown + '"');
+                    } else {
+                        values.push_back(match.shown);
+                    }
                     return true;
                 });
             }

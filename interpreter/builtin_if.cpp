@@ -5,10 +5,12 @@
 // there, the last command's status is at least n, the two texts are the
 // same (case counts, as in DOS).
 
+#include "dosname/dos_name.h"
 #include "interpreter/batch_syntax.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
+#include "interpreter/redirection.h"
 
 #include <algorithm>
 
@@ -18,6 +20,13 @@ namespace {
 
 bool exists(std::string name) {
     std::erase(name, '"');
+    // "if exist DOEL\NUL": DOS's way to ask whether the directory is there.
+    if (device_of(name) == Device::null) {
+        const std::string_view directory = dosname::typed_directory_prefix(name);
+        if (directory.empty()) return true;
+        Located found = locate(directory);
+        return found.exists && S_ISDIR(found.info.st_mode);
+    }
     Expansion expansion = expand(name);
     if (expansion.error != 0) return false;
     bool found = false;

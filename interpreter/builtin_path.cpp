@@ -9,6 +9,7 @@
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/environment.h"
+#include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 
 namespace karvelon::interpreter {
@@ -27,7 +28,13 @@ std::string linux_search_path(std::string_view typed) {
         if (piece.empty()) continue;
         if (!first) path.push_back(':');
         first = false;
-        for (const char c : piece) path.push_back(c == '\\' ? '/' : c);
+        // Found without regard to case, as every DOS name is ("\USR\BIN").
+        const Located found = locate(piece);
+        if (found.exists) {
+            path.append(found.path);
+        } else {
+            for (const char c : piece) path.push_back(c == '\\' ? '/' : c);
+        }
     }
     return path;
 }

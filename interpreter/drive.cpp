@@ -4,6 +4,10 @@
 #include "dosname/letter_case.h"
 #include "interpreter/messages.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace karvelon::interpreter {
 
 std::optional<int> change_drive(Session& session, std::string_view command) {
@@ -15,6 +19,22 @@ std::optional<int> change_drive(Session& session, std::string_view command) {
     if (letter == 'C') return 0;
     session.report(messages::kInvalidDrive, {});
     return 1;
+}
+
+bool refuse_other_drive(Session& session, std::string_view command_name, std::string_view tail) {
+    static constexpr std::array<std::string_view, 16> kNameCommands = {
+        "cd",   "chdir", "copy", "del",    "dir",   "erase", "md",  "mkdir",
+        "more", "rd",    "ren",  "rename", "rmdir", "type",  "vol", "call"};
+    const std::string name = dosname::to_lower(command_name);
+    if (std::ranges::find(kNameCommands, name) == kNameCommands.end()) return false;
+    for (const std::string& word : dosname::parse_arguments(tail).words) {
+        if (word.size() >= 2 && word[1] == ':' && dosname::fold_case(word[0]) >= 'A' &&
+            dosname::fold_case(word[0]) <= 'Z' && dosname::fold_case(word[0]) != 'C') {
+            session.report(messages::kInvalidDrive, {});
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace karvelon::interpreter

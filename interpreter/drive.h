@@ -12,4 +12,8 @@ namespace karvelon::interpreter {
 // is refused. Nullopt for any other command.
 std::optional<int> change_drive(Session& session, std::string_view command);
 
+// Whether the internal command takes file names and one of its words names
+// a drive other than C ("dir D:", "copy A:\X.TXT"), which it then reports.
+bool refuse_other_drive(Session& session, std::string_view command_name, std::string_view tail);
+
 }  // namespace karvelon::interpreter

@@ -62,6 +62,17 @@ std::string prompt(const Session& session) {
     return render_prompt(text && !text->empty() ? std::string_view(*text) : kDefaultPrompt, facts);
 }
 
+// Waits until standard input has something to read; false when a Ctrl-C
+// came first. SIGINT is held except inside this wait, which lets it in
+// atomically, so that one typed just before the wait is not lost.
+bool wait_for_input(const sigset_t& open_mask) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::ppoll(&input, 1, nullptr, &open_mask) >= 0) return true;
+    // Only SIGINT has a handler here to cut the wait short; another failure
+    // is the read's to say.
+    return errno != EINTR;
+}
+
 int interactive(Session& session) {
     // Ctrl-C at the prompt must not end the session: it drops the line
     // being typed and gives a new prompt. Programs get it back.
@@ -70,6 +81,12 @@ int interactive(Session& session) {
     sigemptyset(&interrupt.sa_mask);
     ::sigaction(SIGINT, &interrupt, nullptr);
     std::signal(SIGQUIT, SIG_IGN);
+    sigset_t interrupt_only;
+    sigemptyset(&interrupt_only);
+    sigaddset(&interrupt_only, SIGINT);
+    sigset_t open_mask;
+    ::sigprocmask(SIG_BLOCK, &interrupt_only, &open_mask);
+    sigdelset(&open_mask, SIGINT);
     session.output().line(messages::kWelcome);
     LineSplitter lines;
     char buffer[4096];
@@ -78,14 +95,15 @@ int interactive(Session& session) {
         session.output().flush();
         std::optional<std::string> line;
         while (!(line = lines.next_line())) {
-            ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) {
+            if (!wait_for_input(open_mask)) {
                 lines = LineSplitter();
                 session.output().write("\n");
                 if (session.echo()) session.output().write(prompt(session));
                 session.output().flush();
                 continue;
             }
+            ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
             if (got <= 0) {
                 line = lines.rest();
                 if (!line) {

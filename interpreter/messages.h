@@ -53,9 +53,9 @@ inline constexpr std::string_view kPressAnyKey = "Druk op een toets om door te g
 inline constexpr std::string_view kMore = "-- Meer --";
 inline constexpr std::string_view kNotSetHere = "Datum en tijd worden hier niet ingesteld";
 // The first line at the bare prompt.
+// Fits an 80-column row.
 inline constexpr std::string_view kWelcome =
-    "KARVELON-opdrachtinterpreter. Typ EXIT om naar KARVELON terug te keren, HELP voor de "
-    "opdrachten.";
+    "KARVELON-opdrachtinterpreter. EXIT: terug naar KARVELON; HELP: de opdrachten.";
 
 // The message for a failed file operation's Linux error.
 std::string_view error_message(int error_number);

@@ -1,5 +1,6 @@
 #include "interpreter/pipeline.h"
 
+#include "dosname/lookup.h"
 #include "dosname/safe_name.h"
 #include "interpreter/file_in_place.h"
 #include "interpreter/file_system.h"
@@ -138,7 +139,7 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
         return OutputTarget{std::move(fd), {}};
     }
     // Read-only by its mode, whoever we run as: root may write anything.
-    if (S_ISDIR(file.info.st_mode) || (file.info.st_mode & S_IWUSR) == 0) {
+    if (S_ISDIR(file.info.st_mode) || dosname::is_read_only(file.info)) {
         session.report(messages::kAccessDenied, typed);
         return std::nullopt;
     }

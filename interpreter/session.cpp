@@ -26,7 +26,10 @@ int Session::run_command(std::string_view command) {
     if (std::all_of(command.begin(), command.end(), dosname::is_blank)) return 0;
     if (std::optional<int> status = change_drive(*this, command)) return *status;
     dosname::CommandWord word = dosname::split_command_word(command);
-    if (const Builtin* builtin = find_builtin(word.name)) return builtin->run(*this, word.tail);
+    if (const Builtin* builtin = find_builtin(word.name)) {
+        if (refuse_other_drive(*this, word.name, word.tail)) return 1;
+        return builtin->run(*this, word.tail);
+    }
     return run_program(*this, command);
 }
 

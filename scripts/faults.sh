@@ -35,7 +35,9 @@ faults=(
     'lone-esc-wait-1ms|console/key_decoder.cpp|s/kLinkDelayMs = \d+;/kLinkDelayMs = 1;/'
     'comspec-searched-on-path|os/spawn.cpp|s/::posix_spawn\(&pid/::posix_spawnp(&pid/'
     'hand-over-keeps-colours|console/console.cpp|s/s\.renderer\.set_colours\(here\.attribute\);/(void)here;/'
-    'take-back-shows-cursor|console/renderer.cpp|s/\\x1b\[\?1049;6;25l/\\x1b[?1049;6l/'
+    # Leaving the alternate screen restores a hidden cursor in libvterm, so
+    # the fault shows the cursor outright rather than only not hiding it.
+    'take-back-shows-cursor|console/renderer.cpp|s/\\x1b\[\?1049;6;25l/\\x1b[?1049;6l\\x1b[?25h/'
     'cursor-shown-after-answer|console/console.cpp|s/if \(was_hidden\) s\.renderer\.hide_cursor\(\);\n(\s*editor\.finish)/$1/'
     'dots-listed-at-root|interpreter/builtin_dir.cpp|s/pattern\.empty\(\) && shown != "\/" && /pattern.empty() && /'
     # Data and results: auto7 and the sending side.
@@ -52,6 +54,12 @@ faults=(
     'failed-unlink-succeeds|interpreter/builtin_del.cpp|s/(session\.report\(messages::error_message\(errno\), match\.shown\);)\n\s*ok = false;/$1/'
     'ren-moves-into-a-directory|interpreter/builtin_ren.cpp|s/if \(new_name\.find\(\x27\\\\\x27\) != std::string::npos\)/if (false)/'
     'questions-read-a-pipe|companions/common/line_question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
+    # The unpackers.
+    'unpack-follows-folder-links|companions/unpackers/member_mover.cpp|s/O_RDONLY \| O_DIRECTORY \| O_NOFOLLOW \| O_CLOEXEC/O_RDONLY | O_DIRECTORY | O_CLOEXEC/'
+    'unpack-replaces-unasked|companions/unpackers/member_mover.cpp|s/if \(replace_all_\) return true;/return true;/'
+    'unpack-without-space-check|companions/unpackers/safe_unpack.cpp|s/if \(needed > free\) \{/if (false) {/'
+    'arj-gets-stored-names|companions/unpackers/safe_unpack.cpp|s/if \(request\.format == ArchiveFormat::arj\) \{\n(\s*)\/\/ arj follows/if (false) {\n$1\/\/ arj follows/'
+    'unpack-total-unwatched|companions/unpackers/safe_unpack.cpp|s/<= declared_total;/<= declared_total || true;/'
     'interpreter-stderr-not-the-terminal|command/interpreter_start.cpp|s/target <= 2;/target < 2;/'
     # The terminal, processes and descriptors.
     'autowrap-left-off|console/renderer.cpp|s/\\x1b\[\?7h//'
@@ -146,7 +154,7 @@ for entry in "${selected[@]}"; do
         printf '%-36s %s\n' "$name" "DOES NOT BUILD (see the pattern)"
         missed=1
     else
-        ctest --test-dir "$build" -j"$jobs" --timeout 120 >"$scratch/$name.log" 2>&1 || true
+        ctest --test-dir "$build" -j"$jobs" --timeout 120 --output-on-failure >"$scratch/$name.log" 2>&1 || true
         caught=$(failed_tests "$scratch/$name.log")
         if [ -z "$caught" ]; then
             printf '%-36s %s\n' "$name" "NOT CAUGHT"

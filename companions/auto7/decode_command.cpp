@@ -70,20 +70,34 @@ int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool
 }
 
 // A decoding kept from an earlier, incomplete copy of this set is of no
-// use once the set came whole; only auto7's own files for this very file go.
-void remove_kept_decoding(const std::string& base, const Header& header) {
+// use once the set came whole. Only auto7's own files for this very file go,
+// and only when every line they hold stands the same in the file just
+// written: nothing of them is lost then.
+void remove_kept_decoding(const std::string& base, const Header& header,
+                          const std::string& decoded) {
     auto here = list_directory(".");
     if (!here) return;
     const NamesIgnoringCase names(*here);
     auto index_name = names.find(base + ".7ix");
     auto data_name = names.find(base + ".7mf");
     if (!index_name || !data_name) return;
-    auto bytes = read_file(*index_name, std::size_t{64} * 1024 * 1024);
-    if (!bytes.bytes) return;
-    auto index = parse_kept_index(*bytes.bytes);
+    auto index_bytes = read_file(*index_name, std::size_t{64} * 1024 * 1024);
+    auto kept = read_file(*data_name, decoded.size());
+    if (!index_bytes.bytes || !kept.bytes) return;
+    auto index = parse_kept_index(*index_bytes.bytes);
     if (!index || !dosname::equals_ignoring_case(index->short_name, header.name) ||
-        index->size != header.size || index->lines_per_part != header.lines_per_part)
+        index->size != header.size || index->lines_per_part != header.lines_per_part ||
+        kept.bytes->size() != decoded.size())
         return;
+    std::vector<bool> missing(header.total_lines());
+    for (std::uint32_t n : index->missing)
+        if (n < missing.size()) missing[n] = true;
+    for (std::size_t n = 0; n < missing.size(); ++n) {
+        if (missing[n]) continue;
+        const std::size_t at = n * kBytesPerLine;
+        const std::size_t count = std::min(kBytesPerLine, decoded.size() - at);
+        if (kept.bytes->compare(at, count, decoded, at, count) != 0) return;
+    }
     unlink(index_name->c_str());
     unlink(data_name->c_str());
 }
@@ -203,7 +217,7 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
     int status =
         write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,
                       footer.has_value(), decoder.data(), context);
-    if (status == kDecoded) remove_kept_decoding(base, *decoder.header());
+    if (status == kDecoded) remove_kept_decoding(base, *decoder.header(), decoder.data());
     return status;
 }
 

@@ -63,7 +63,7 @@ int split_capture_file(const std::string& path, Context& context) {
                                             if (spool.fetch(at, size, t) != 0) t.clear();
                                             return t;
                                         });
-    sevenplus::LineSplitter lines(
+    sevenplus::BasicLineSplitter lines(
         [&](std::string_view line, bool cut) { splitter.add_line(line, cut); });
     int error = auto7::read_in_pieces(path, [&](std::string_view piece) {
         lines.feed(piece);

@@ -243,11 +243,8 @@ void keep_text(Capture& capture, CapturedText candidate) {
 CaptureSplitter::CaptureSplitter(Keep keep, Fetch fetch)
     : keep_(std::move(keep)), fetch_(std::move(fetch)) {}
 
-void CaptureSplitter::add_line(std::string_view raw, bool cut) {
+void CaptureSplitter::take_line(std::string_view raw, bool cut) {
     ++line_number_;
-    // Between parts nearly every line is the log's own, and only a line
-    // that begins " go_" or "go_" can start anything: told at its first byte.
-    if (!in_text_ && !in_part_ && (raw.empty() || (raw[0] != ' ' && raw[0] != 'g'))) return;
     // A cut line is no line of the format; what it held is of no use.
     std::string_view line = cut ? std::string_view() : trim_added_blanks(raw);
     if (in_text_) {

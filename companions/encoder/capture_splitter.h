@@ -95,11 +95,21 @@ class CaptureSplitter {
     using Fetch = std::function<std::string(std::uint64_t at, std::size_t size)>;
     CaptureSplitter(Keep keep, Fetch fetch);
     // Each line in order; a cut line (see LineSplitter) is no line of a part.
-    void add_line(std::string_view raw, bool cut);
+    // Inline, as a long log is nearly all lines that only count: between
+    // parts only a line that begins " go_" or "go_" can start anything,
+    // which its first byte tells.
+    void add_line(std::string_view raw, bool cut) {
+        if (!in_text_ && !in_part_ && (raw.empty() || (raw[0] != ' ' && raw[0] != 'g'))) {
+            ++line_number_;
+            return;
+        }
+        take_line(raw, cut);
+    }
     // Once, after the last line.
     Capture finish();
 
   private:
+    void take_line(std::string_view raw, bool cut);
     void end_text(std::size_t last_line);
     void end_part(std::size_t last_line, bool footer);
 

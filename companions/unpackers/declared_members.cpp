@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -32,19 +33,29 @@ std::uint64_t le(std::string_view bytes, std::size_t at, int count) {
     return value;
 }
 
-std::uint32_t crc32_add(std::uint32_t crc, std::string_view bytes) {
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+// One table per checksum, byte at a time: the files are read once more
+// to be checked, so this is most of what checking costs.
+template <std::uint32_t kPolynomial>
+constexpr std::array<std::uint32_t, 256> reflected_table() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t value = 0; value < 256; ++value) {
+        std::uint32_t crc = value;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1U) != 0 ? (crc >> 1) ^ kPolynomial : crc >> 1;
+        table[value] = crc;
     }
+    return table;
+}
+constexpr auto kCrc32Table = reflected_table<0xEDB88320U>();
+constexpr auto kCrc16Table = reflected_table<0xA001U>();
+
+std::uint32_t crc32_add(std::uint32_t crc, std::string_view bytes) {
+    for (unsigned char byte : bytes) crc = (crc >> 8) ^ kCrc32Table[(crc ^ byte) & 0xFFU];
     return crc;
 }
 
 std::uint32_t crc16_add(std::uint32_t crc, std::string_view bytes) {
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1U) != 0 ? (crc >> 1) ^ 0xA001U : crc >> 1;
-    }
+    for (unsigned char byte : bytes) crc = (crc >> 8) ^ kCrc16Table[(crc ^ byte) & 0xFFU];
     return crc & 0xFFFFU;
 }
 

@@ -42,6 +42,9 @@ TEST(ArchiveNames, NamesAreTakenLiterally) {
         {"lha", {"e", "-"}, ArchiveFormat::lzh, "-.LZH", "DATA.LZH"},
         {"lha", {"e", "D*"}, ArchiveFormat::lzh, "D*.LZH", "DATA.LZH"},
         {"lha", {"x", "-DATA"}, ArchiveFormat::lzh, "-DATA.LHA", "DATA.LZH"},
+        // One word with a space, as a quoted name reaches the companion.
+        {"pkunzip", {"MIJN DATA"}, ArchiveFormat::zip, "MIJN DATA.ZIP", "MIJN.ZIP"},
+        {"arj", {"e", "MIJN DATA"}, ArchiveFormat::arj, "MIJN DATA.ARJ", "DATA.ARJ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.companion) + " " + c.name);

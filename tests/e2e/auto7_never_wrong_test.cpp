@@ -18,8 +18,10 @@
 #include "tests/e2e/sevenplus_test_sets.h"
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
+#include "tests/harness/tool_fixture.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ ProcessResult run(const fs::path& program, const fs::path& dir,
     karvelon::process::ProcessOptions options;
     options.argv = {program.string()};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    options.environment = {"TZ=UTC", std::string("PATH=") + karvelon::testing_support::kSystemPath,
+                           "LANG=C.UTF-8"};
     options.working_directory = dir;
     // No terminal: every question is answered no.
     options.own_session = true;
@@ -383,10 +386,84 @@ TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
              EXPECT_FALSE(fs::exists(x.receiver.path() / "data.7mf"));
              EXPECT_FALSE(fs::exists(x.receiver.path() / "data.7ix"));
          }},
+        {"a whole set of another version after a damaged one: the kept decoding stays",
+         [] {
+             Exchange x("data.bin", karvelon::test_sets::file_bytes(1240, 14));
+             TempDir first, second;
+             ASSERT_EQ(x.encode(first.path(), {"-s", "8"}).exit_code(), 0);
+             for (const char* p : {"data.p01", "data.p02", "data.p03"})
+                 x.copy_to_receiver(first.path(), p);
+             remove_line(x.receiver.path() / "data.p02", 1);
+             EXPECT_EQ(decode(x).exit_code(), 3);
+             const std::string kept = read_file(x.receiver.path() / "data.7mf");
+             // The file changed at the sender and was sent again whole.
+             x.bytes = karvelon::test_sets::file_bytes(1240, 15);
+             write_file(x.sender.path() / x.name, x.bytes);
+             set_mtime(x.sender.path() / x.name, kTouched);
+             ASSERT_EQ(x.encode(second.path(), {"-s", "8"}).exit_code(), 0);
+             for (const char* p : {"data.p01", "data.p02", "data.p03"})
+                 x.copy_to_receiver(second.path(), p);
+             ProcessResult r = decode(x, {"data"});
+             EXPECT_EQ(r.exit_code(), 0) << r.output;
+             EXPECT_TRUE(read_file(x.receiver.path() / "data.7mf") == kept);
+             EXPECT_TRUE(fs::exists(x.receiver.path() / "data.7ix"));
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         row.run();
+    }
+}
+
+// At a terminal the operator who knows that the sender's copy was only
+// touched may apply its correction all the same; a no writes nothing.
+TEST(Auto7NeverWrong, AnotherTimeAtTheSenderIsAskedAtATerminal) {
+    const std::string question =
+        "Alleen toepassen als het bestand niet gewijzigd is. Toch toepassen? (j/n)";
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "j" : "n");
+        Exchange x("data.bin", karvelon::test_sets::file_bytes(1240, 13));
+        TempDir sent;
+        ASSERT_EQ(x.encode(sent.path(), {"-s", "8"}).exit_code(), 0);
+        for (const char* p : {"data.p01", "data.p02", "data.p03"})
+            x.copy_to_receiver(sent.path(), p);
+        remove_line(x.receiver.path() / "data.p02", 2);
+        ASSERT_EQ(decode(x).exit_code(), 3);
+        set_mtime(x.sender.path() / x.name, kTouched);
+        answer_report(x, "data");
+
+        karvelon::pty::PtySession session(25, 80);
+        karvelon::pty::Command command;
+        command.program = kAuto7;
+        command.environment = karvelon::pty::terminal_environment();
+        command.environment.push_back("TZ=UTC");
+        command.working_directory = x.receiver.path();
+        session.start(command);
+        ASSERT_TRUE(session.wait_until([&] {
+            return karvelon::pty::find_row(session, question) != 0;
+        })) << session.dump();
+        EXPECT_NE(karvelon::pty::find_row(session, "de kopie van de afzender heeft een andere"), 0)
+            << session.dump();
+        // Nothing is written while the question stands.
+        EXPECT_FALSE(fs::exists(x.receiver.path() / x.name));
+        session.send(yes ? "j\r" : "n\r");
+        if (!yes) {
+            ASSERT_TRUE(session.wait_until([&] {
+                return karvelon::pty::find_row(session, "Druk op Enter") != 0;
+            })) << session.dump();
+            session.send("\r");
+        }
+        auto status = session.wait_for_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->exited_with(yes ? 0 : 2)) << *status << session.dump();
+        expect_nothing_wrong(x.receiver.path(), x.name, x.bytes);
+        EXPECT_EQ(fs::exists(x.receiver.path() / x.name), yes);
+        if (yes) {
+            EXPECT_EQ(mtime_of(x.receiver.path() / x.name), kSent);
+        } else {
+            EXPECT_NE(karvelon::pty::find_row(session, "Niets geschreven."), 0) << session.dump();
+            EXPECT_TRUE(fs::exists(x.receiver.path() / "data.7mf"));
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/sevenplus_test_sets.h"
 #include "tests/harness/built_programs.h"
+#include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
@@ -139,6 +140,49 @@ TEST(Auto7Progress, NothingOfTheKindWithoutATerminalOrOnASmallSet) {
                     << run.output;
         }
     }
+}
+
+// Over a slow link: a large set at a terminal does not list its parts one by
+// one; what they had to say comes at the end, parts in a row with the same
+// lines missing on one line, as ranges.
+TEST(Auto7Progress, LargeSetAtATerminalSaysAtTheEndWhatItsPartsHadToSay) {
+    TemporaryDirectory dir;
+    const std::string contents = karvelon::test_sets::file_bytes(300'000);
+    auto names = karvelon::test_sets::write_set(dir.path(), "BIG.BIN", contents);
+    ASSERT_EQ(names.size(), 10u);
+    // Data lines 1 to 3 gone from parts 2, 3 and 4, and line 7 from part 9.
+    auto drop = [&](const std::string& name, std::size_t first, std::size_t count) {
+        auto lines = karvelon::testing_support::lines_of(dir.path() / name);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                    lines.begin() + static_cast<std::ptrdiff_t>(first + count));
+        std::string text;
+        for (const auto& l : lines) text += l + "\n";
+        karvelon::testing_support::write_file(dir.path() / name, text);
+    };
+    for (const char* name : {"big.p02", "big.p03", "big.p04"}) drop(name, 2, 3);
+    drop("big.p09", 8, 1);
+
+    PtySession session(25, 80);
+    Command command;
+    command.program = kAuto7;
+    command.environment = karvelon::pty::terminal_environment();
+    command.working_directory = dir.path();
+    session.start(command);
+    ASSERT_TRUE(session.wait_until([&] {
+        return karvelon::pty::find_row(session, "Druk op Enter") > 0;
+    })) << session.dump();
+    session.send("\r");
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited_with(3)) << *status << session.dump();
+    const std::string run =
+        "big.p02 t/m big.p04, elk: 3 regels ontbreken of zijn onherstelbaar: 001-003.";
+    EXPECT_EQ(session.row_text(1).substr(0, run.size()), run) << session.dump();
+    EXPECT_EQ(session.row_text(2).substr(0, 28), "big.p09: regel 007 ontbreekt") << session.dump();
+    EXPECT_EQ(session.row_text(3).substr(0, 41), "Niet gelukt: 10 regels ontbreken (deel 2,")
+        << session.dump();
+    // No part was listed one by one.
+    EXPECT_EQ(session.output().find("regels goed"), std::string::npos) << session.dump();
 }
 
 }  // namespace

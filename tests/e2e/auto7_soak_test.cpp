@@ -45,7 +45,8 @@ ProcessResult run(const fs::path& program, const fs::path& dir,
     karvelon::process::ProcessOptions options;
     options.argv = {program.string()};
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    options.environment = {"TZ=UTC", std::string("PATH=") + karvelon::testing_support::kSystemPath,
+                           "LANG=C.UTF-8"};
     options.working_directory = dir;
     options.own_session = true;
     options.timeout = std::chrono::seconds(60);

@@ -265,6 +265,17 @@ TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
     })) << s.dump();
     ASSERT_EQ(fixture.command_log().size(), 17u);
     EXPECT_EQ(fixture.command_log().back(), "(none)");
+    // Its first line says what it is and how to go back.
+    const int prompt_row = s.cursor().row;
+    EXPECT_EQ(s.text(prompt_row - 1, 1, 80),
+              "KARVELON-opdrachtinterpreter. EXIT: terug naar KARVELON; HELP: de opdrachten.   ");
+    // Ctrl-C there gives a new prompt line, and the session goes on.
+    s.send("\x03");
+    ASSERT_TRUE(s.wait_until([&] {
+        const Position at = s.cursor();
+        return at.column > 5 && s.text(at.row, at.column - 5, 5) == "TEST>" &&
+               s.text(at.row - 1, at.column - 5, 7) == "TEST>^C";
+    })) << s.dump();
     s.send("exit\r");
     EXPECT_TRUE(run.finish().exited_with(0));
     EXPECT_EQ(fixture.command_log().back(), "/C cd..");

@@ -682,19 +682,24 @@ class PassedOn : public testing::TestWithParam<PassedOnCase> {};
 
 // An ending signal reaches a running command too: a hang-up as itself, so
 // that a program that saves its work on a hang-up does so, and every other
-// ending as a request to end.
+// ending as a request to end. The command is the interpreter's stand-in
+// itself, so that the tool, which ends whatever is left once its child has
+// gone, cannot end the one that notes the signal before it has noted it.
 TEST_P(PassedOn, TheRunningCommandGetsTheSignal) {
     const PassedOnCase& c = GetParam();
     FaultFixture fixture;
     const fs::path got = fixture.root() / "decoder-got";
     const fs::path running = fixture.root() / "decoder-running";
-    std::string body;
+    std::string noting =
+        "if [ \"$1\" = '/C auto7' ]; then\necho $$ >>'" + fixture.pids().string() + "'\n";
     for (const char* name : {"HUP", "TERM"})
-        body += std::string("trap 'echo ") + name + " >>\"" + got.string() + "\"; exit 0' " + name +
-                "\n";
-    body += ": >'" + running.string() + "'\nwhile :; do sleep 1; done\n";
-    fixture.add_standin("auto7", body);
-    FaultRun run(fixture, fixture.tool());
+        noting += std::string("trap 'echo ") + name + " >>\"" + got.string() + "\"; exit 0' " +
+                  name + "\n";
+    noting += ": >'" + running.string() + "'\nwhile :; do sleep 1; done\nfi\nexec '" +
+              (fixture.bin() / "pid-cmd").string() + "' \"$@\"\n";
+    const fs::path noting_cmd = fixture.bin() / "noting-cmd";
+    write_script(noting_cmd, noting);
+    FaultRun run(fixture, fixture.command(noting_cmd.string()));
     ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
     ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
     ASSERT_TRUE(run.session.wait_until([&] { return fs::exists(running); })) << run.session.dump();

@@ -123,6 +123,13 @@ TEST(BatchRules, EachRule) {
          "ANDER "
          "x\r\necho terug\r\n",
          "in ander x\nterug\n"},
+        {"path is typed the DOS way and kept the Linux way, found in any case",
+         "@echo off\r\npath C:\\USR\\BIN;\\GEEN\\MAP\r\npath\r\n", "PATH=/usr/bin:/GEEN/MAP\n"},
+        {"for keeps a found name whole: blanks and signs in it quoted",
+         "@echo off\r\necho x> \"mijn b.tmp\"\r\necho y> \"a>b.tmp\"\r\necho z> mijn\r\n"
+         "for %%f in (*.tmp) do del %%f\r\nif exist mijn echo mijn blijft\r\n"
+         "if not exist *.tmp echo weg\r\n",
+         "mijn blijft\nweg\n"},
         {"redirection inside a batch file, through a pipe too",
          "@echo off\r\necho regel > UIT.TXT\r\ntype UIT.TXT | more\r\n", "regel \n"},
     };

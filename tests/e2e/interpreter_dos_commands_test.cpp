@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -106,9 +107,11 @@ const Row kRows[] = {
     {"echo a|more", 0, "a\n", {}, {}},
     // peer: DOSBox has no more; MS-DOS reads it from the file.
     {"more < TEST.P02", 0, "twee\n", {}, {}},
+    // peer: DOSBox has no more.
     {"more TEST.P01 TEST.P02", 0, "een\ntwee\n", {}, {}},
     // peer: DOSBox says its syntax message; the same here, and nothing is made.
     {"echo a >", 1, "Syntaxisfout\n", {}, {}},
+    // peer: DOSBox runs it as if the empty command were not there.
     {"dir /b | | more", 1, "Syntaxisfout\n", {}, {}},
     // peer: DOSBox runs type without a name; here the missing input stops the line.
     {"type < GEEN.TXT", 1, "Bestand niet gevonden - GEEN.TXT\n", {}, {}},
@@ -131,6 +134,7 @@ const Row kRows[] = {
     {"dir /b sub\\*.txt", 0, "OUD.TXT\n", {}, {}},
     // peer: DOSBox refuses /o-n ("Illegal switch"); DOS 6.22 sorts.
     {"dir /b /o-n", 0, "TEST.P02\nTEST.P01\nSUB\nRO.TXT\nLEES.TXT\nA.BAK\n", {}, {}},
+    // peer: DOSBox refuses /o:gn, /os, /a:r and /a-d ("Illegal switch"); DOS 6.22 takes them.
     {"dir /o:gn /b", 0, "SUB\nA.BAK\nLEES.TXT\nRO.TXT\nTEST.P01\nTEST.P02\n", {}, {}},
     {"dir /b /os", 0, "SUB\nRO.TXT\nA.BAK\nTEST.P01\nTEST.P02\nLEES.TXT\n", {}, {}},
     {"dir /a:r /b", 0, "RO.TXT\n", {}, {}},
@@ -139,12 +143,24 @@ const Row kRows[] = {
     {"dir /s /b *.txt", 0, "{dir}/LEES.TXT\n{dir}/RO.TXT\n{dir}/SUB/OUD.TXT\n", {}, {}},
     // peer: DOSBox refuses /l; DOS 6.22 shows small letters.
     {"dir /w /l *.p0?", 0, " Map van {dir}\n\ntest.p01        test.p02\n", {}, {}, true},
+    // peer: alike ("Illegal switch: /x.").
     {"dir /b /x", 1, "Ongeldige parameter - /X\n", {}, {}},
+    // peer: DOSBox says nothing under /b.
     {"dir /b GEEN.*", 1, "Bestand niet gevonden\n", {}, {}},
 
-    // Drives.
+    // Drives. "{dos}" stands for the fixture's directory written the DOS way.
     // peer: DOSBox says its drive D does not exist.
     {"D:", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    // peer: alike in refusing ("Illegal Path."); for type it says the file
+    // "A:\LEES.TXT" is not found.
+    {"dir d:\\ /b", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    {"type A:\\LEES.TXT", 1, "Ongeldige stationsaanduiding\n", {}, {}},
+    // peer: alike, its C: being the tree itself ("dir /b C:\SUB" there); here
+    // C:\ is the file system's root, so the tree's own path follows it.
+    {"dir /b C:{dos}\\SUB", 0, "OUD.TXT\n", {}, {}},
+    {"type c:LEES.TXT", 0, "regel\n", {}, {}},
+    {"dir /b c:", 0, "A.BAK\nLEES.TXT\nRO.TXT\nSUB\nTEST.P01\nTEST.P02\n", {}, {}},
+    {"echo D: is geen station", 0, "D: is geen station\n", {}, {}},
     // peer: alike.
     {"c:", 0, "", {}, {}},
 
@@ -152,11 +168,17 @@ const Row kRows[] = {
     // peer: alike.
     {"if exist LEES.TXT echo ja", 0, "ja\n", {}, {}},
     {"if not exist GEEN.TXT echo nee", 0, "nee\n", {}, {}},
+    // peer: DOSBox says nothing (it takes no pattern here); DOS 6.22 takes one.
     {"if exist *.p0? echo delen", 0, "delen\n", {}, {}},
+    // peer: alike, case counting.
     {"if a==a echo gelijk", 0, "gelijk\n", {}, {}},
     {"if a==A echo gelijk", 0, "", {}, {}},
     {"if errorlevel 1 echo fout", 0, "", {}, {}},
     {"if exist", 1, "Syntaxisfout\n", {}, {}},
+    // DOS's way to ask for a directory: its NUL device is there. peer: alike.
+    {"if exist SUB\\NUL echo map", 0, "map\n", {}, {}},
+    {"if exist LEES.TXT\\NUL echo map", 0, "", {}, {}},
+    {"if not exist GEEN\\NUL echo geen", 0, "geen\n", {}, {}},
     // peer: DOSBox 0.74 has no for; DOS 6.22 runs it once for each name.
     {"for %x in (*.P0? extra) do echo [%x]", 0, "[TEST.P01]\n[TEST.P02]\n[extra]\n", {}, {}},
     {"for %x in (TEST.P01 SUB\\*.txt) do type %x", 0, "een\noud\n", {}, {}},
@@ -167,9 +189,9 @@ const Row kRows[] = {
     {"goto einde", 0, "", {}, {}},
     {"shift", 0, "", {}, {}},
 
-    // Quotes group a name with spaces. peer: DOSBox 0.74 and DOS 6.22 know
-    // only 8.3 names and no quotes ("md "mijn map"" makes two names there);
-    // these follow the later DOS that brought long names.
+    // Quotes group a name with spaces, as in the later DOS that brought long
+    // names; DOS 6.22 knows only 8.3 names. peer: DOSBox refuses md "mijn
+    // map" ("Unable to make"), and takes type "LEES.TXT" as LEES.TXT, alike.
     {"md \"mijn map\"", 0, "", {{"mijn map/", ""}}, {}},
     {"copy LEES.TXT \"mijn kopie.txt\"",
      0,
@@ -181,7 +203,7 @@ const Row kRows[] = {
     {"type \"SUB\\OUD.TXT\" \"LEES.TXT\"", 0, "oud\nregel\n", {}, {}},
     {"dir /b \"/s\"", 1, "Bestand niet gevonden\n", {}, {}},  // a quoted word is a name
     {"echo \"a > b\"", 0, "\"a > b\"\n", {}, {}},
-    // "^" and "%%" are ordinary characters at the prompt, as in DOS.
+    // "^" and "%%" are ordinary characters at the prompt, as in DOS. peer: alike.
     {"echo ^a 100%%", 0, "^a 100%%\n", {}, {}},
 
     // copy: joins, devices, /-y.
@@ -197,43 +219,49 @@ const Row kRows[] = {
      "TEST.P01\nTEST.P02\n1 bestand(en) gekopieerd\n",
      {{"TEST.P01", "een\ntwee\n"}},
      {}},
+    // peer: DOSBox's ALLES.DAT holds TEST.P02 and LEES.TXT only: TEST.P01 is lost.
     {"copy *.P0?+LEES.TXT ALLES.DAT",
      0,
      "TEST.P01\nTEST.P02\nLEES.TXT\n1 bestand(en) gekopieerd\n",
      {{"ALLES.DAT", "een\ntwee\nregel\n"}},
      {}},
-    // DOS would empty LEES.TXT before reading it ("content of destination
-    // lost"); here it is a file to replace, which without a yes stays.
+    // peer: DOSBox's LEES.TXT ends as "een" twice: its own text is lost
+    // (DOS 6.22 warns that the content of the destination is lost). Here it
+    // is a file to replace, which without a yes stays.
     {"copy TEST.P01+LEES.TXT LEES.TXT",
      1,
      "Niet overschreven - LEES.TXT\n0 bestand(en) gekopieerd\n",
      {},
      {}},
+    // peer: DOSBox (as root) writes over the read-only file.
     {"copy TEST.P01+TEST.P02 RO.TXT",
      1,
      "Toegang geweigerd - RO.TXT\n0 bestand(en) gekopieerd\n",
      {},
      {}},
+    // peer: DOSBox says GEEN.TXT is not found but makes X.TXT of TEST.P01
+    // alone; here nothing is made of a join that misses a part.
     {"copy TEST.P01+GEEN.TXT X.TXT",
      1,
      "Bestand niet gevonden - GEEN.TXT\n0 bestand(en) gekopieerd\n",
      {},
      {}},
-    // peer: DOSBox copies every match onto ALLES.DAT, the last one winning;
-    // DOS 6.22 joins them. Here it is refused, since that is most often a
-    // slip for a directory's name, and "+" joins.
+    // peer: DOSBox copies every match onto ALLES.DAT, the last one winning
+    // (TEST.P01 is lost); DOS 6.22 joins them. Here it is refused, since
+    // that is most often a slip for a directory's name, and "+" joins.
     {"copy TEST.P0? ALLES.DAT",
      1,
      "Meerdere bestanden kunnen niet naar één bestand worden gekopieerd; voeg ze samen met + - "
      "ALLES.DAT\n0 bestand(en) gekopieerd\n",
      {},
      {}},
-    // peer: alike, the text on the screen, no file named con or nul.
+    // peer: alike: "1 File(s) copied", no file named con or nul.
     {"copy LEES.TXT con", 0, "LEES.TXT\nregel\n1 bestand(en) gekopieerd\n", {}, {}},
     {"copy LEES.TXT nul", 0, "LEES.TXT\n1 bestand(en) gekopieerd\n", {}, {}},
+    // peer: DOSBox has a printer and copies; there is none here.
     {"copy LEES.TXT prn", 1, "Apparaat niet gereed - prn\n0 bestand(en) gekopieerd\n", {}, {}},
     // peer: DOSBox replaces A.BAK without asking; /-y asks, and without a
-    // terminal the file stays.
+    // terminal the file stays. With /y: alike.
     {"copy LEES.TXT A.BAK /-y", 1, "Niet overschreven - A.BAK\n0 bestand(en) gekopieerd\n", {}, {}},
     {"copy LEES.TXT A.BAK /y",
      0,
@@ -259,19 +287,23 @@ const Row kRows[] = {
     {"ren LEES.TXT ?.*", 0, "", {{"L.TXT", "regel\n"}}, {"LEES.TXT"}},
     // Both would become TEST.P01: the first keeps its name, the second is refused.
     {"ren TEST.P0? TEST.P01", 1, "Bestand bestaat al - TEST.P01\n", {}, {}},
+    // peer: DOSBox takes no pattern.
     {"ren GEEN.* *.X", 1, "Bestand niet gevonden - GEEN.*\n", {}, {}},
-    // peer: DOSBox makes X1 and says nothing of X2; DOS 6.22 refuses the line.
+    // peer: DOSBox makes one directory named X1X2; DOS 6.22 refuses the line.
     {"md X1 X2", 1, "Te veel parameters - X2\n", {}, {}},
+    // peer: alike, it removes nothing ("Unable to remove: SUB A.BAK").
     {"rd SUB A.BAK", 1, "Te veel parameters - A.BAK\n", {}, {}},
 
     // The other internal commands.
-    // peer: alike.
+    // peer: not comparable, its lines running with echo off ("ECHO is off.").
     {"echo", 0, "ECHO staat aan\n", {}, {}},
+    // peer: alike.
     {"echo.", 0, "\n", {}, {}},
     {"echo off", 0, "", {}, {}},
     {"rem niets", 0, "", {}, {}},
     {"type SUB\\OUD.TXT TEST.P02", 0, "oud\ntwee\n", {}, {}},
     {"set KV=waarde", 0, "", {}, {}},
+    // peer: DOSBox shows the variable, or says it is not defined.
     {"set KV", 1, "Syntaxisfout\n", {}, {}},
     // peer: DOSBox shows its own version; here the interpreter's.
     {"ver", 0, "\nKARVELON-opdrachtinterpreter versie 1.0\n\n", {}, {}},
@@ -280,7 +312,8 @@ const Row kRows[] = {
     {"vol d:", 1, "Ongeldige stationsaanduiding\n", {}, {}},
     // peer: DOSBox has no prompt command.
     {"prompt $n$g", 0, "", {}, {}},
-    // peer: DOSBox asks for a new date; here date and time are only shown.
+    // peer: DOSBox has no date or time command; DOS 6.22 shows them and asks
+    // for new ones, which are not set here.
     {"date", 0, "De huidige datum is ", {}, {}, true},
     {"time", 0, "De huidige tijd is ", {}, {}, true},
     {"date 01-01-2000", 1, "De huidige datum is ", {}, {}, true},
@@ -293,10 +326,16 @@ TEST(InterpreterDosCommands, EachLineAgainstTheFixtureTree) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.line);
         TemporaryDirectory fixture;
-        const fs::path root = fixture.path();
+        const fs::path& root = fixture.path();
         lay_out(root);
         ProcessOptions options;
-        options.argv = {kInterpreter.string(), std::string("/C ") + row.line};
+        std::string line = row.line;
+        if (const std::size_t at = line.find("{dos}"); at != std::string::npos) {
+            std::string dos = root.string();
+            std::ranges::replace(dos, '/', '\\');
+            line.replace(at, 5, dos);
+        }
+        options.argv = {kInterpreter.string(), "/C " + line};
         options.environment = current_environment();
         options.working_directory = root;
         options.own_session = true;

@@ -38,7 +38,8 @@ TEST_P(PlainTextReport, IsGivenOnlyForPlainText) {
     testing_support::write_file(directory.path() / "modes.txt", "\x1b[5;10r\x1b[?6h\x1b(0abc\n");
     ProcessOptions options;
     options.argv = {testing_support::kInterpreterPath, GetParam().line};
-    options.environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    options.environment = {std::string("PATH=") + karvelon::testing_support::kSystemPath,
+                           "LANG=C.UTF-8"};
     options.working_directory = directory.path();
     options.report_channel = true;
     RunningProcess running(options);

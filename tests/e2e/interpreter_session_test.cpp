@@ -367,8 +367,7 @@ TEST(InterpreterCopy, FailedCopyLeavesNoPartialTarget) {
 // At the terminal, as the tool's empty command leaves the operator: the
 // prompt, a command's output below it, cls clearing the screen, exit ending.
 const std::string_view kWelcome =
-    "KARVELON-opdrachtinterpreter. Typ EXIT om naar KARVELON terug te keren, HELP voor de "
-    "opdrachten.";
+    "KARVELON-opdrachtinterpreter. EXIT: terug naar KARVELON; HELP: de opdrachten.";
 
 TEST(InterpreterInteractive, PromptOutputAndClsAsTheOperatorSeesThem) {
     TemporaryDirectory fixture;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "charset/cp437.h"
+#include "tests/harness/operator_run.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -68,6 +70,7 @@ TEST_P(TerminalCharset, ScreensInTheTerminalsOwnCharacters) {
     if (c.eight_bit) session.use_eight_bit_characters();
     session.start(tool);
     ASSERT_TRUE(wait_for_prompt(session, 21, 1, kDecodePrompt)) << session.dump();
+    const std::string opening = session.output();
     EXPECT_EQ(session.text(16, 19, 40), "DECODEREN EN UITPAKKEN VAN 7PL-BESTANDEN");
     // The emulator cannot show code page 437; its bytes are checked below.
     if (c.box != nullptr) {
@@ -86,13 +89,29 @@ TEST_P(TerminalCharset, ScreensInTheTerminalsOwnCharacters) {
 
     const std::string& bytes = session.output();
     if (c.box == nullptr) {
-        // The box rows go out as the code page's own bytes, glyph for glyph.
-        const std::string across(39, '\xCD');
-        for (const std::string& row :
-             {"\xC9" + across + "\xBB", "\xCC" + across + "\xB9", "\xC8" + across + "\xBC"}) {
-            EXPECT_NE(bytes.find(row), std::string::npos);
+        // A code-page-437 terminal, made of libvterm by showing each byte
+        // above 127 as its glyph (escape sequences are ASCII): the opening
+        // screen is the UTF-8 one, cell for cell, so every glyph went out as
+        // its own byte of the code page.
+        std::string shown;
+        for (const char byte : opening) {
+            const auto value = static_cast<unsigned char>(byte);
+            shown += value >= 0x80 ? std::string(charset::cp437_utf8(value)) : std::string(1, byte);
         }
-        EXPECT_NE(bytes.find("\xBA\x1b[9CK A R V E L O N   1.00\x1b[8C\xBA"), std::string::npos);
+        const PtySession::Replay cp437_terminal(25, 80, shown);
+        auto row = [&](int r, int from, int count) {
+            std::string text;
+            for (int column = from; column < from + count; ++column) {
+                const std::string glyph = cp437_terminal.glyph(r, column);
+                text += glyph.empty() ? " " : glyph;
+            }
+            return text;
+        };
+        EXPECT_EQ(row(7, 18, 41), kDoubleBox.top);
+        EXPECT_EQ(row(8, 18, 41), "║         K A R V E L O N   1.00        ║");
+        EXPECT_EQ(row(9, 18, 41), kDoubleBox.middle);
+        EXPECT_EQ(row(11, 18, 41), kDoubleBox.bottom);
+        EXPECT_EQ(row(16, 19, 40), "DECODEREN EN UITPAKKEN VAN 7PL-BESTANDEN");
         return;
     }
     if (c.eight_bit) {
@@ -108,6 +127,48 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalCharset, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CharsetCase>& param_info) {
                              return std::string(param_info.param.name);
                          });
+
+// A whole dialogue through the launcher, decoding and unpacking a real set,
+// on 8-bit terminals: the tool, the interpreter's listings, auto7 and the
+// unpacker together send no byte from 128 to 159.
+TEST(TerminalCharsetOfAWholeDialogue, NoControlOfAnEightBitTerminalIsSent) {
+    for (const char* terminal : {"TERM=vt220", "TERM=karvelon-unknown"}) {
+        SCOPED_TRACE(terminal);
+        OperatorTree tree;
+        for (const char* part : {"archive.p01", "archive.p02", "archive.p03"}) {
+            std::filesystem::copy_file(
+                std::filesystem::path(KARVELON_FIXTURE_DIR) / "7plus/archive-parts" / part,
+                tree.start() / part);
+        }
+        Command launcher = tree.launcher();
+        std::erase_if(launcher.environment, [](const std::string& entry) {
+            return entry.rfind("LANG=", 0) == 0 || entry.rfind("TERM=", 0) == 0;
+        });
+        launcher.environment.insert(launcher.environment.end(), {"LANG=C", terminal});
+        Choices choices;
+        choices.base = "archive";
+        choices.unpack = "j";
+        choices.archive = "1";
+        choices.archive_value = 1;
+        choices.archive_name = "archive";
+        PtySession session(25, 80);
+        session.use_eight_bit_characters();
+        session.start(launcher);
+        const DialogueResult result = walk_dialogue(session, choices, 60s);
+        ASSERT_TRUE(result.ended) << "waiting for " << result.missing_prompt << "\n"
+                                  << result.screen;
+        EXPECT_TRUE(result.status && result.status->exited_with(0));
+        EXPECT_TRUE(std::filesystem::exists(tree.start() / "archive" / "readme.txt"))
+            << result.screen;
+        const std::string& bytes = session.output();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            ASSERT_FALSE(byte >= 0x80 && byte < 0xA0)
+                << "byte 0x" << std::hex << int{byte} << " at " << std::dec << i << " in "
+                << testing::PrintToString(bytes.substr(i < 40 ? 0 : i - 40, 80));
+        }
+    }
+}
 
 // Inside tmux, with LANG=C and TERM=vt220 for the tool: tmux draws the
 // tool's line-drawing set on the outer terminal (here libvterm, in UTF-8) as

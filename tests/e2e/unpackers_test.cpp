@@ -702,4 +702,55 @@ TEST_F(Unpackers, UnpackingPastTheDeclaredTotalIsStopped) {
     }
 }
 
+// On a small file system of its own (a tmpfs of 1 MB in a mount namespace,
+// where the system allows one), an archive that unpacks to 3 MB is refused
+// before anything is written, with what it needs and what is free.
+TEST_F(Unpackers, AnArchiveLargerThanTheDiskIsRefused) {
+    const fs::path source = root_ / "zeros";
+    fs::create_directories(source);
+    write_file(source / "nullen.bin", std::string(std::size_t{3} << 20, '\0'));
+    fs::create_directories(root_ / "made");
+    const fs::path zip = root_ / "made" / "DATA.ZIP";
+    const fs::path arj = root_ / "made" / "DATA.ARJ";
+    ASSERT_EQ(
+        run("/usr/bin/zip", {"-q", zip.string(), "nullen.bin"}, source, system_path()).exit_code,
+        0);
+    ASSERT_EQ(
+        run("/usr/bin/arj", {"a", arj.string(), "nullen.bin"}, source, system_path()).exit_code, 0);
+    const fs::path mount_point = root_ / "klein";
+    fs::create_directories(mount_point);
+    const Outcome probe =
+        run("/usr/bin/unshare",
+            {"-rm", "sh", "-c", "mount -t tmpfs -o size=1m none \"$0\"", mount_point.string()},
+            root_, system_path());
+    if (probe.exit_code != 0) GTEST_SKIP() << "no mount namespace here: " << probe.output;
+
+    struct Case {
+        const char* command;
+        const char* form;
+        fs::path archive;
+    };
+    const Case cases[] = {{"pkunzip", "", zip}, {"arj", "e", arj}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // Inside: the archive copied onto the tmpfs, the companion run there,
+        // its status, and then what the tmpfs holds.
+        const std::string script =
+            "mount -t tmpfs -o size=1m none \"$0\" && cp \"$1\" \"$0\" && cd \"$0\" && "
+            "\"$2\" $3 DATA; echo \"status=$?\"; ls -A";
+        const Outcome outcome = run("/usr/bin/unshare",
+                                    {"-rm", "sh", "-c", script, mount_point.string(),
+                                     c.archive.string(), companion(c.command), c.form},
+                                    root_, normal_path());
+        ASSERT_TRUE(outcome.finished) << outcome;
+        const std::string needed = std::string(c.command) + ": " + c.archive.filename().string() +
+                                   " past niet: nodig 3.14";  // and arj's copy
+        EXPECT_NE(outcome.output.find(needed), std::string::npos) << outcome;
+        EXPECT_NE(outcome.output.find("status=1\n" + c.archive.filename().string() + "\n"),
+                  std::string::npos)
+            << outcome;
+        EXPECT_TRUE(outcome.output.ends_with(c.archive.filename().string() + "\n")) << outcome;
+    }
+}
+
 }  // namespace

@@ -25,6 +25,12 @@ TEST(DosPath, BackslashSeparatesAndLeadsToTheRoot) {
         {"sub\\\\x\\", false, {"sub", "x"}, true},
         {"..\\..", false, {"..", ".."}, false},
         {"", false, {}, false},
+        // C is the one drive: its root is the root, and "C:" alone is here.
+        {"C:\\TMP", true, {"TMP"}, false},
+        {"c:\\", true, {}, true},
+        {"C:LEES.TXT", false, {"LEES.TXT"}, false},
+        {"C:", false, {}, false},
+        {"D:\\X", false, {"D:", "X"}, false},  // refused by the interpreter before
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed: [" + c.typed + "]");

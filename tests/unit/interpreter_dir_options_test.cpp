@@ -23,6 +23,7 @@ DirEntry entry(std::string name, bool directory, std::uint64_t size, std::time_t
 
 std::vector<std::string> names_of(const std::vector<DirEntry>& entries) {
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const DirEntry& e : entries) names.push_back(e.listed.name);
     return names;
 }
