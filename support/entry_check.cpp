@@ -14,7 +14,8 @@
 #include "support/raw_system_call.h"
 #include "support/startup_checks.h"
 
-#if KARVELON_HAS_RAW_SYSTEM_CALL
+// The entry is written for the processors whose start the build links it to.
+#if KARVELON_HAS_RAW_SYSTEM_CALL && (defined(__x86_64__) || defined(__aarch64__))
 
 namespace {
 
