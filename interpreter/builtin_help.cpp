@@ -1,8 +1,11 @@
 // help
 //
-// Lists the internal commands, each with what it does.
+// Lists the internal commands, each with what it does; at a terminal one
+// screen at a time, since the list is longer than a screen of 25 rows.
 
 #include "interpreter/builtins.h"
+#include "interpreter/messages.h"
+#include "interpreter/pager.h"
 
 #include <array>
 #include <string_view>
@@ -47,7 +50,10 @@ constexpr std::array<std::string_view, 30> kHelp = {
 }  // namespace
 
 int builtin_help(Session& session, std::string_view /*tail*/) {
-    for (const std::string_view line : kHelp) session.output().line(line);
+    Pager pager(session, messages::kMore);
+    for (const std::string_view line : kHelp) {
+        if (!pager.line(line)) break;
+    }
     return 0;
 }
 

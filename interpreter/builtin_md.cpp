@@ -27,10 +27,14 @@ bool make_directory(Session& session, const std::string& name) {
         session.report(messages::kInvalidDirectory, name);
         return false;
     }
+    // A directory of that name is what a second run finds; a file there
+    // means the directory cannot be made, and the commands after it fail.
+    if (target.exists && S_ISDIR(target.info.st_mode)) {
+        session.report(messages::kDirectoryExists, name);
+        return false;
+    }
     if (target.exists) {
-        session.report(
-            S_ISDIR(target.info.st_mode) ? messages::kDirectoryExists : messages::kFileExists,
-            name);
+        session.report_to_read(messages::kFileExists, name);
         return false;
     }
     if (::mkdir(target.path.c_str(), 0777) != 0) {

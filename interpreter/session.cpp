@@ -49,4 +49,9 @@ void Session::report(std::string_view message, std::string_view name) {
     output_.error(text);
 }
 
+void Session::report_to_read(std::string_view message, std::string_view name) {
+    report(message, name);
+    failure_to_read_ = true;
+}
+
 }  // namespace karvelon::interpreter

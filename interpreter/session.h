@@ -89,6 +89,9 @@ class Session {
 
     // "Message - name", the way a command reports a failure on one file.
     void report(std::string_view message, std::string_view name);
+    // The same for a failure that must be read even where its message is
+    // otherwise expected: md on a name that a file holds.
+    void report_to_read(std::string_view message, std::string_view name);
     // Whether a failure was reported that the operator must read: any but
     // a name that is taken already, an operator's own no, or a file that is
     // not there.

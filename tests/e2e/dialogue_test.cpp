@@ -333,11 +333,12 @@ TEST(Dialogue, ReceivedFilesStayWhenTheyCouldNotBeCopied) {
     run.to_extension_question();
     ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "1")) << run.session.dump();
     ASSERT_TRUE(answer_prompt(run.session, 23, 11, kBasePrompt, "TEST")) << run.session.dump();
-    // Both "cd TEST" fail, and each failure stays on the screen until Enter.
+    // "md TEST" says why and both "cd TEST" fail; each failure stays on the
+    // screen until Enter.
     int pauses = 0;
     ASSERT_TRUE(answer_prompt_after_pauses(run.session, 24, 11, kUnpackPrompt, "n", pauses))
         << run.session.dump();
-    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(pauses, 3);
     EXPECT_TRUE(run.finish().exited_with(0));
     const auto log = fixture.command_log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);

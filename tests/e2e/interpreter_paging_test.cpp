@@ -100,6 +100,24 @@ TEST_F(Paging, MoreThroughAPipeAndCtrlCStopsIt) {
     EXPECT_NE(terminal_.terminal_modes().c_lflag & ECHO, 0U);
 }
 
+// The list of commands is longer than a screen: its first lines stay
+// until they are read.
+TEST_F(Paging, HelpStopsAfterEachScreen) {
+    start("help");
+    // Nine lines a screen: the ninth command of each is on the row above
+    // the pause.
+    for (const std::string_view last : {"EXIT", "PROM", "VOL "}) {
+        ASSERT_TRUE(terminal_.wait_until([&] { return row(9).substr(0, 4) == last; }))
+            << terminal_.dump();
+        ASSERT_TRUE(waits_with("-- Meer --")) << terminal_.dump();
+        terminal_.send(" ");
+    }
+    std::optional<pty::ExitStatus> status = terminal_.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << terminal_.dump();
+    EXPECT_TRUE(status->exited_with(0)) << *status;
+    EXPECT_EQ(row(kRows - 1).substr(0, 3), "C: ") << terminal_.dump();
+}
+
 TEST_F(Paging, NothingWaitsWithoutPOrIntoAFile) {
     twenty_files(fixture_.path());
     start("dir /b");

@@ -3,6 +3,7 @@
 // clear the screen. Each failure kind through the launcher of the build tree.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +155,35 @@ TEST(ReadableFailure, AMissingPartStaysUntilEnterAndTheDialogueGoesOn) {
     auto status = session.wait_for_exit();
     ASSERT_TRUE(status) << session.dump();
     EXPECT_TRUE(status->exited_with(0)) << *status;
+}
+
+// The operator's own file holds the base name: md cannot make B, and what
+// it says stays until Enter, not drawn over at once by the cd after it.
+TEST(ReadableFailure, AFileHoldingTheBaseNameIsSaidUntilEnter) {
+    TemporaryDirectory root;
+    const fs::path start = root.path() / "start";
+    fs::create_directories(start);
+    for (const char* part : {"data.p01", "data.p02", "data.p03"}) {
+        fs::copy_file(kFixtures / "data" / part, start / part);
+    }
+    write_file(start / "DATA", "the operator's own notes\n");
+    PtySession session(25, 80);
+    session.start({.program = kLauncher,
+                   .arguments = {},
+                   .environment = terminal_environment(),
+                   .working_directory = start,
+                   .stdout_file = {}});
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 24, 1, kExtensionPrompt, "1")) << session.dump();
+    ASSERT_TRUE(answer_prompt(session, 23, 11, kBasePrompt, "DATA")) << session.dump();
+    ASSERT_TRUE(waits_after(session, "Bestand bestaat al - DATA")) << session.dump();
+    EXPECT_EQ(find_row(session, "Ongeldige map"), 0) << session.dump();
+    session.send("\r");
+    // The cd into B fails next and says so in its turn.
+    ASSERT_TRUE(waits_after(session, "Ongeldige map - DATA")) << session.dump();
+    session.send_signal(SIGTERM);
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(read_file(start / "DATA"), "the operator's own notes\n");
 }
 
 }  // namespace
