@@ -50,7 +50,7 @@ bool same_bytes(const std::string& a, const std::string& b) {
         ::fstat(second.get(), &second_info) != 0 || first_info.st_size != second_info.st_size) {
         return false;
     }
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
     std::vector<char> left(kChunk);
     std::vector<char> right(kChunk);
     for (;;) {
