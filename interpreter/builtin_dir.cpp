@@ -6,7 +6,7 @@
 // bytes and the bytes free. /s lists the subdirectories too, each under its
 // own heading, with the totals at the end; /p waits for a key after each
 // screen; /l shows the names in small letters; /a and /o choose and order
-// the entries (see dir_options.h).
+// the entries (see dir_options.h). DIRCMD may hold switches to take first.
 
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
@@ -14,6 +14,7 @@
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/dir_options.h"
+#include "interpreter/environment.h"
 #include "interpreter/file_system.h"
 #include "interpreter/listing_format.h"
 #include "interpreter/messages.h"
@@ -236,8 +237,15 @@ void DirRun::list(const std::string& directory, const std::string& shown,
 
 int builtin_dir(Session& session, std::string_view tail) {
     dosname::Arguments arguments = dosname::parse_arguments(tail);
+    // DIRCMD's switches come first, as in DOS, so that the typed ones (and
+    // "/-X") decide.
+    std::vector<std::string> switches;
+    if (const std::optional<std::string> preset = find_variable("DIRCMD")) {
+        switches = dosname::parse_arguments(*preset).switches;
+    }
+    switches.insert(switches.end(), arguments.switches.begin(), arguments.switches.end());
     std::string bad;
-    std::optional<DirOptions> options = parse_dir_switches(arguments.switches, bad);
+    std::optional<DirOptions> options = parse_dir_switches(switches, bad);
     if (!options) {
         session.report(messages::kInvalidSwitch, "/" + bad);
         return 1;

@@ -83,10 +83,11 @@ sh "$tree/packaging/cross-build.sh" "$arch" "$cross" unit_tests >"$out/unit-buil
     tail -n 40 "$out/unit-build.log"
     fail "the unit tests do not build for $arch; all of it in $out/unit-build.log"
 }
-# qemu-user turns the vfork of posix_spawn into a fork, so a program that
-# cannot start shows as one that exits with 127 instead of as an error of the
-# start itself; on the processor itself that test holds.
+# Two tests ask what qemu-user cannot give, and hold on the processor itself:
+# it turns the vfork of posix_spawn into a fork, so a program that cannot
+# start shows as one that exits with 127 instead of as an error of the start;
+# and it takes no seccomp filter, so links cannot be refused.
 "$cross/tests/unit_tests" --gtest_brief=1 \
-    --gtest_filter='-Spawn.AProgramThatIsNotThereGivesTheErrorAndNoProcess' ||
+    --gtest_filter='-Spawn.AProgramThatIsNotThereGivesTheErrorAndNoProcess:NoLinks.TheCallsThatMakeThemAreRefused' ||
     fail "unit tests fail on $arch"
 echo "test-cross $arch: passed; the package is in $out"

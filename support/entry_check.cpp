@@ -14,7 +14,8 @@
 #include "support/raw_system_call.h"
 #include "support/startup_checks.h"
 
-#if KARVELON_HAS_RAW_SYSTEM_CALL
+// The entry is written for the processors whose start the build links it to.
+#if KARVELON_HAS_RAW_SYSTEM_CALL && (defined(__x86_64__) || defined(__aarch64__))
 
 namespace {
 
@@ -46,8 +47,9 @@ __attribute__((no_stack_protector)) void refuse() {
 }  // namespace
 
 extern "C" [[gnu::used]] __attribute__((no_stack_protector)) void karvelon_check_room_at_entry() {
-    const long block = system_call(__NR_mmap, 0, kRoomBeforeMain, PROT_READ | PROT_WRITE,
-                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const long block =
+        system_call(karvelon::raw::kMapMemory, 0, kRoomBeforeMain, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block < 0 && block > -4096) refuse();
     system_call(__NR_munmap, block, kRoomBeforeMain);
 }

@@ -40,13 +40,7 @@ long system_call(long number, long a = 0, long b = 0, long c = 0, long d = 0, lo
 #error "no system call layer for this processor; build without KARVELON_FREESTANDING"
 #endif
 
-// 32-bit ARM has only mmap2, whose offset counts pages; every map here is
-// at offset 0, where the two agree.
-#if defined(__NR_mmap2) && !defined(__NR_mmap)
-constexpr long kMapMemory = __NR_mmap2;
-#else
-constexpr long kMapMemory = __NR_mmap;
-#endif
+using karvelon::raw::kMapMemory;
 
 template <typename T>
 long as_argument(T* pointer) {

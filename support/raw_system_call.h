@@ -3,6 +3,20 @@
 // at its entry, before the C library has set itself up.
 #pragma once
 
+#include <asm/unistd.h>
+
+namespace karvelon::raw {
+
+// The call that maps memory: 32-bit ARM has only mmap2, whose offset counts
+// pages; a map at offset 0, as every one here is, is the same with either.
+#if defined(__NR_mmap2) && !defined(__NR_mmap)
+inline constexpr long kMapMemory = __NR_mmap2;
+#else
+inline constexpr long kMapMemory = __NR_mmap;
+#endif
+
+}  // namespace karvelon::raw
+
 #if defined(__x86_64__) || defined(__aarch64__) || defined(__arm__)
 #define KARVELON_HAS_RAW_SYSTEM_CALL 1
 

@@ -130,6 +130,8 @@ class HostileArchives : public ::testing::TestWithParam<Packing> {
             process::current_environment(), "PATH",
             kCompanions.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
         options.working_directory = b();
+        // A real program that hangs goes with the companion at the deadline.
+        options.own_process_group = true;
         options.timeout = 30s;
         process::ProcessResult result = process::run_process(options);
         fs::remove(b() / file_name(packing));

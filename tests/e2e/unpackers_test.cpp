@@ -56,6 +56,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
     options.environment = process::with_variable(
         process::with_variable(process::current_environment(), "PATH", search_path), "LC_ALL", "C");
     options.working_directory = directory;
+    // A real program that hangs goes with the companion at the deadline.
+    options.own_process_group = true;
     options.timeout = 30s;
     const process::ProcessResult result = process::run_process(options);
     return {result.exited(), result.exited() ? result.exit_code() : -1, result.output};

@@ -122,6 +122,7 @@ RunningProcess::RunningProcess(const ProcessOptions& options) : input_(options.i
     }
     if (!options.working_directory.empty()) actions.chdir(options.working_directory);
     Attributes attributes(options.own_process_group, options.own_session);
+    group_ = options.own_process_group || options.own_session;
 
     std::vector<std::string> argv_strings = options.argv;
     std::vector<char*> argv;
@@ -154,7 +155,7 @@ RunningProcess::RunningProcess(const ProcessOptions& options) : input_(options.i
 
 RunningProcess::~RunningProcess() {
     if (!finished_ && pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+        ::kill(group_ ? -pid_ : pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
     close_fd(output_fd_);
@@ -175,7 +176,7 @@ ProcessResult RunningProcess::finish() {
             deadline_ - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             result.timed_out = true;
-            ::kill(pid_, SIGKILL);
+            ::kill(group_ ? -pid_ : pid_, SIGKILL);
             break;
         }
         pollfd fds[3] = {{output_fd_, POLLIN, 0}, {report_fd_, POLLIN, 0}, {input_fd_, POLLOUT, 0}};

@@ -66,6 +66,8 @@ class RunningProcess {
     std::string input_;
     std::chrono::steady_clock::time_point deadline_;
     bool finished_ = false;
+    // Its own group: what it started goes with it when it is killed.
+    bool group_ = false;
 };
 
 ProcessResult run_process(const ProcessOptions& options);
