@@ -6,7 +6,8 @@
 # and "console/../dialogue/dialogue.h" climbs into that root, where no
 # dialogue/ is, so an include against the layering fails to compile instead
 # of passing unseen. An include spelled with ".." relative to the including
-# file is refused by scripts/test.d/includes.sh, run as a test too.
+# file is found whatever the roots say: scripts/test.d/includes.sh refuses
+# it, run by every build (karvelon_refuse_climbing_includes).
 
 # The repository root, also when a folder is built from the fuzz project.
 get_filename_component(KARVELON_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -60,4 +61,20 @@ function(karvelon_export_folder target)
     set(scope PUBLIC)
   endif()
   target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# Every build runs scripts/test.d/includes.sh, again whenever a source
+# changes, and fails while an include climbs with "..".
+function(karvelon_refuse_climbing_includes)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${KARVELON_ROOT}/*.cpp ${KARVELON_ROOT}/*.h ${KARVELON_ROOT}/*.c)
+  list(FILTER sources EXCLUDE REGEX "^${KARVELON_ROOT}/(build|debian|\\.git)")
+  set(stamp ${CMAKE_BINARY_DIR}/includes.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND bash ${KARVELON_ROOT}/scripts/test.d/includes.sh ${KARVELON_ROOT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${sources} ${KARVELON_ROOT}/scripts/test.d/includes.sh
+    COMMENT "Checking that no include climbs with .."
+    VERBATIM)
+  add_custom_target(karvelon_includes ALL DEPENDS ${stamp})
 endfunction()

@@ -3,7 +3,7 @@
 # ("../dialogue/dialogue.h") the compiler finds it whatever the include roots
 # say, so the floors of cmake/KarvelonLayers.cmake would not hold. Every
 # include of the tree's own files is spelled from its folder instead
-# ("console/renderer.h"). Also run by ctest (tests/CMakeLists.txt).
+# ("console/renderer.h"). Every build runs it too (cmake/KarvelonLayers.cmake).
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 cd "$root"
