@@ -50,39 +50,35 @@ void check_line(std::string_view line) {
     check(word.name.size() + word.tail.size() <= line.size(), "nothing is added to the line");
     check(line.ends_with(word.tail), "the tail is the rest of the line");
 
-    // Blanks inside "..." belong to a name, so the word checks hold for
-    // lines without quotes only.
-    const bool quoted = line.find('"') != std::string_view::npos;
-    if (!quoted) {
-        const auto words = dosname::split_at_blanks(line);
-        std::string joined;
-        for (const std::string& one : words) {
-            check(!one.empty() && !has_blank(one), "a word is a run of non-blanks");
-            joined += one;
-        }
-        check(joined == without_blanks(line), "the words are the line without its blanks");
+    // Blanks inside "..." stay in their word and the quotes go; without a
+    // quote a word is a run of non-blanks.
+    const bool quotes = line.find('"') != std::string_view::npos;
+    const auto words = dosname::split_at_blanks(line);
+    std::string joined;
+    for (const std::string& one : words) {
+        check(one.find('"') == std::string::npos, "the quotes go");
+        check(quotes || (!one.empty() && !has_blank(one)), "a word is a run of non-blanks");
+        joined += one;
     }
+    check(quotes || joined == without_blanks(line), "the words are the line without its blanks");
 
     const auto arguments = dosname::parse_arguments(word.tail);
+    // Only an unquoted word that begins with "/" holds switches, one after
+    // each of its slashes; a slash later in a word is the name's.
+    std::size_t switch_slashes = 0;
+    for (const std::string& token : dosname::split_at_blanks_as_typed(word.tail)) {
+        if (token.front() != '/' || token.find('"') != std::string::npos) continue;
+        for (char c : token) switch_slashes += c == '/' ? 1 : 0;
+    }
+    check(arguments.switches.size() == switch_slashes, "every slash of a switch word starts one");
+    for (const std::string& one : arguments.words) {
+        check(quotes || (!one.empty() && !has_blank(one) && one.front() != '/'),
+              "an argument word holds no blank and begins with no slash");
+    }
     for (const std::string& one : arguments.switches) {
         check(!has_blank(one) && one.find('/') == std::string::npos,
               "a switch holds no blank and no slash");
         check(one == dosname::to_upper(one), "switches are kept upper case");
-    }
-    if (!quoted) {
-        // Only a word that begins with "/" holds switches, one after each of
-        // its slashes; a slash later in a word is the name's.
-        std::size_t switch_slashes = 0;
-        for (const std::string& token : dosname::split_at_blanks(word.tail)) {
-            if (token.front() != '/') continue;
-            for (char c : token) switch_slashes += c == '/' ? 1 : 0;
-        }
-        check(arguments.switches.size() == switch_slashes,
-              "every slash of a switch word starts one");
-        for (const std::string& one : arguments.words) {
-            check(!one.empty() && !has_blank(one) && one.front() != '/',
-                  "an argument word holds no blank and begins with no slash");
-        }
     }
 
     const auto invocation = interpreter::parse_invocation(line);

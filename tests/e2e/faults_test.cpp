@@ -245,28 +245,6 @@ void expect_report(const PtySession& s, int error, int counter) {
     EXPECT_EQ(s.cursor(), (Position{row, static_cast<int>(report.size()) + 1}));
 }
 
-// Whether this system lets the tests make a mount namespace of their own
-// and mount in it; empty when it does, else why not.
-std::optional<std::string> private_mounts_refused(const fs::path& scratch) {
-    if (!fs::exists("/usr/bin/unshare")) return "no /usr/bin/unshare";
-    process::ProcessOptions probe;
-    probe.argv = {"/usr/bin/unshare",
-                  "--mount",
-                  "--propagation",
-                  "private",
-                  "--",
-                  "/bin/sh",
-                  "-c",
-                  "mount -t tmpfs -o size=64k karvelon-probe \"$1\"",
-                  "sh",
-                  scratch.string()};
-    probe.environment = process::current_environment();
-    probe.timeout = 10s;
-    const process::ProcessResult result = process::run_process(probe);
-    if (result.exited() && result.exit_code() == 0) return std::nullopt;
-    return "no private mount namespace: " + result.output;
-}
-
 // The tool started in a mount namespace of its own once `setup` (a shell
 // script, $1 the starting directory) has run there. With `copy_out`, the
 // starting directory as the tool left it is copied there afterwards, for
@@ -309,7 +287,7 @@ class WriteProtected : public testing::TestWithParam<WriteProtectedCase> {};
 TEST_P(WriteProtected, EndsWithError70AndTheReceivedFilesStay) {
     const WriteProtectedCase& c = GetParam();
     FaultFixture fixture;
-    if (auto refused = private_mounts_refused(fixture.root())) GTEST_SKIP() << *refused;
+    if (auto refused = process::private_mounts_refused(fixture.root())) GTEST_SKIP() << *refused;
     if (c.b_exists) fs::create_directory(fixture.start() / "TEST");
     FaultRun run(fixture, in_private_mounts(fixture, c.setup));
     ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
@@ -353,7 +331,7 @@ class FullFilesystem : public testing::TestWithParam<FullCase> {};
 TEST_P(FullFilesystem, TheDialogueGoesOnAndTheReceivedFilesStay) {
     const FullCase& c = GetParam();
     FaultFixture fixture(c.received);
-    if (auto refused = private_mounts_refused(fixture.root())) GTEST_SKIP() << *refused;
+    if (auto refused = process::private_mounts_refused(fixture.root())) GTEST_SKIP() << *refused;
     const fs::path seed = fixture.root() / "seed";
     const fs::path after = fixture.root() / "after";
     fs::create_directory(after);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/harness/operator_run.h"
+#include "tests/harness/run_process.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -71,6 +72,11 @@ enum class Launch {
     // With KARVELON_REPORT_FD=3 and a stray PWD inherited, and descriptor 3
     // open on a file that no record may reach.
     StaleReportChannel,
+    // The starting directory on a 64 kB file system of its own, in a mount
+    // namespace of the run's, that holds the set but has no room for its
+    // copy; what the run left there is laid back into the real directory
+    // afterwards, for the snapshots.
+    FullDisk,
 };
 
 enum class Outcome {
@@ -143,6 +149,34 @@ Command launch_command(const OperatorTree& tree, const Slip& slip) {
             command.environment.push_back("KARVELON_REPORT_FD=3");
             command.environment.push_back("PWD=" + tree.elsewhere().string());
             break;
+        case Launch::FullDisk:
+            command.arguments = {"--mount",
+                                 "--propagation",
+                                 "private",
+                                 "--",
+                                 "/bin/sh",
+                                 "-c",
+                                 "set -e\n"
+                                 "cp -a \"$1\"/. \"$2\"/\n"
+                                 "mount -t tmpfs -o size=64k karvelon-full \"$1\"\n"
+                                 "cp -a \"$2\"/. \"$1\"/\n"
+                                 "rm -rf \"$2\"/* \"$2\"/.[!.]*\n"
+                                 "set +e\n"
+                                 "cd \"$1\" && \"$3\"\n"
+                                 "status=$?\n"
+                                 "cd /\n"
+                                 "cp -a \"$1\"/. \"$2\"/\n"
+                                 "umount \"$1\"\n"
+                                 "rm -rf \"$1\"/* \"$1\"/.[!.]*\n"
+                                 "cp -a \"$2\"/. \"$1\"/\n"
+                                 "rm -rf \"$2\"/* \"$2\"/.[!.]*\n"
+                                 "exit $status\n",
+                                 "sh",
+                                 tree.start().string(),
+                                 (tree.root() / "laid-aside").string(),
+                                 kLauncherPath};
+            command.program = "/usr/bin/unshare";
+            break;
     }
     return command;
 }
@@ -163,6 +197,10 @@ TEST_P(OperatorSlip, LosesNoFileOfTheOperators) {
     }
     slip.prepare(tree);
     if (slip.launch == Launch::StaleReportChannel) write_file(tree.root() / "stale-report", "");
+    if (slip.launch == Launch::FullDisk) {
+        if (auto refused = process::private_mounts_refused(tree.root())) GTEST_SKIP() << *refused;
+        fs::create_directory(tree.root() / "laid-aside");
+    }
     Choices choices;
     choices.extension = slip.extension;
     choices.extension_value = std::stoi(slip.extension);
@@ -533,6 +571,19 @@ INSTANTIATE_TEST_SUITE_P(
                      write_read_only(where.start() / "data/auto7.exe", "MZ B's own too\n");
                  },
              .overwrite_answer = "A"},
+        // The disk full during the set's copy: no device failure, so the run
+        // goes on, but the set, not copied, stays where it is.
+        Slip{.name = "FullDiskDuringTheSetsCopy",
+             .received = {},
+             .extension = "1",
+             .base = "big",
+             .prepare =
+                 [](const OperatorTree& where) {
+                     receive_set(where.start(), "big.bin",
+                                 numbered_lines("a line of the sender's big file", 900),
+                                 {"-sp", "2"});
+                 },
+             .launch = Launch::FullDisk},
         Slip{.name = "OpenFileLimitOfSeven",
              .received = kDataParts,
              .extension = "1",

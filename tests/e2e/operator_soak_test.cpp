@@ -41,6 +41,11 @@ std::uint64_t setting(const char* name, std::uint64_t fallback) {
     return std::stoull(value);
 }
 
+// Long enough that "copy B.7pl B" is cut at 255 characters.
+constexpr std::string_view kLongName =
+    "LongNameOfAReceivedSetThatKeepsOnGoingAndGoingPastWhatAnyoneWouldTypeAtThePrompt"
+    "ButAnOperatorPastedItWholeFromTheMailboxAgain";
+
 // Slips that have cost files before, and their neighbours.
 constexpr std::string_view kSlips[] = {
     "data", "data.p01", "DATA.P02", "HELLO", "HELLO.7PL", "hello.7pl", "TEST", "test", "TEST.7PL",
@@ -54,10 +59,7 @@ constexpr std::string_view kSlips[] = {
     "notes.txt /y", "..\\notes.txt /y", "data/y", "readme.txt/v", "a/b", "data /y", "TEST/Y",
     // Sets beside files of the operator's that a pattern reaches too, a set
     // that carries 7plus.exe, and a read-only file under the base name.
-    "report", "REPORT", "7plus", "exact", "notes",
-    // Long enough that "copy B.7pl B" is cut at 255 characters.
-    "LongNameOfAReceivedSetThatKeepsOnGoingAndGoingPastWhatAnyoneWouldTypeAtThePrompt"
-    "ButAnOperatorPastedItWholeFromTheMailboxAgain"};
+    "report", "REPORT", "7plus", "exact", "notes", kLongName};
 
 // Printable, without the path separators, which would reach outside the test's
 // own tree, and without the double quote, which the line input reads apart.

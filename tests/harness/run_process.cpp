@@ -275,4 +275,24 @@ std::vector<std::string> with_variable(std::vector<std::string> environment, std
     return environment;
 }
 
+std::optional<std::string> private_mounts_refused(const std::filesystem::path& scratch) {
+    if (!std::filesystem::exists("/usr/bin/unshare")) return "no /usr/bin/unshare";
+    ProcessOptions probe;
+    probe.argv = {"/usr/bin/unshare",
+                  "--mount",
+                  "--propagation",
+                  "private",
+                  "--",
+                  "/bin/sh",
+                  "-c",
+                  "mount -t tmpfs -o size=64k karvelon-probe \"$1\"",
+                  "sh",
+                  scratch.string()};
+    probe.environment = current_environment();
+    probe.timeout = 10s;
+    const ProcessResult result = run_process(probe);
+    if (result.exited() && result.exit_code() == 0) return std::nullopt;
+    return "no private mount namespace: " + result.output;
+}
+
 }  // namespace karvelon::process

@@ -83,4 +83,8 @@ std::vector<std::string> with_variable(std::vector<std::string> environment, std
 std::vector<std::string> without_variable(std::vector<std::string> environment,
                                           std::string_view name);
 
+// Whether this system lets the tests make a mount namespace of their own
+// and mount in it; empty when it does, else why not.
+std::optional<std::string> private_mounts_refused(const std::filesystem::path& scratch);
+
 }  // namespace karvelon::process
