@@ -2,10 +2,10 @@
 //
 // Lists the internal commands, each with what it does.
 
-#include "interpreter/builtins.h"
-
 #include <array>
 #include <string_view>
+
+#include "interpreter/builtins.h"
 
 namespace karvelon::interpreter {
 
