@@ -11,6 +11,7 @@
 // this program was built in, else above this program's own directory.
 
 #include <benchmark/benchmark.h>
+
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

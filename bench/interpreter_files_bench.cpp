@@ -8,6 +8,7 @@
 // The interpreter is found through KARVELON_CMD, else in the build tree.
 
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

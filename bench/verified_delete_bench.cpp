@@ -8,6 +8,7 @@
 // the files in the page cache as they are right after the copy.
 
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,27 +1,57 @@
 # The floors of the house, kept by the build. No target has the repository
-# root on its include path; each library exports its own folder only, through
-# an include root of its own in the build tree that holds one link,
-# <root>/<folder> -> the source folder. "console/renderer.h" is then found by
-# the targets that link karvelon_console and by no other, so an include
-# against the layering fails to compile instead of passing unseen.
+# root on its include path; each library exports its own headers only,
+# through an include root of its own in the build tree: <root>/<folder> is a
+# directory there, holding one link per exported header. "console/renderer.h"
+# is then found by the targets that link karvelon_console and by no other,
+# and "console/../dialogue/dialogue.h" climbs into that root, where no
+# dialogue/ is, so an include against the layering fails to compile instead
+# of passing unseen. An include spelled with ".." relative to the including
+# file is found whatever the roots say: scripts/test.d/includes.sh refuses
+# it, run by every build (karvelon_refuse_climbing_includes).
 
 # The repository root, also when a folder is built from the fuzz project.
 get_filename_component(KARVELON_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
-# karvelon_export_folder(target [folder]): target's include root, holding
-# folder (a path from the repository root; by default the folder of the
-# calling CMakeLists.txt). PUBLIC for a library (INTERFACE for a header-only
-# one), PRIVATE for a program, which exports nothing.
+# karvelon_export_folder(target [folder] [HEADERS name.h...]): target's
+# include root, holding folder's headers (folder is a path from the
+# repository root; by default the folder of the calling CMakeLists.txt).
+# HEADERS names the public ones when the folder also holds headers of a
+# program; without it, every header of the folder is exported. PUBLIC for a
+# library (INTERFACE for a header-only one), PRIVATE for a program, which
+# exports nothing.
 function(karvelon_export_folder target)
-  if(ARGC GREATER 1)
-    set(folder ${ARGV1})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS")
+  if(arg_UNPARSED_ARGUMENTS)
+    set(folder ${arg_UNPARSED_ARGUMENTS})
   else()
     file(RELATIVE_PATH folder ${KARVELON_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  if(arg_HEADERS)
+    set(headers ${arg_HEADERS})
+  else()
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${KARVELON_ROOT}/${folder}
+         ${KARVELON_ROOT}/${folder}/*.h)
+  endif()
   set(root ${CMAKE_BINARY_DIR}/include/${target})
-  get_filename_component(parent ${root}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${KARVELON_ROOT}/${folder} ${root}/${folder} SYMBOLIC)
+  set(dir ${root}/${folder})
+  # A build tree from before linked the whole folder here: that link goes,
+  # and so do the links of headers no longer exported.
+  if(IS_SYMLINK ${dir})
+    file(REMOVE ${dir})
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  file(GLOB old LIST_DIRECTORIES false ${dir}/*)
+  foreach(link IN LISTS old)
+    if(IS_SYMLINK ${link})
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  foreach(header IN LISTS headers)
+    if(NOT EXISTS ${KARVELON_ROOT}/${folder}/${header})
+      message(FATAL_ERROR "${target} exports ${folder}/${header}, which is not there")
+    endif()
+    file(CREATE_LINK ${KARVELON_ROOT}/${folder}/${header} ${dir}/${header} SYMBOLIC)
+  endforeach()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     set(scope INTERFACE)
@@ -31,4 +61,20 @@ function(karvelon_export_folder target)
     set(scope PUBLIC)
   endif()
   target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# Every build runs scripts/test.d/includes.sh, again whenever a source
+# changes, and fails while an include climbs with "..".
+function(karvelon_refuse_climbing_includes)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${KARVELON_ROOT}/*.cpp ${KARVELON_ROOT}/*.h ${KARVELON_ROOT}/*.c)
+  list(FILTER sources EXCLUDE REGEX "^${KARVELON_ROOT}/(build|debian|\\.git)")
+  set(stamp ${CMAKE_BINARY_DIR}/includes.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND bash ${KARVELON_ROOT}/scripts/test.d/includes.sh ${KARVELON_ROOT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${sources} ${KARVELON_ROOT}/scripts/test.d/includes.sh
+    COMMENT "Checking that no include climbs with .."
+    VERBATIM)
+  add_custom_target(karvelon_includes ALL DEPENDS ${stamp})
 endfunction()

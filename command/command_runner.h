@@ -22,8 +22,9 @@ class CommandRunner {
     // that cannot be made among them), device failures.
     void run_command(std::string_view command_text);
 
-    // The interpreter's exit status of the last command, for the one place
-    // that must not go on after a failed copy.
+    // The interpreter's exit status of the last command (-1 when it did not
+    // start or end by itself), for the steps that must not go on after a
+    // failed copy.
     int last_exit_status() const { return last_status_; }
 
     // The logical directory the tool is in: the path by which the interpreter

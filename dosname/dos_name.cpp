@@ -1,9 +1,9 @@
 #include "dosname/dos_name.h"
 
-#include "dosname/letter_case.h"
-
 #include <array>
 #include <limits>
+
+#include "dosname/letter_case.h"
 
 namespace karvelon::dosname {
 

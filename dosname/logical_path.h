@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dosname/dos_name.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dosname/dos_name.h"
 
 namespace karvelon::dosname {
 

@@ -1,10 +1,5 @@
 #include "dosname/lookup.h"
 
-#include "dosname/dos_name.h"
-#include "dosname/letter_case.h"
-#include "dosname/logical_path.h"
-#include "os/directory_stream.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <vector>
+
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
+#include "dosname/logical_path.h"
+#include "os/directory_stream.h"
 
 namespace karvelon::dosname {
 

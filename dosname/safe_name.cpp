@@ -1,8 +1,8 @@
 #include "dosname/safe_name.h"
 
-#include "dosname/utf8.h"
-
 #include <cstddef>
+
+#include "dosname/utf8.h"
 
 namespace karvelon::dosname {
 

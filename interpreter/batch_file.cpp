@@ -1,5 +1,15 @@
 #include "interpreter/batch_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <optional>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
@@ -10,16 +20,6 @@
 #include "interpreter/question.h"
 #include "os/held_signals.h"
 #include "os/unique_fd.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <csignal>
-#include <ctime>
-#include <optional>
 
 namespace karvelon::interpreter {
 

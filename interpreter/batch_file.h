@@ -1,12 +1,12 @@
 #pragma once
 
-#include "interpreter/session.h"
-
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

@@ -1,9 +1,9 @@
 #include "interpreter/batch_syntax.h"
 
+#include <charconv>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
-
-#include <charconv>
 
 namespace karvelon::interpreter {
 

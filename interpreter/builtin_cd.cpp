@@ -5,6 +5,11 @@
 // name, so ".." after a symbolic link leads back to the directory that
 // holds the link.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
 #include "dosname/command_words.h"
 #include "dosname/dos_name.h"
 #include "dosname/logical_path.h"
@@ -12,11 +17,6 @@
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 
 namespace karvelon::interpreter {
 

@@ -9,6 +9,11 @@
 // joined by "+" go into one file (see copy_join.h); a device as the target
 // (CON, NUL) gets the bytes.
 
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
 #include "dosname/command_words.h"
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
@@ -23,11 +28,6 @@
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
 #include "interpreter/redirection.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <string>
-#include <vector>
 
 namespace karvelon::interpreter {
 

@@ -3,14 +3,14 @@
 // Show the date and the time. They are the system's and are not set here:
 // a new one typed after the command is refused.
 
+#include <algorithm>
+#include <ctime>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
 #include "interpreter/prompt_text.h"
-
-#include <algorithm>
-#include <ctime>
 
 namespace karvelon::interpreter {
 

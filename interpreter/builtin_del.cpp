@@ -4,6 +4,10 @@
 // read-only files stay. A pattern that means every file in the directory is
 // asked about first, and so is a directory's name, which means its files.
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "dosname/dos_name.h"
 #include "dosname/lookup.h"
 #include "dosname/wildcard.h"
@@ -11,10 +15,6 @@
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/question.h"
-
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace karvelon::interpreter {
 

@@ -8,6 +8,15 @@
 // screen; /l shows the names in small letters; /a and /o choose and order
 // the entries (see dir_options.h). DIRCMD may hold switches to take first.
 
+#include <dirent.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
@@ -19,15 +28,6 @@
 #include "interpreter/listing_format.h"
 #include "interpreter/messages.h"
 #include "interpreter/pager.h"
-
-#include <dirent.h>
-#include <sys/statvfs.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace karvelon::interpreter {
 

@@ -4,13 +4,13 @@
 // empty line, "echo" alone whether echo is on. "echo off" stops the showing
 // of batch lines and of the prompt, "echo on" starts it again.
 
+#include <algorithm>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "interpreter/batch_line.h"
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
-
-#include <algorithm>
 
 namespace karvelon::interpreter {
 

@@ -3,12 +3,12 @@
 // Lists the internal commands, each with what it does; at a terminal one
 // screen at a time, since the list is longer than a screen of 25 rows.
 
+#include <array>
+#include <string_view>
+
 #include "interpreter/builtins.h"
 #include "interpreter/messages.h"
 #include "interpreter/pager.h"
-
-#include <array>
-#include <string_view>
 
 namespace karvelon::interpreter {
 

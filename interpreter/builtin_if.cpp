@@ -5,14 +5,14 @@
 // there, the last command's status is at least n, the two texts are the
 // same (case counts, as in DOS).
 
+#include <algorithm>
+
 #include "dosname/dos_name.h"
 #include "interpreter/batch_syntax.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
 #include "interpreter/redirection.h"
-
-#include <algorithm>
 
 namespace karvelon::interpreter {
 

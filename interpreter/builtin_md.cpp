@@ -3,14 +3,14 @@
 // Makes the directory (one: "md A B" is refused, as in DOS), with its name as typed; a name that is
 // there already in any case, or one with a wildcard, is refused.
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
 #include "interpreter/messages.h"
-
-#include <sys/stat.h>
-
-#include <cerrno>
 
 namespace karvelon::interpreter {
 

@@ -3,17 +3,17 @@
 // Shows its input, or the files named, one screen at a time: after a full
 // screen "-- Meer --" waits for any key. Ctrl-C there stops it.
 
-#include "interpreter/builtins.h"
-#include "interpreter/file_system.h"
-#include "interpreter/messages.h"
-#include "interpreter/pager.h"
-#include "os/unique_fd.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "interpreter/builtins.h"
+#include "interpreter/file_system.h"
+#include "interpreter/messages.h"
+#include "interpreter/pager.h"
+#include "os/unique_fd.h"
 
 namespace karvelon::interpreter {
 

@@ -3,11 +3,11 @@
 // Waits for any key at the terminal. Ctrl-C there, in a batch file, asks
 // whether the batch job ends.
 
+#include <csignal>
+
 #include "interpreter/builtins.h"
 #include "interpreter/key_wait.h"
 #include "interpreter/messages.h"
-
-#include <csignal>
 
 namespace karvelon::interpreter {
 

@@ -2,13 +2,13 @@
 //
 // Removes the empty directory (one: "rd A B" is refused, as in DOS); the current directory stays.
 
-#include "interpreter/builtins.h"
-#include "interpreter/file_system.h"
-#include "interpreter/messages.h"
-
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "interpreter/builtins.h"
+#include "interpreter/file_system.h"
+#include "interpreter/messages.h"
 
 namespace karvelon::interpreter {
 

@@ -6,14 +6,6 @@
 // wildcards ("ren *.TXT *.BAK") each file that the old name matches is
 // renamed by the new one as DOS does (see rename_pattern.h).
 
-#include "dosname/command_words.h"
-#include "dosname/dos_name.h"
-#include "dosname/rename_pattern.h"
-#include "dosname/wildcard.h"
-#include "interpreter/builtins.h"
-#include "interpreter/file_system.h"
-#include "interpreter/messages.h"
-
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -21,6 +13,14 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "dosname/command_words.h"
+#include "dosname/dos_name.h"
+#include "dosname/rename_pattern.h"
+#include "dosname/wildcard.h"
+#include "interpreter/builtins.h"
+#include "interpreter/file_system.h"
+#include "interpreter/messages.h"
 
 namespace karvelon::interpreter {
 

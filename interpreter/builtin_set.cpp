@@ -3,14 +3,14 @@
 // Lists the environment, sets a variable (its name in upper case, as DOS
 // keeps it) or clears one. Programs started afterwards get it.
 
+#include <algorithm>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/environment.h"
 #include "interpreter/messages.h"
-
-#include <algorithm>
 
 namespace karvelon::interpreter {
 

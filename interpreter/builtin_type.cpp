@@ -2,16 +2,16 @@
 //
 // Shows the contents of each file as they are.
 
-#include "interpreter/builtins.h"
-#include "interpreter/file_system.h"
-#include "interpreter/messages.h"
-#include "os/unique_fd.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "interpreter/builtins.h"
+#include "interpreter/file_system.h"
+#include "interpreter/messages.h"
+#include "os/unique_fd.h"
 
 namespace karvelon::interpreter {
 

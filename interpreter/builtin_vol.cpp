@@ -3,15 +3,15 @@
 // Shows the name and number of the one drive: it has no name, and its
 // number is the file system's own, of the current directory.
 
-#include "dosname/command_words.h"
-#include "dosname/letter_case.h"
-#include "interpreter/builtins.h"
-#include "interpreter/messages.h"
-
 #include <sys/statvfs.h>
 
 #include <array>
 #include <cstdio>
+
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "interpreter/builtins.h"
+#include "interpreter/messages.h"
 
 namespace karvelon::interpreter {
 

@@ -1,11 +1,11 @@
 #include "interpreter/builtins.h"
 
+#include <algorithm>
+#include <array>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "interpreter/messages.h"
-
-#include <algorithm>
-#include <array>
 
 namespace karvelon::interpreter {
 

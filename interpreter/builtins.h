@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dosname/command_words.h"
-#include "interpreter/session.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "dosname/command_words.h"
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

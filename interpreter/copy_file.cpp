@@ -1,14 +1,14 @@
 #include "interpreter/copy_file.h"
 
-#include "os/held_signals.h"
-#include "os/unique_fd.h"
-#include "os/write_all.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+
+#include "os/held_signals.h"
+#include "os/unique_fd.h"
+#include "os/write_all.h"
 
 namespace karvelon::interpreter {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "interpreter/device_fault.h"
-
 #include <sys/stat.h>
 
 #include <string>
+
+#include "interpreter/device_fault.h"
 
 namespace karvelon::interpreter {
 

@@ -1,5 +1,12 @@
 #include "interpreter/copy_join.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
 #include "dosname/dos_name.h"
 #include "dosname/lookup.h"
 #include "dosname/safe_name.h"
@@ -10,13 +17,6 @@
 #include "interpreter/question.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <vector>
 
 namespace karvelon::interpreter {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "interpreter/redirection.h"
-#include "interpreter/session.h"
-
 #include <span>
 #include <string>
+
+#include "interpreter/redirection.h"
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

@@ -1,10 +1,10 @@
 #include "interpreter/dir_options.h"
 
-#include "dosname/command_words.h"
-#include "dosname/letter_case.h"
-
 #include <algorithm>
 #include <string_view>
+
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 

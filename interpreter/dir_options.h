@@ -1,11 +1,11 @@
 #pragma once
 
-#include "interpreter/listing_format.h"
-
 #include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "interpreter/listing_format.h"
 
 namespace karvelon::interpreter {
 

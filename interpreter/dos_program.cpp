@@ -1,9 +1,9 @@
 #include "interpreter/dos_program.h"
 
-#include "dosname/letter_case.h"
-
 #include <algorithm>
 #include <array>
+
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 

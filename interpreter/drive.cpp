@@ -1,12 +1,12 @@
 #include "interpreter/drive.h"
 
-#include "dosname/command_words.h"
-#include "dosname/letter_case.h"
-#include "interpreter/messages.h"
-
 #include <algorithm>
 #include <array>
 #include <string>
+
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
+#include "interpreter/messages.h"
 
 namespace karvelon::interpreter {
 

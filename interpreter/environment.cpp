@@ -1,9 +1,9 @@
 #include "interpreter/environment.h"
 
+#include <cstdlib>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
-
-#include <cstdlib>
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX names it only here
 

@@ -1,12 +1,12 @@
 #include "interpreter/file_in_place.h"
 
-#include "os/held_signals.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+
+#include "os/held_signals.h"
 
 namespace karvelon::interpreter {
 

@@ -1,10 +1,5 @@
 #include "interpreter/file_system.h"
 
-#include "dosname/dos_name.h"
-#include "dosname/logical_path.h"
-#include "dosname/wildcard.h"
-#include "os/directory_stream.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+
+#include "dosname/dos_name.h"
+#include "dosname/logical_path.h"
+#include "dosname/wildcard.h"
+#include "os/directory_stream.h"
 
 namespace karvelon::interpreter {
 

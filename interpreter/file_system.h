@@ -1,8 +1,5 @@
 #pragma once
 
-#include "dosname/lookup.h"
-#include "interpreter/name_list.h"
-
 #include <sys/stat.h>
 
 #include <functional>
@@ -11,6 +8,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "dosname/lookup.h"
+#include "interpreter/name_list.h"
 
 namespace karvelon::interpreter {
 

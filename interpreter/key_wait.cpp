@@ -1,8 +1,5 @@
 #include "interpreter/key_wait.h"
 
-#include "os/held_signals.h"
-#include "os/unique_fd.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,6 +9,9 @@
 
 #include <array>
 #include <cerrno>
+
+#include "os/held_signals.h"
+#include "os/unique_fd.h"
 
 namespace karvelon::interpreter {
 

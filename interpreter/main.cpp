@@ -5,6 +5,16 @@
 // it reads lines at its prompt until `exit` or the end of input. Either way
 // it reports where it ended to the tool (see report_channel.h).
 
+#include <poll.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "companions/common/failure_pause.h"
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
@@ -19,16 +29,6 @@
 #include "interpreter/report_channel.h"
 #include "interpreter/session.h"
 #include "os/report_records.h"
-
-#include <poll.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
-#include <string>
 
 namespace {
 

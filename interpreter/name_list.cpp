@@ -1,9 +1,9 @@
 #include "interpreter/name_list.h"
 
-#include "dosname/letter_case.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 

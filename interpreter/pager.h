@@ -1,11 +1,11 @@
 #pragma once
 
-#include "interpreter/key_wait.h"
-#include "interpreter/session.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "interpreter/key_wait.h"
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

@@ -1,5 +1,14 @@
 #include "interpreter/pipeline.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 #include "dosname/lookup.h"
 #include "dosname/safe_name.h"
 #include "interpreter/file_in_place.h"
@@ -9,15 +18,6 @@
 #include "interpreter/redirection.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <string>
-#include <utility>
 
 namespace karvelon::interpreter {
 

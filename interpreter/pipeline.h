@@ -1,8 +1,8 @@
 #pragma once
 
-#include "interpreter/session.h"
-
 #include <string_view>
+
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

@@ -1,13 +1,13 @@
 #include "interpreter/program_file.h"
 
-#include "os/unique_fd.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+
+#include "os/unique_fd.h"
 
 namespace karvelon::interpreter {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "interpreter/dos_program.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "interpreter/dos_program.h"
 
 namespace karvelon::interpreter {
 

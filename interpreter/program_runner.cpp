@@ -1,14 +1,14 @@
 #include "interpreter/program_runner.h"
 
+#include <string>
+#include <vector>
+
 #include "companions/common/child_process.h"
 #include "dosname/command_words.h"
 #include "interpreter/batch_file.h"
 #include "interpreter/messages.h"
 #include "interpreter/program_search.h"
 #include "interpreter/self_extractor.h"
-
-#include <string>
-#include <vector>
 
 namespace karvelon::interpreter {
 

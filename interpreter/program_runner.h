@@ -1,10 +1,10 @@
 #pragma once
 
-#include "interpreter/session.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

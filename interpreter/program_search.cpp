@@ -1,16 +1,16 @@
 #include "interpreter/program_search.h"
 
-#include "dosname/dos_name.h"
-#include "dosname/letter_case.h"
-#include "interpreter/file_system.h"
-#include "os/search_path.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
+#include "interpreter/file_system.h"
+#include "os/search_path.h"
 
 namespace karvelon::interpreter {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "interpreter/program_file.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "interpreter/program_file.h"
 
 namespace karvelon::interpreter {
 

@@ -1,10 +1,10 @@
 #include "interpreter/prompt_text.h"
 
-#include "dosname/command_words.h"
-#include "dosname/letter_case.h"
-
 #include <array>
 #include <cstdio>
+
+#include "dosname/command_words.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::interpreter {
 

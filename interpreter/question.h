@@ -1,9 +1,9 @@
 #pragma once
 
-#include "interpreter/session.h"
-
 #include <optional>
 #include <string_view>
+
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

@@ -1,9 +1,8 @@
 #include "interpreter/report_channel.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <csignal>
 #include <cstdlib>

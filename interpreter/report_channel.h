@@ -1,9 +1,9 @@
 #pragma once
 
-#include "os/unique_fd.h"
-
 #include <optional>
 #include <string_view>
+
+#include "os/unique_fd.h"
 
 namespace karvelon::interpreter {
 

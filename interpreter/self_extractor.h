@@ -1,10 +1,10 @@
 #pragma once
 
-#include "interpreter/program_file.h"
-#include "interpreter/session.h"
-
 #include <string>
 #include <vector>
+
+#include "interpreter/program_file.h"
+#include "interpreter/session.h"
 
 namespace karvelon::interpreter {
 

@@ -1,5 +1,9 @@
 #include "interpreter/session.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
@@ -8,10 +12,6 @@
 #include "interpreter/messages.h"
 #include "interpreter/pipeline.h"
 #include "interpreter/program_runner.h"
-
-#include <algorithm>
-#include <array>
-#include <string>
 
 namespace karvelon::interpreter {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "interpreter/device_fault.h"
-#include "interpreter/output.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "interpreter/device_fault.h"
+#include "interpreter/output.h"
 
 namespace karvelon::interpreter {
 

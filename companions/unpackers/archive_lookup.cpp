@@ -1,13 +1,13 @@
 #include "companions/unpackers/archive_lookup.h"
 
-#include "companions/unpackers/companion_exit.h"
-#include "dosname/dos_name.h"
-#include "dosname/letter_case.h"
-
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "companions/unpackers/companion_exit.h"
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::unpackers {
 

@@ -1,8 +1,8 @@
 #include "companions/unpackers/companion_exit.h"
 
-#include "companions/common/failure_pause.h"
-
 #include <cstdlib>
+
+#include "companions/common/failure_pause.h"
 
 namespace karvelon::unpackers {
 

@@ -1,8 +1,9 @@
 // auto7's memory stays bounded whatever it is given, and a limit too tight for
 // the set ends in a message, never in an abort. Peak memory is the decoder's
 // own: read from /proc at the moment it exits, with the process held there.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

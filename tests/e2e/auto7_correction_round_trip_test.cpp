@@ -1,8 +1,9 @@
 // The round trip of a damaged set: auto7 keeps what it decoded and writes the
 // error report for the sender; the sender's correction file, put beside the
 // parts, is applied by auto7 with no argument, the parts still in place.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // auto7 as the dialogue runs it: in the directory that holds the set, with no
 // terminal (a session of its own) and no standard input.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <array>

@@ -1,6 +1,7 @@
 // What auto7 says when it fails: one Dutch line that names what failed, with
 // the reason of a failed system call in Dutch too, never the system's English.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -1,8 +1,9 @@
 // auto7 ended by a signal at its overwrite question or while it writes the
 // decoded file: nothing is left behind, not even under a hidden name, and the
 // operator's file is untouched.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/user.h>

@@ -3,8 +3,9 @@
 // passing repairs, footers all damaged, a sender's copy with another time,
 // a set without its first part, a long name. For every row and after every
 // step: no file is written whole unless it is the original, byte for byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>

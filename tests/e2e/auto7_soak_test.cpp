@@ -10,8 +10,9 @@
 // seed (the seed is printed, so that a run can be repeated):
 //   KARVELON_SOAK_SETS=2000 KARVELON_SOAK_SEED=7 e2e_tests --gtest_filter='Auto7Soak*'
 // KARVELON_SOAK_VERBOSE=1 says for each failed set how auto7 ended.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>

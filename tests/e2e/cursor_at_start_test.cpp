@@ -1,6 +1,7 @@
 // A cursor that was hidden when the tool started is hidden again at every
 // ending: the tool gives back what it found, not a cursor of its own choice.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <functional>

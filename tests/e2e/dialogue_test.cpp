@@ -1,13 +1,13 @@
 // The whole decode-and-unpack road as an operator walks it: the real tool in
 // a pseudo-terminal, the bundled interpreter behind a wrapper that records
 // each command line, and stand-ins for the outside programs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <string>
 #include <vector>

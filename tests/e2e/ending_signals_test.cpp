@@ -3,6 +3,7 @@
 // command ends too, and everything it started: nothing of the tool's session
 // runs on after it.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <termios.h>
 

@@ -8,8 +8,9 @@
 // shell. As the leader of its own session it would hide leftovers, because
 // the kernel hangs up the terminal's foreground group when a session leader
 // ends.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // The pty harness checked against programs whose output is known exactly, so
 // that a failing console test points at the console and not at the harness.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 // labels, if, for, shift and call, run with parameters; the small rules one
 // by one; and Ctrl-C's question in a terminal.
 #include <gtest/gtest.h>
+
 #include <termios.h>
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 // a fresh directory, checked by what it printed, its exit status and what it
 // left in the directory.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -2,8 +2,9 @@
 // until it is whole, so that a signal of any kind, SIGKILL included, leaves
 // no part of it; and the source's permission bits without the set-ID and
 // sticky bits, under the umask.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>

@@ -8,6 +8,7 @@
 // did and why this one differs. The peer's texts are English and its text
 // files end their lines in CR LF; neither counts as a difference.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>

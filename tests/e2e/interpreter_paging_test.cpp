@@ -3,6 +3,7 @@
 // screen, and Ctrl-C to stop. Without /p, and into a pipe or file, nothing
 // waits.
 #include <gtest/gtest.h>
+
 #include <termios.h>
 
 #include <filesystem>

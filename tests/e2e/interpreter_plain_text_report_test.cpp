@@ -3,6 +3,7 @@
 // terminal's modes right after the command. Any escape or other control
 // byte it writes, and any program it starts, withholds that record.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <string>

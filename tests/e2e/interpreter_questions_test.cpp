@@ -2,6 +2,7 @@
 // would: before copy replaces a file (J, N, A) and before del of every file
 // (J, N); an interrupted question leaves the terminal's modes as they were.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <filesystem>

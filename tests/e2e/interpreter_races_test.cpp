@@ -2,8 +2,9 @@
 // what it then does with it. The interpreter is held at that very system
 // call (under ptrace) while the test makes the change, so that the gap is
 // met every time, not by luck.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>

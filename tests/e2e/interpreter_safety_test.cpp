@@ -3,6 +3,7 @@
 // path, what it is and what it holds) is compared afterwards with what must
 // be there, so that a lost, replaced or half-made file shows.
 #include <gtest/gtest.h>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>

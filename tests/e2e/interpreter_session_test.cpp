@@ -2,6 +2,7 @@
 // starts, signals while they run, copies that must not lose data, and the
 // interactive session in a terminal.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>

@@ -4,8 +4,9 @@
 // the program at work or to the tool itself. Afterwards no file is lost and
 // nothing is left that is not a complete copy: no part-written file, no
 // hidden temporary.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 

@@ -1,7 +1,8 @@
 // karvelon-7plus as an operator runs it, checked against the public fixtures
 // byte for byte and against auto7, the receiver's side, for the round trip.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>

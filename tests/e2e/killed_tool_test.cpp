@@ -2,6 +2,7 @@
 // notices that the tool is gone and ends with its program, which therefore
 // cannot read the next key typed at the shell.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 // is shrunk before it is shown, so the message names the few operations that
 // matter.
 #include <gtest/gtest.h>
+
 #include <vterm.h>
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // private mount namespace in which the kernel's own release file says 1.2.3.
 // Nothing of the tool is replaced or preloaded, so it works for a statically
 // linked tool too.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <string>
 #include <vector>

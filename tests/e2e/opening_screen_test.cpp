@@ -1,6 +1,7 @@
 // The opening screen as the operator sees it: the green box, the blinking
 // title and the decode question, drawn by the real tool in a pseudo-terminal.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The harness's runner of ordinary processes: where a test puts the program
 // among sessions and process groups is where it lands.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <sstream>

@@ -2,6 +2,7 @@
 // the characters that trip up a reader of /proc/PID/stat: spaces and
 // parentheses.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
 

@@ -103,24 +103,24 @@ TEST_P(ReadableFailure, StaysOnTheScreenUntilEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadableFailure,
-    testing::Values(Failure{"WrongZipName", "1", "NOPE", nullptr, false, nullptr,
-                            "pkunzip: NOPE niet gevonden (ook niet als NOPE.ZIP)"},
-                    Failure{"WrongArjName", "2", "NOPE", nullptr, false, nullptr,
-                            "arj: NOPE niet gevonden (ook niet als NOPE.ARJ)"},
-                    Failure{"WrongLzhName", "3", "nope", nullptr, false, nullptr,
-                            "lha: nope niet gevonden (ook niet als nope.LZH of nope.LHA)"},
-                    Failure{"UnzipNotInstalled", "1", "DATA", "DATA.ZIP", false, "unzip",
-                            "unzip is niet geinstalleerd: apt-get install unzip"},
-                    Failure{"ArjNotInstalled", "2", "DATA", "DATA.ARJ", false, "arj",
-                            "arj is niet geinstalleerd: apt-get install arj"},
-                    Failure{"LhasaNotInstalled", "3", "DATA", "DATA.LZH", false, "lhasa",
-                            "lhasa is niet geinstalleerd: apt-get install lhasa"},
-                    Failure{
-                        "BrokenZip", "1", "DATA", "DATA.ZIP", false, nullptr,
-                        "pkunzip: DATA.ZIP is geen leesbaar ZIP-archief (beschadigd of onvolledig)"},
-                    Failure{"DosProgramWithoutArchive", "4", "PROG", "PROG.EXE", true, nullptr,
-                            "DOS-programma zonder archief: kan hier niet draaien - "
-                            "PROG.EXE"}),
+    testing::Values(
+        Failure{"WrongZipName", "1", "NOPE", nullptr, false, nullptr,
+                "pkunzip: NOPE niet gevonden (ook niet als NOPE.ZIP)"},
+        Failure{"WrongArjName", "2", "NOPE", nullptr, false, nullptr,
+                "arj: NOPE niet gevonden (ook niet als NOPE.ARJ)"},
+        Failure{"WrongLzhName", "3", "nope", nullptr, false, nullptr,
+                "lha: nope niet gevonden (ook niet als nope.LZH of nope.LHA)"},
+        Failure{"UnzipNotInstalled", "1", "DATA", "DATA.ZIP", false, "unzip",
+                "unzip is niet geinstalleerd: apt-get install unzip"},
+        Failure{"ArjNotInstalled", "2", "DATA", "DATA.ARJ", false, "arj",
+                "arj is niet geinstalleerd: apt-get install arj"},
+        Failure{"LhasaNotInstalled", "3", "DATA", "DATA.LZH", false, "lhasa",
+                "lhasa is niet geinstalleerd: apt-get install lhasa"},
+        Failure{"BrokenZip", "1", "DATA", "DATA.ZIP", false, nullptr,
+                "pkunzip: DATA.ZIP is geen leesbaar ZIP-archief (beschadigd of onvolledig)"},
+        Failure{"DosProgramWithoutArchive", "4", "PROG", "PROG.EXE", true, nullptr,
+                "DOS-programma zonder archief: kan hier niet draaien - "
+                "PROG.EXE"}),
     [](const testing::TestParamInfo<Failure>& param) { return std::string(param.param.name); });
 
 // auto7 with a part missing: its message and the request stay until Enter,

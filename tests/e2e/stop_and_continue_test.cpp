@@ -3,6 +3,7 @@
 // cursor where it was and shown or hidden as it was; at a question and while
 // a command runs, however the stop and the continue came.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <string>

@@ -2,6 +2,7 @@
 // gives it back: every ending leaves the screen, the cursor and the terminal
 // modes as a shell needs them, with exit status 0.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <termios.h>
 

@@ -1,9 +1,5 @@
 #include "tests/harness/pty_session.h"
 
-#include "tests/harness/built_programs.h"
-#include "tests/harness/process_table.h"
-#include "tests/harness/vterm_cell.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -24,6 +20,10 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "tests/harness/built_programs.h"
+#include "tests/harness/process_table.h"
+#include "tests/harness/vterm_cell.h"
 
 namespace karvelon::pty {
 

@@ -1,6 +1,7 @@
 #include "charset/cp437.h"
 
 #include <gtest/gtest.h>
+
 #include <iconv.h>
 
 #include <array>

@@ -1,9 +1,6 @@
 // Finding a DOS name by trying its spellings in another case must pick what
 // reading the directory picks, and must try them only where that is cheaper.
 
-#include "dosname/dos_name.h"
-#include "interpreter/name_list.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +9,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "dosname/dos_name.h"
+#include "interpreter/name_list.h"
 
 namespace karvelon::dosname {
 namespace {

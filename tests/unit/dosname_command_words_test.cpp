@@ -1,9 +1,9 @@
-#include "dosname/command_words.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "dosname/command_words.h"
 
 namespace karvelon::dosname {
 namespace {

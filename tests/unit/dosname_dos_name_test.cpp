@@ -1,11 +1,11 @@
-#include "dosname/dos_name.h"
-#include "dosname/letter_case.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "dosname/dos_name.h"
+#include "dosname/letter_case.h"
 
 namespace karvelon::dosname {
 namespace {

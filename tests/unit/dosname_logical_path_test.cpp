@@ -1,8 +1,8 @@
-#include "dosname/logical_path.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "dosname/logical_path.h"
 
 namespace karvelon::dosname {
 namespace {

@@ -1,7 +1,7 @@
 // How "ren" makes a new name from an old one and a pattern.
-#include "dosname/rename_pattern.h"
-
 #include <gtest/gtest.h>
+
+#include "dosname/rename_pattern.h"
 
 namespace karvelon::dosname {
 namespace {

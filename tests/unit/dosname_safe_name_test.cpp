@@ -1,8 +1,8 @@
-#include "dosname/safe_name.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "dosname/safe_name.h"
 
 namespace karvelon::dosname {
 namespace {

@@ -1,8 +1,8 @@
-#include "dosname/wildcard.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "dosname/wildcard.h"
 
 namespace karvelon::dosname {
 namespace {

@@ -1,8 +1,8 @@
 #include "os/held_signals.h"
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <array>
 #include <atomic>

@@ -1,12 +1,12 @@
 // How the batch language's own lines are read: if, for and %NAME%.
-#include "interpreter/batch_line.h"
-#include "interpreter/batch_syntax.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "interpreter/batch_line.h"
+#include "interpreter/batch_syntax.h"
 
 namespace karvelon::interpreter {
 namespace {

@@ -1,8 +1,8 @@
-#include "interpreter/command_line.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "interpreter/command_line.h"
 
 namespace karvelon::interpreter {
 namespace {

@@ -1,10 +1,10 @@
 // dir's switches: which entries a listing takes and in what order.
-#include "interpreter/dir_options.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "interpreter/dir_options.h"
 
 namespace karvelon::interpreter {
 namespace {

@@ -1,9 +1,9 @@
-#include "interpreter/listing_format.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "interpreter/listing_format.h"
 
 namespace karvelon::interpreter {
 namespace {

@@ -1,7 +1,7 @@
 // The prompt's $ codes and the date and time as DOS shows them.
-#include "interpreter/prompt_text.h"
-
 #include <gtest/gtest.h>
+
+#include "interpreter/prompt_text.h"
 
 namespace karvelon::interpreter {
 namespace {

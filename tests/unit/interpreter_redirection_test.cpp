@@ -1,10 +1,10 @@
 // How a line is cut into the commands of a pipe and their redirections.
-#include "interpreter/redirection.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "interpreter/redirection.h"
 
 namespace karvelon::interpreter {
 namespace {

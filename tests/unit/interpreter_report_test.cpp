@@ -1,10 +1,10 @@
-#include "interpreter/device_fault.h"
-#include "interpreter/line_splitter.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
+
+#include "interpreter/device_fault.h"
+#include "interpreter/line_splitter.h"
 
 namespace karvelon::interpreter {
 namespace {

@@ -1,8 +1,8 @@
-#include "console/line_input.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "console/line_input.h"
 
 namespace karvelon::console {
 namespace {

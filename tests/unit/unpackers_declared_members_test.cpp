@@ -1,8 +1,6 @@
 // What an archive declares, read from archives built byte by byte: each
 // kind, plain and behind a DOS part, and damaged ones; the plain names that
 // arj is given, and the refusal of links that the real programs run under.
-#include "companions/unpackers/declared_members.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/unpackers/declared_members.h"
 #include "companions/unpackers/no_links.h"
 #include "tests/harness/dos_archives.h"
 #include "tests/harness/temporary_directory.h"
