@@ -213,7 +213,8 @@ TEST(TerminalCharsetOfTheInterpreter, NamesAreListedInTheTerminalsCharacters) {
         session.use_eight_bit_characters();
         session.start({.program = kInterpreterPath,
                        .arguments = {"/C dir"},
-                       .environment = {c.locale, "TERM=vt220", "PATH=/usr/bin:/bin"},
+                       .environment = {c.locale, "TERM=vt220",
+                                       std::string("PATH=") + testing_support::kSystemPath},
                        .working_directory = directory.path(),
                        .stdout_file = {}});
         const auto status = session.wait_for_exit();
