@@ -48,18 +48,10 @@ std::time_t mtime_of(const fs::path& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
+// No terminal: every question is answered no.
 ProcessResult run(const fs::path& program, const fs::path& dir,
                   const std::vector<std::string>& arguments) {
-    karvelon::process::ProcessOptions options;
-    options.argv = {program.string()};
-    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", std::string("PATH=") + karvelon::testing_support::kSystemPath,
-                           "LANG=C.UTF-8"};
-    options.working_directory = dir;
-    // No terminal: every question is answered no.
-    options.own_session = true;
-    options.timeout = std::chrono::seconds(60);
-    return karvelon::process::run_process(options);
+    return karvelon::process::run_without_terminal(program, dir, arguments);
 }
 
 // A sender with one original, and a receiver's directory.

@@ -41,17 +41,10 @@ using TempDir = karvelon::testing_support::TemporaryDirectory;
 const fs::path kEncoder = fs::path(KARVELON_BUILD_DIR) / "bin/karvelon-7plus";
 const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 
+// No terminal: every question is answered no.
 ProcessResult run(const fs::path& program, const fs::path& dir,
                   const std::vector<std::string>& arguments) {
-    karvelon::process::ProcessOptions options;
-    options.argv = {program.string()};
-    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = {"TZ=UTC", std::string("PATH=") + karvelon::testing_support::kSystemPath,
-                           "LANG=C.UTF-8"};
-    options.working_directory = dir;
-    options.own_session = true;
-    options.timeout = std::chrono::seconds(60);
-    return karvelon::process::run_process(options);
+    return karvelon::process::run_without_terminal(program, dir, arguments);
 }
 
 unsigned long from_environment(const char* name, unsigned long fallback) {

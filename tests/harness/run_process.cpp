@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "tests/harness/built_programs.h"
+
 extern char** environ;
 
 namespace karvelon::process {
@@ -214,6 +216,20 @@ ProcessResult RunningProcess::finish() {
 
 ProcessResult run_process(const ProcessOptions& options) {
     return RunningProcess(options).finish();
+}
+
+ProcessResult run_without_terminal(const std::filesystem::path& program,
+                                   const std::filesystem::path& directory,
+                                   const std::vector<std::string>& arguments) {
+    ProcessOptions options;
+    options.argv = {program.string()};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.environment = {"TZ=UTC", std::string("PATH=") + testing_support::kSystemPath,
+                           "LANG=C.UTF-8"};
+    options.working_directory = directory;
+    options.own_session = true;
+    options.timeout = std::chrono::seconds(60);
+    return run_process(options);
 }
 
 bool ProcessResult::exited() const {

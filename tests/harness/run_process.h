@@ -72,6 +72,13 @@ class RunningProcess {
 
 ProcessResult run_process(const ProcessOptions& options);
 
+// A program run to its end in `directory` in a session of its own, so that it
+// has no terminal and every question it asks is answered no; with TZ=UTC, a
+// UTF-8 locale and PATH to the system's own tools only.
+ProcessResult run_without_terminal(const std::filesystem::path& program,
+                                   const std::filesystem::path& directory,
+                                   const std::vector<std::string>& arguments);
+
 // Under its old name here too, for the tests that use it.
 using testing_support::TemporaryDirectory;
 
