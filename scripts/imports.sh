@@ -8,24 +8,27 @@
 # that stand beside the tool's floors. An arrow must run to a lower floor
 # of its own table; from a program's folder to the tool's floors only to
 # one below the programs' lowest floor; from the tool's floors to a
-# program's folder never. A folder that no row names is refused too. tests/, bench/ and fuzz/ stand
+# program's folder never. A folder that no row names is refused too, and so
+# is a row's folder that is not in the tree. tests/, bench/ and fuzz/ stand
 # above every floor, link what they measure and are not drawn (--all draws
 # them too).
 #
-#   bash scripts/imports.sh [--mermaid] [--all] [ROOT]
+#   bash scripts/imports.sh [--mermaid | --update] [--all] [ROOT]
 #
-# Prints the arrows as text, or as a mermaid flowchart to paste into
-# docs/architecture.md; the wrong ways go to standard error. Exit status 1
-# when an arrow runs the wrong way.
+# Prints the arrows as text, or as a mermaid flowchart; --update puts that
+# flowchart in place of the one in docs/architecture.md. The wrong ways go
+# to standard error. Exit status 1 when an arrow runs the wrong way.
 set -euo pipefail
 format=text
+update=0
 all=0
 root=
 for arg; do
     case $arg in
         --mermaid) format=mermaid ;;
+        --update) format=mermaid update=1 ;;
         --all) all=1 ;;
-        -*) echo "usage: bash scripts/imports.sh [--mermaid] [--all] [ROOT]" >&2; exit 2 ;;
+        -*) echo "usage: bash scripts/imports.sh [--mermaid | --update] [--all] [ROOT]" >&2; exit 2 ;;
         *) root=$arg ;;
     esac
 done
@@ -41,7 +44,8 @@ sources() {
 # "FILE:LINE:#include "FOLDER/NAME.h"" for every include of the tree's own files.
 includes=$(sources | xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' || true)
 
-printf '%s\n' "$includes" | awk -v format="$format" -v all="$all" '
+draw() {
+    printf '%s\n' "$includes" | awk -v format="$format" -v all="$all" '
     BEGIN {
         lowest_program = 1000
         while ((getline line < "docs/architecture.md") > 0) {
@@ -104,6 +108,11 @@ printf '%s\n' "$includes" | awk -v format="$format" -v all="$all" '
                 wrong++
                 printf "no floor: %s/ is named by no floor row of docs/architecture.md\n", f \
                        > "/dev/stderr"
+            }
+        for (f in floor)
+            if (system("test -d \"" f "\"") != 0) {
+                wrong++
+                printf "no folder: %s/ of docs/architecture.md is not in the tree\n", f > "/dev/stderr"
             }
         # The folders from the highest floor down, by name within a floor.
         n = 0
@@ -172,3 +181,20 @@ printf '%s\n' "$includes" | awk -v format="$format" -v all="$all" '
         if (red != "") printf "  linkStyle %s stroke:red,stroke-width:3px\n", red
         print "```"
     }'
+}
+
+if [ "$update" = 0 ]; then
+    draw
+    exit
+fi
+drawing=$(mktemp)
+trap 'rm -f "$drawing" "$drawing.md"' EXIT
+status=0
+draw >"$drawing" || status=$?
+# The drawing's lines in place of those of the one mermaid block there.
+awk -v drawing="$drawing" '
+    /^```mermaid$/ { while ((getline line < drawing) > 0) print line; skip = 1; next }
+    skip && /^```$/ { skip = 0; next }
+    !skip' docs/architecture.md >"$drawing.md"
+cat "$drawing.md" >docs/architecture.md
+exit "$status"
