@@ -34,7 +34,7 @@ class StageResult {
     explicit operator bool() const { return value_.has_value(); }
     T& operator*() { return *value_; }
     T* operator->() { return &*value_; }
-    int status() const { return status_; }
+    ExitStatus status() const { return status_; }
 
   private:
     std::optional<T> value_;
