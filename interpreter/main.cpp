@@ -15,7 +15,7 @@
 #include <ctime>
 #include <string>
 
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"

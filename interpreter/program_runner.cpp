@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "companions/common/child_process.h"
+#include "common/child_process.h"
 #include "dosname/command_words.h"
 #include "interpreter/batch_file.h"
 #include "interpreter/messages.h"

@@ -1,6 +1,6 @@
 #include "interpreter/question.h"
 
-#include "companions/common/line_question.h"
+#include "common/line_question.h"
 
 namespace karvelon::interpreter {
 

@@ -1,6 +1,6 @@
 #include "interpreter/self_extractor.h"
 
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 #include "dosname/safe_name.h"
 #include "interpreter/messages.h"
 #include "interpreter/program_runner.h"

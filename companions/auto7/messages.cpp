@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "charset/terminal_text.h"
+#include "common/file_access.h"
 #include "companions/auto7/dos_time.h"
 #include "companions/auto7/words.h"
-#include "companions/common/file_access.h"
 #include "dosname/safe_name.h"
 #include "interpreter/messages.h"
 

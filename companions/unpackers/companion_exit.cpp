@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 
 namespace karvelon::unpackers {
 

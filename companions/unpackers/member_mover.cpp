@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "companions/common/line_question.h"
+#include "common/line_question.h"
 #include "companions/unpackers/unpack_messages.h"
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "companions/common/child_process.h"
-#include "companions/common/failure_pause.h"
+#include "common/child_process.h"
+#include "common/failure_pause.h"
 #include "companions/unpackers/companion_exit.h"
 #include "interpreter/messages.h"
 

@@ -11,8 +11,8 @@
 #include <csignal>
 #include <optional>
 
-#include "companions/common/child_process.h"
-#include "companions/common/failure_pause.h"
+#include "common/child_process.h"
+#include "common/failure_pause.h"
 #include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/member_mover.h"
 #include "companions/unpackers/no_links.h"

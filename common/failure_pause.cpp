@@ -1,4 +1,4 @@
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 
 #include <termios.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "companions/common/child_process.h"
+#include "common/child_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "companions/common/line_question.h"
+#include "common/line_question.h"
 
 #include <termios.h>
 #include <unistd.h>
