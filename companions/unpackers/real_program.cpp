@@ -6,8 +6,8 @@
 
 #include "common/child_process.h"
 #include "common/failure_pause.h"
+#include "common/messages.h"
 #include "companions/unpackers/companion_exit.h"
-#include "interpreter/messages.h"
 
 namespace karvelon::unpackers {
 
@@ -57,7 +57,7 @@ int hand_over(const RealProgram& program, const Self& self,
     if (outcome.start_error != 0) {
         companions::report_failure(
             std::string(program.name) + " start niet (" + *found +
-            "): " + std::string(interpreter::messages::error_message(outcome.start_error)));
+            "): " + std::string(common::messages::error_message(outcome.start_error)));
         return kCannotStart;
     }
     // An interrupt or a termination was the operator's own doing: no pause.
