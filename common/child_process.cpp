@@ -9,7 +9,7 @@
 
 #include "os/spawn.h"
 
-namespace karvelon::companions {
+namespace karvelon::common {
 
 namespace {
 
@@ -114,4 +114,4 @@ ChildOutcome run_child(const std::string& path, const std::vector<std::string>& 
     return outcome;
 }
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::common

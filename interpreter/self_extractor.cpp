@@ -31,7 +31,7 @@ std::vector<std::string> unpacking_command(ArchiveKind kind, const std::string& 
 void fail_readably(Session& session, std::string_view message, std::string_view name) {
     session.report(message, name);
     session.output().flush();
-    companions::pause_after_failure();
+    common::pause_after_failure();
 }
 
 }  // namespace

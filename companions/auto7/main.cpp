@@ -111,6 +111,6 @@ int run_guarded(int argc, char** argv) {
 int main(int argc, char** argv) {
     const int status = run_guarded(argc, argv);
     // A no to the overwrite question is the operator's own answer: no pause.
-    if (status != 0 && status != auto7::kNotWritten) companions::pause_after_failure();
+    if (status != 0 && status != auto7::kNotWritten) common::pause_after_failure();
     return status;
 }

@@ -7,7 +7,7 @@
 namespace karvelon::unpackers {
 
 void fail(std::string_view message, int status) {
-    companions::report_failure(message);
+    common::report_failure(message);
     std::exit(status);
 }
 

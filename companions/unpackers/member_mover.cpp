@@ -226,7 +226,7 @@ class Mover {
     // The interpreter's question, with its answers: J, A for the rest.
     bool may_replace(const std::string& shown) {
         if (replace_all_) return true;
-        const std::optional<char> answer = companions::ask_line(
+        const std::optional<char> answer = common::ask_line(
             dosname::safe_name(shown) + std::string(common::messages::kOverwriteSuffix),
             [](std::string_view text) {
                 std::fflush(stdout);
