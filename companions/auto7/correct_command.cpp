@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/correction_apply.h"
 #include "companions/auto7/correction_file.h"
@@ -12,7 +13,6 @@
 #include "companions/auto7/set_decoder.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"
-#include "companions/common/file_access.h"
 #include "dosname/letter_case.h"
 
 namespace karvelon::auto7 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/damage_listing.h"
 #include "companions/auto7/error_report.h"
@@ -15,7 +16,6 @@
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/text_lines.h"
 #include "companions/auto7/words.h"
-#include "companions/common/file_access.h"
 #include "dosname/letter_case.h"
 
 namespace karvelon::auto7 {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/terminal_question.h"
 #include "companions/auto7/dos_time.h"
-#include "companions/common/terminal_question.h"
 
 namespace karvelon::auto7 {
 

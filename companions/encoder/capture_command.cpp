@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/file_access.h"
 #include "companions/auto7/text_lines.h"
-#include "companions/common/file_access.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/file_access.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"
-#include "companions/common/file_access.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/error_report_reader.h"

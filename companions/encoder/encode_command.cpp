@@ -1,9 +1,9 @@
 #include <algorithm>
 
+#include "common/file_access.h"
 #include "companions/auto7/header_line.h"
 #include "companions/auto7/set_names.h"
 #include "companions/auto7/words.h"
-#include "companions/common/file_access.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/input_file.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/terminal_question.h"
 #include "companions/auto7/words.h"
-#include "companions/common/terminal_question.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"
 #include "dosname/letter_case.h"

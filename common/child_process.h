@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace karvelon::companions {
+namespace karvelon::common {
 
 struct ChildOutcome {
     int start_error = 0;  // an error number when it could not be started
@@ -25,4 +25,4 @@ struct ChildOutcome {
 ChildOutcome run_child(const std::string& path, const std::vector<std::string>& argv,
                        int standard_input = -1, const std::function<bool()>& keep_going = {});
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::common

@@ -1,8 +1,8 @@
-#include "interpreter/messages.h"
+#include "common/messages.h"
 
 #include <cerrno>
 
-namespace karvelon::interpreter::messages {
+namespace karvelon::common::messages {
 
 std::string_view error_message(int error_number) {
     switch (error_number) {
@@ -60,4 +60,4 @@ std::string_view error_message(int error_number) {
     }
 }
 
-}  // namespace karvelon::interpreter::messages
+}  // namespace karvelon::common::messages

@@ -1,4 +1,4 @@
-#include "companions/common/file_access.h"
+#include "common/file_access.h"
 
 #include <dirent.h>
 #include <fcntl.h>

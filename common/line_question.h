@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace karvelon::companions {
+namespace karvelon::common {
 
 // Shows the question through `show` (which writes it out at once) and reads
 // one line of answer from standard input, leaving the terminal's modes as
@@ -18,4 +18,4 @@ namespace karvelon::companions {
 std::optional<char> ask_line(std::string_view question,
                              const std::function<void(std::string_view)>& show);
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::common

@@ -1,4 +1,4 @@
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace karvelon::companions {
+namespace karvelon::common {
 
 namespace {
 
@@ -46,4 +46,4 @@ void report_failure(std::string_view message) {
     pause_after_failure();
 }
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::common

@@ -1,4 +1,4 @@
-#include "companions/common/line_question.h"
+#include "common/line_question.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 
-namespace karvelon::companions {
+namespace karvelon::common {
 
 std::optional<char> ask_line(std::string_view question,
                              const std::function<void(std::string_view)>& show) {
@@ -38,4 +38,4 @@ std::optional<char> ask_line(std::string_view question,
     return first.value_or('\0');
 }
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::common

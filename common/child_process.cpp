@@ -1,4 +1,4 @@
-#include "companions/common/child_process.h"
+#include "common/child_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "os/spawn.h"
 
-namespace karvelon::companions {
+namespace karvelon::common {
 
 namespace {
 
@@ -114,4 +114,4 @@ ChildOutcome run_child(const std::string& path, const std::vector<std::string>& 
     return outcome;
 }
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::common

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace karvelon::companions {
+namespace karvelon::common {
 
 inline constexpr std::string_view kPressEnter = "Druk op Enter om verder te gaan";
 
@@ -16,4 +16,4 @@ void pause_after_failure();
 // Writes message and a line end to standard error, then pause_after_failure().
 void report_failure(std::string_view message);
 
-}  // namespace karvelon::companions
+}  // namespace karvelon::common

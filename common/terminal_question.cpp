@@ -1,4 +1,4 @@
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
 
 #include <fcntl.h>
 #include <unistd.h>
