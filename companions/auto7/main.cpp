@@ -14,10 +14,10 @@
 
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/messages.h"
-#include "companions/auto7/set_names.h"
 #include "companions/common/failure_pause.h"
 #include "companions/common/file_access.h"
 #include "os/write_all.h"
+#include "sevenplus/set_names.h"
 
 namespace {
 

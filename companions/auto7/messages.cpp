@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "charset/terminal_text.h"
-#include "companions/auto7/dos_time.h"
-#include "companions/auto7/words.h"
 #include "companions/common/file_access.h"
 #include "dosname/safe_name.h"
 #include "interpreter/messages.h"
+#include "sevenplus/dos_time.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::auto7::text {
 
