@@ -1,11 +1,11 @@
-#include "companions/auto7/correction_apply.h"
+#include "sevenplus/correction_apply.h"
 
 #include <algorithm>
 
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/words.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,11 +1,11 @@
-#include "companions/auto7/error_report.h"
+#include "sevenplus/error_report.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "companions/auto7/text_block_crc.h"
-#include "companions/auto7/words.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/text_block_crc.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

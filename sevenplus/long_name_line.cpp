@@ -1,6 +1,6 @@
-#include "companions/auto7/long_name_line.h"
+#include "sevenplus/long_name_line.h"
 
-#include "companions/auto7/line_check.h"
+#include "sevenplus/line_check.h"
 
 namespace karvelon::sevenplus {
 

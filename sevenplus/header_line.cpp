@@ -1,9 +1,9 @@
-#include "companions/auto7/header_line.h"
+#include "sevenplus/header_line.h"
 
 #include <algorithm>
 
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/words.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,4 +1,4 @@
-#include "companions/auto7/file_name.h"
+#include "sevenplus/file_name.h"
 
 #include "dosname/letter_case.h"
 #include "dosname/utf8.h"

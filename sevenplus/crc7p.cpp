@@ -1,4 +1,4 @@
-#include "companions/auto7/crc7p.h"
+#include "sevenplus/crc7p.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,7 +1,7 @@
-#include "companions/auto7/footer_line.h"
+#include "sevenplus/footer_line.h"
 
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/words.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/set_decoder.h"
+#include "sevenplus/set_decoder.h"
 
 namespace karvelon::sevenplus {
 

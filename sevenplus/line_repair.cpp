@@ -1,11 +1,11 @@
-#include "companions/auto7/line_repair.h"
+#include "sevenplus/line_repair.h"
 
 #include <cstdint>
 #include <utility>
 
-#include "companions/auto7/alphabet.h"
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/line_check.h"
+#include "sevenplus/alphabet.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/line_check.h"
 
 namespace karvelon::sevenplus {
 

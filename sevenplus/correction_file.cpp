@@ -1,13 +1,13 @@
-#include "companions/auto7/correction_file.h"
+#include "sevenplus/correction_file.h"
 
 #include <optional>
 
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/line_repair.h"
-#include "companions/auto7/text_block_crc.h"
-#include "companions/auto7/text_lines.h"
-#include "companions/auto7/words.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/line_repair.h"
+#include "sevenplus/text_block_crc.h"
+#include "sevenplus/text_lines.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,4 +1,4 @@
-#include "companions/auto7/dos_time.h"
+#include "sevenplus/dos_time.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "companions/auto7/kept_index.h"
+#include "sevenplus/kept_index.h"
 
 #include <algorithm>
 
-#include "companions/auto7/header_line.h"
+#include "sevenplus/header_line.h"
 
 namespace karvelon::sevenplus {
 

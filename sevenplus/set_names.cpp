@@ -1,9 +1,9 @@
-#include "companions/auto7/set_names.h"
+#include "sevenplus/set_names.h"
 
 #include <algorithm>
 
-#include "companions/auto7/words.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

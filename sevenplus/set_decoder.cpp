@@ -1,12 +1,12 @@
-#include "companions/auto7/set_decoder.h"
+#include "sevenplus/set_decoder.h"
 
 #include <algorithm>
 
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/line_repair.h"
-#include "companions/auto7/long_name_line.h"
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/line_repair.h"
+#include "sevenplus/long_name_line.h"
+#include "sevenplus/text_lines.h"
 
 namespace karvelon::sevenplus {
 

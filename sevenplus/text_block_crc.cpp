@@ -1,6 +1,6 @@
-#include "companions/auto7/text_block_crc.h"
+#include "sevenplus/text_block_crc.h"
 
-#include "companions/auto7/crc7p.h"
+#include "sevenplus/crc7p.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,7 +1,7 @@
-#include "companions/auto7/line_check.h"
+#include "sevenplus/line_check.h"
 
-#include "companions/auto7/alphabet.h"
-#include "companions/auto7/crc7p.h"
+#include "sevenplus/alphabet.h"
+#include "sevenplus/crc7p.h"
 
 namespace karvelon::sevenplus {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/header_line.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/header_line.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,4 +1,4 @@
-#include "companions/auto7/words.h"
+#include "sevenplus/words.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "companions/auto7/correction_file.h"
-#include "companions/auto7/kept_index.h"
+#include "sevenplus/correction_file.h"
+#include "sevenplus/kept_index.h"
 
 namespace karvelon::sevenplus {
 

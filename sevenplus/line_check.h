@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "companions/auto7/line_layout.h"
+#include "sevenplus/line_layout.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,9 +1,9 @@
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/text_lines.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "companions/auto7/line_check.h"
+#include "sevenplus/line_check.h"
 
 namespace karvelon::sevenplus {
 
