@@ -18,6 +18,7 @@
 
 #include "tests/e2e/sevenplus_test_sets.h"
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
@@ -425,13 +426,9 @@ TEST(Auto7NeverWrong, AnotherTimeAtTheSenderIsAskedAtATerminal) {
         set_mtime(x.sender.path() / x.name, kTouched);
         answer_report(x, "data");
 
-        karvelon::pty::PtySession session(25, 80);
-        karvelon::pty::Command command;
-        command.program = kAuto7;
-        command.environment = karvelon::pty::terminal_environment();
-        command.environment.push_back("TZ=UTC");
-        command.working_directory = x.receiver.path();
-        session.start(command);
+        std::vector<std::string> environment = karvelon::pty::terminal_environment();
+        environment.push_back("TZ=UTC");
+        karvelon::pty::CompanionAtTerminal session(kAuto7, x.receiver.path(), {}, environment);
         ASSERT_TRUE(session.wait_until([&] {
             return karvelon::pty::find_row(session, question) != 0;
         })) << session.dump();
