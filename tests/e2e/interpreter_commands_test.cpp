@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
@@ -15,6 +14,7 @@
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -363,23 +363,6 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-// Each row a test of its own, so that one can be run alone: the row's name
-// in words, each begun with a capital ("echo alone" is EchoAlone).
-std::string test_name(const testing::TestParamInfo<Case>& info) {
-    std::string name;
-    bool word_start = true;
-    for (const char* at = info.param.name; *at != '\0'; ++at) {
-        const unsigned char byte = static_cast<unsigned char>(*at);
-        if (std::isalnum(byte) == 0) {
-            word_start = true;
-        } else {
-            name += word_start ? static_cast<char>(std::toupper(byte)) : *at;
-            word_start = false;
-        }
-    }
-    return name;
-}
-
 // The fixture of the table only: the file's other tests are plain tests of
 // the same suite name, which the instantiation's prefix keeps apart.
 class InterpreterCommands : public testing::TestWithParam<Case> {};
@@ -424,7 +407,10 @@ TEST_P(InterpreterCommands, EachCommandLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, InterpreterCommands, testing::ValuesIn(kCases), test_name);
+INSTANTIATE_TEST_SUITE_P(Lines, InterpreterCommands, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return testing_support::row_name(row.param.name);
+                         });
 
 // A file that cannot be deleted is reported and the command fails, also
 // among others of a pattern. Root may delete in any directory, so as root
