@@ -9,6 +9,7 @@ std::string row_name(std::string_view words) {
     bool word_start = true;
     for (const char letter : words) {
         const unsigned char byte = static_cast<unsigned char>(letter);
+        if (letter == '\'') continue;  // "program's" is one word
         if (std::isalnum(byte) == 0) {
             word_start = true;
         } else {
