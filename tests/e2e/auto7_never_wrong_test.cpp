@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
@@ -158,8 +160,9 @@ struct Row {
     std::function<void()> run;
 };
 
-TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
-    const Row rows[] = {
+// One test each, so that one row runs alone.
+std::vector<Row> never_wrong_rows() {
+    return {
         {"parts of two encodings of one name and size",
          [] {
              Exchange x("data.bin", karvelon::test_sets::file_bytes(1240, 1));
@@ -403,11 +406,24 @@ TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
              EXPECT_TRUE(fs::exists(x.receiver.path() / "data.7ix"));
          }},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        row.run();
-    }
 }
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class Auto7NeverWrong : public testing::TestWithParam<Row> {};
+
+TEST_P(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
+    const Row& row = GetParam();
+    SCOPED_TRACE(row.what);
+    row.run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Auto7NeverWrong, testing::ValuesIn(never_wrong_rows()),
+                         [](const testing::TestParamInfo<Row>& row) {
+                             return karvelon::testing_support::row_name(row.param.what);
+                         });
 
 // At a terminal the operator who knows that the sender's copy was only
 // touched may apply its correction all the same; a no writes nothing.
