@@ -10,6 +10,12 @@ std::string row_name(std::string_view words) {
     for (const char letter : words) {
         const unsigned char byte = static_cast<unsigned char>(letter);
         if (letter == '\'') continue;  // "program's" is one word
+        // The wildcards spelled, as they tell DOS patterns apart ("del *.*", "del *").
+        if (letter == '*' || letter == '?') {
+            name += letter == '*' ? "Star" : "Query";
+            word_start = true;
+            continue;
+        }
         if (std::isalnum(byte) == 0) {
             word_start = true;
         } else {
