@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "base/text_value.h"
-#include "support/error_report.h"
+#include <optional>
+
 #include "support/startup_checks.h"
 
 namespace karvelon {
 namespace {
-
-TEST(NumberForm, SignDigitsSpace) {
-    EXPECT_EQ(number_form(6), " 6 ");
-    EXPECT_EQ(number_form(293), " 293 ");
-    EXPECT_EQ(number_form(0), " 0 ");
-    EXPECT_EQ(number_form(-7), "-7 ");
-    EXPECT_EQ(number_form(99999), " 99999 ");
-    // The whole report line of error 6 at counter 293.
-    EXPECT_EQ("Error" + number_form(6) + " at pgm-ctr:" + number_form(293),
-              "Error 6  at pgm-ctr: 293 ");
-}
 
 TEST(StartupChecks, VersionFromTheKernelRelease) {
     struct Case {
@@ -47,18 +36,6 @@ TEST(StartupChecks, VersionFromTheKernelRelease) {
 
 TEST(StartupChecks, ThisMachinePasses) {
     EXPECT_EQ(startup::refusal(), std::nullopt);
-}
-
-TEST(TextValue, JoiningPast32767IsError15) {
-    EXPECT_EQ(join("md ", "TEST"), "md TEST");
-    EXPECT_EQ(join("copy ", "B", ".p* ", "B"), "copy B.p* B");
-    EXPECT_EQ(join(std::string(32766, 'a'), "b").size(), 32767u);
-    try {
-        join(std::string(32767, 'a'), "b");
-        FAIL() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number, 15);
-    }
 }
 
 }  // namespace

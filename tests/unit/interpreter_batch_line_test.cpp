@@ -1,10 +1,10 @@
 // How a batch file's text becomes the commands it runs.
-#include "interpreter/batch_line.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "interpreter/batch_line.h"
 
 namespace karvelon::interpreter {
 namespace {

@@ -1,11 +1,11 @@
-#include "console/answer_fields.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "console/answer_fields.h"
 
 namespace karvelon::console {
 namespace {

@@ -1,9 +1,9 @@
-#include "console/type_ahead.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "console/type_ahead.h"
 
 namespace karvelon::console {
 namespace {

@@ -1,14 +1,13 @@
 // The check before each of the dialogue's deletes, against a small tree: the
 // start with the files a delete names, and B with what should be their
 // copies.
-#include "command/delete_check.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "command/delete_check.h"
 #include "tests/harness/files.h"
 #include "tests/harness/temporary_directory.h"
 

@@ -1,10 +1,9 @@
-#include "console/cell_model.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/runtime_error.h"
+#include "console/cell_model.h"
 
 namespace karvelon::console {
 namespace {

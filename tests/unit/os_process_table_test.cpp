@@ -1,9 +1,9 @@
-#include "os/process_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "os/process_table.h"
 
 namespace karvelon::os {
 namespace {

@@ -1,11 +1,10 @@
-#include "charset/terminal_charset.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "charset/glyph_set.h"
+#include "charset/terminal_charset.h"
 #include "charset/terminal_text.h"
 
 namespace karvelon::charset {

@@ -1,5 +1,3 @@
-#include "os/write_all.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "os/unique_fd.h"
+#include "os/write_all.h"
 
 namespace karvelon::os {
 namespace {

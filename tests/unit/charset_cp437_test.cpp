@@ -1,5 +1,3 @@
-#include "charset/cp437.h"
-
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -9,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+
+#include "charset/cp437.h"
 
 namespace karvelon::charset {
 namespace {

@@ -1,11 +1,11 @@
-#include "console/key_decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/key_decoder.h"
 
 namespace karvelon::console {
 namespace {

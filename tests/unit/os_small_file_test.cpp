@@ -1,5 +1,3 @@
-#include "os/small_file.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "os/small_file.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 #include "tests/harness/temporary_directory.h"

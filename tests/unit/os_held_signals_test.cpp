@@ -1,5 +1,3 @@
-#include "os/held_signals.h"
-
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <optional>
+
+#include "os/held_signals.h"
 
 namespace karvelon::os {
 namespace {

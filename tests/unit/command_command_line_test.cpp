@@ -1,11 +1,10 @@
-#include "command/command_line.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
 #include "command/command_environment.h"
+#include "command/command_line.h"
 
 namespace karvelon::command {
 namespace {

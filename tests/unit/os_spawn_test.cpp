@@ -1,5 +1,3 @@
-#include "os/spawn.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "os/spawn.h"
 #include "os/unique_fd.h"
 
 namespace karvelon::os {

@@ -1,6 +1,6 @@
-#include "support/terminal_kind.h"
-
 #include <gtest/gtest.h>
+
+#include "support/terminal_kind.h"
 
 namespace karvelon::startup {
 namespace {

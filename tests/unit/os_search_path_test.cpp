@@ -1,9 +1,9 @@
-#include "os/search_path.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "os/search_path.h"
 
 namespace karvelon::os {
 namespace {

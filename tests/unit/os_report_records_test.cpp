@@ -1,9 +1,9 @@
-#include "os/report_records.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "os/report_records.h"
 
 namespace karvelon::os {
 namespace {

@@ -1,6 +1,6 @@
-#include "console/terminal_state.h"
-
 #include <gtest/gtest.h>
+
+#include "console/terminal_state.h"
 
 namespace karvelon::console {
 namespace {

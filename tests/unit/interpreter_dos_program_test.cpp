@@ -1,13 +1,12 @@
 // What a found program is, and which archive a DOS program carries: the
 // signatures of each format behind a DOS part, and the near misses that
 // must not count.
-#include "interpreter/dos_program.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
+#include "interpreter/dos_program.h"
 #include "tests/harness/dos_archives.h"
 
 namespace karvelon::interpreter {
