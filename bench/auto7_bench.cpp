@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/alphabet.h"
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/set_decoder.h"
+#include "sevenplus/alphabet.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/set_decoder.h"
 
 namespace {
 

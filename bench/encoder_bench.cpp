@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/set_decoder.h"
 #include "companions/encoder/set_encoder.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/set_decoder.h"
 
 namespace {
 
