@@ -13,11 +13,14 @@
 # above every floor, link what they measure and are not drawn (--all draws
 # them too).
 #
-#   bash scripts/imports.sh [--mermaid | --update] [--all] [ROOT]
+#   bash scripts/imports.sh [--mermaid | --update | --check] [--all] [ROOT]
 #
 # Prints the arrows as text, or as a mermaid flowchart; --update puts that
-# flowchart in place of the one in docs/architecture.md. The wrong ways go
-# to standard error. Exit status 1 when an arrow runs the wrong way.
+# flowchart in place of the one in docs/architecture.md; --check prints
+# nothing but the wrong ways and fails as well while the flowchart there is
+# not this tree's (the test command runs it: scripts/test.d/imports.sh).
+# The wrong ways go to standard error. Exit status 1 when an arrow runs the
+# wrong way.
 set -euo pipefail
 format=text
 update=0
@@ -27,8 +30,10 @@ for arg; do
     case $arg in
         --mermaid) format=mermaid ;;
         --update) format=mermaid update=1 ;;
+        --check) format=mermaid update=check ;;
         --all) all=1 ;;
-        -*) echo "usage: bash scripts/imports.sh [--mermaid | --update] [--all] [ROOT]" >&2; exit 2 ;;
+        -*) echo "usage: bash scripts/imports.sh [--mermaid | --update | --check] [--all] [ROOT]" >&2
+            exit 2 ;;
         *) root=$arg ;;
     esac
 done
@@ -191,6 +196,16 @@ drawing=$(mktemp)
 trap 'rm -f "$drawing" "$drawing.md"' EXIT
 status=0
 draw >"$drawing" || status=$?
+if [ "$update" = check ]; then
+    shown=$(sed -n '/^```mermaid$/,/^```$/p' docs/architecture.md)
+    if [ "$shown" != "$(cat "$drawing")" ]; then
+        echo "the drawing in docs/architecture.md is not this tree's: bash scripts/imports.sh --update" >&2
+        exit 1
+    fi
+    [ "$status" = 0 ] && echo "imports: $(grep -c -- '-->' "$drawing") arrows between" \
+        "$(grep -c '^    [^ ]*\["' "$drawing") folders, each down the floors, as drawn in docs/architecture.md"
+    exit "$status"
+fi
 # The drawing's lines in place of those of the one mermaid block there.
 awk -v drawing="$drawing" '
     /^```mermaid$/ { while ((getline line < drawing) > 0) print line; skip = 1; next }
