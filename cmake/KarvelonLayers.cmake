@@ -34,18 +34,12 @@ function(karvelon_export_folder target)
   endif()
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   set(dir ${root}/${folder})
-  # A build tree from before linked the whole folder here: that link goes,
-  # and so do the links of headers no longer exported.
-  if(IS_SYMLINK ${dir})
-    file(REMOVE ${dir})
-  endif()
+  # Made anew at each configure: in a build tree from before, the root may
+  # still hold links to headers no longer exported, or to a folder that has
+  # moved since ("companions/auto7/" of a library now in "sevenplus/"), and
+  # those would still be found. Only the links go, never what they name.
+  file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${dir})
-  file(GLOB old LIST_DIRECTORIES false ${dir}/*)
-  foreach(link IN LISTS old)
-    if(IS_SYMLINK ${link})
-      file(REMOVE ${link})
-    endif()
-  endforeach()
   foreach(header IN LISTS headers)
     if(NOT EXISTS ${KARVELON_ROOT}/${folder}/${header})
       message(FATAL_ERROR "${target} exports ${folder}/${header}, which is not there")
