@@ -148,11 +148,3 @@ BENCHMARK(BM_Decode_1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_1MB_EveryLineRepaired)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -124,11 +124,3 @@ BENCHMARK(BM_Encode_1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

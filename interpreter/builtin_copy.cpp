@@ -87,9 +87,15 @@ bool may_replace(Session& session, const std::string& shown, bool& replace_all) 
     return *answer == 'J' || *answer == 'A';
 }
 
-}  // namespace
+// What the command line asks for.
+struct CopyRequest {
+    std::string source;  // as typed
+    std::string target;  // as typed; empty for the current directory
+    bool replace_all = false;
+};
 
-int builtin_copy(Session& session, std::string_view tail) {
+// The command's words and switches, or nothing when they are wrong (said).
+std::optional<CopyRequest> read_arguments(Session& session, std::string_view tail) {
     dosname::Arguments arguments = dosname::parse_arguments(tail);
     // /-Y asks before replacing, also where COPYCMD says /Y.
     const std::optional<std::string> preset = find_variable("COPYCMD");
@@ -103,25 +109,150 @@ int builtin_copy(Session& session, std::string_view tail) {
         replace_all = true;
     }
     // Text, binary and verify switches change nothing: every copy is binary and whole.
-    if (!accept_switches(session, arguments, "ABVY")) return 1;
+    if (!accept_switches(session, arguments, "ABVY")) return std::nullopt;
     if (arguments.words.empty()) {
         session.report(messages::kMissingParameter, {});
-        return 1;
+        return std::nullopt;
     }
     if (arguments.words.size() > 2) {
         session.report(messages::kTooManyParameters, arguments.words[2]);
-        return 1;
+        return std::nullopt;
     }
-    const std::string& source_typed = arguments.words[0];
-    std::string target_typed = arguments.words.size() == 2 ? arguments.words[1] : "";
-    if (source_typed.find('+') != std::string::npos) {
-        std::vector<std::string> sources;
-        for (std::string_view rest = source_typed; !rest.empty();) {
-            const std::size_t plus = rest.find('+');
-            if (plus != 0) sources.emplace_back(rest.substr(0, plus));
-            rest = plus == std::string_view::npos ? std::string_view{} : rest.substr(plus + 1);
+    return CopyRequest{arguments.words[0], arguments.words.size() == 2 ? arguments.words[1] : "",
+                       replace_all};
+}
+
+// The sources joined by "+", each as typed.
+std::vector<std::string> joined_sources(std::string_view typed) {
+    std::vector<std::string> sources;
+    for (std::string_view rest = typed; !rest.empty();) {
+        const std::size_t plus = rest.find('+');
+        if (plus != 0) sources.emplace_back(rest.substr(0, plus));
+        rest = plus == std::string_view::npos ? std::string_view{} : rest.substr(plus + 1);
+    }
+    return sources;
+}
+
+// Where the files go: into a directory, or onto one file.
+struct Target {
+    Located located;
+    bool into_directory = false;
+    std::string_view typed_directory;  // as typed, for the names shown
+};
+
+// The target of so many files, or nothing when they cannot go there (said).
+std::optional<Target> find_target(Session& session, const std::string& target_typed,
+                                  std::size_t files) {
+    Located target = locate(target_typed);
+    bool into_directory = target.exists && S_ISDIR(target.info.st_mode);
+    if (target.error != 0 ||
+        (!into_directory && dosname::split_dos_path(target_typed).ends_in_separator)) {
+        session.faults().note(target.error, Access::read);
+        session.report(messages::kInvalidDirectory, target_typed);
+        return std::nullopt;
+    }
+    if (!into_directory && files > 1) {
+        session.report(messages::kCopyManyOntoOne, target_typed);
+        return std::nullopt;
+    }
+    std::string_view typed_directory = into_directory
+                                           ? std::string_view(target_typed)
+                                           : dosname::typed_directory_prefix(target_typed);
+    return Target{std::move(target), into_directory, typed_directory};
+}
+
+// What each copy of the command tells the next.
+struct CopyRun {
+    const Target& target;
+    DirectoryIndex directory;  // the names in the target directory
+    bool replace_all = false;
+    // The name this command wrote last, folded: a second source whose name
+    // differs in case only would land on the first one's copy. The sources
+    // come in listing order, in which such names stand next to each other,
+    // so the last one written is the only one to compare with.
+    std::string last_written;
+};
+
+// One source that is not a directory copied to where it goes, or said why
+// not.
+bool copy_one(Session& session, const Match& source, CopyRun& run) {
+    if (!S_ISREG(source.info.st_mode)) {
+        session.report(messages::kNotAFile, source.shown);
+        return false;
+    }
+    Located destination = run.target.into_directory
+                              ? run.directory.locate(last_component(source.path))
+                              : run.target.located;
+    if (destination.error != 0) {
+        session.faults().note(destination.error, Access::read);
+        session.report(messages::error_message(destination.error), source.shown);
+        return false;
+    }
+    std::string folded = dosname::to_upper(last_component(destination.path));
+    if (folded == run.last_written) {
+        session.report(messages::kCopySameTarget, source.shown);
+        return false;
+    }
+    if (destination.exists && same_file(destination.info, source.info)) {
+        session.report(messages::kCopyOntoItself, source.shown);
+        return false;
+    }
+    if (destination.exists && S_ISDIR(destination.info.st_mode)) {
+        session.report(messages::error_message(EISDIR), source.shown);
+        return false;
+    }
+    // As in DOS, a read-only file is not replaced, not even with /y.
+    if (destination.exists && dosname::is_read_only(destination.info)) {
+        session.report(messages::error_message(EACCES), source.shown);
+        return false;
+    }
+    if (destination.exists &&
+        !may_replace(session, shown_target(run.target.typed_directory, destination.path),
+                     run.replace_all)) {
+        return false;
+    }
+    CopyResult result = copy_file(source.path, source.info, destination.path, destination.exists);
+    if (result.not_a_file) {
+        session.report(messages::kNotAFile, source.shown);
+        return false;
+    }
+    if (result.error != 0) {
+        session.faults().note(result.error, result.access);
+        session.report(messages::error_message(result.error), source.shown);
+        return false;
+    }
+    run.last_written = std::move(folded);
+    session.output().line(dosname::safe_name(source.shown));
+    return true;
+}
+
+// Each source that is a file copied in turn, and the count said.
+int copy_each(Session& session, Expansion& sources, const Target& target, bool replace_all) {
+    CopyRun run{target, DirectoryIndex(target.located.path), replace_all, {}};
+    int copied = 0;
+    int status = 0;
+    sources.for_each(Detail::status, [&](Match& source) {
+        if (S_ISDIR(source.info.st_mode)) return true;
+        if (copy_one(session, source, run)) {
+            ++copied;
+        } else {
+            status = 1;
         }
-        return copy_joined(session, sources, target_typed, replace_all);
+        return true;
+    });
+    return finish(session, copied, status);
+}
+
+}  // namespace
+
+int builtin_copy(Session& session, std::string_view tail) {
+    std::optional<CopyRequest> request = read_arguments(session, tail);
+    if (!request) return 1;
+    const std::string& source_typed = request->source;
+    const std::string& target_typed = request->target;
+    if (source_typed.find('+') != std::string::npos) {
+        return copy_joined(session, joined_sources(source_typed), target_typed,
+                           request->replace_all);
     }
     if (const Device device = device_of(target_typed); device != Device::none) {
         return copy_to_device(session, source_typed, device, target_typed);
@@ -139,91 +270,10 @@ int builtin_copy(Session& session, std::string_view tail) {
         session.report(messages::kFileNotFound, source_typed);
         return finish(session, 0, 1);
     }
-    Located target = locate(target_typed);
-    bool into_directory = target.exists && S_ISDIR(target.info.st_mode);
-    if (target.error != 0 ||
-        (!into_directory && dosname::split_dos_path(target_typed).ends_in_separator)) {
-        session.faults().note(target.error, Access::read);
-        session.report(messages::kInvalidDirectory, target_typed);
-        return finish(session, 0, 1);
-    }
-    if (!into_directory && files > 1) {
-        session.report(messages::kCopyManyOntoOne, target_typed);
-        return finish(session, 0, 1);
-    }
-    std::string_view typed_directory = into_directory
-                                           ? std::string_view(target_typed)
-                                           : dosname::typed_directory_prefix(target_typed);
+    std::optional<Target> target = find_target(session, target_typed, files);
+    if (!target) return finish(session, 0, 1);
 
-    // The name this command wrote last, folded: a second source whose name
-    // differs in case only would land on the first one's copy. The sources
-    // come in listing order, in which such names stand next to each other,
-    // so the last one written is the only one to compare with.
-    std::string last_written;
-    DirectoryIndex target_directory(target.path);
-    int copied = 0;
-    int status = 0;
-    sources.for_each(Detail::status, [&](Match& source) {
-        if (S_ISDIR(source.info.st_mode)) return true;
-        if (!S_ISREG(source.info.st_mode)) {
-            session.report(messages::kNotAFile, source.shown);
-            status = 1;
-            return true;
-        }
-        Located destination =
-            into_directory ? target_directory.locate(last_component(source.path)) : target;
-        if (destination.error != 0) {
-            session.faults().note(destination.error, Access::read);
-            session.report(messages::error_message(destination.error), source.shown);
-            status = 1;
-            return true;
-        }
-        std::string folded = dosname::to_upper(last_component(destination.path));
-        if (folded == last_written) {
-            session.report(messages::kCopySameTarget, source.shown);
-            status = 1;
-            return true;
-        }
-        if (destination.exists && same_file(destination.info, source.info)) {
-            session.report(messages::kCopyOntoItself, source.shown);
-            status = 1;
-            return true;
-        }
-        if (destination.exists && S_ISDIR(destination.info.st_mode)) {
-            session.report(messages::error_message(EISDIR), source.shown);
-            status = 1;
-            return true;
-        }
-        // As in DOS, a read-only file is not replaced, not even with /y.
-        if (destination.exists && dosname::is_read_only(destination.info)) {
-            session.report(messages::error_message(EACCES), source.shown);
-            status = 1;
-            return true;
-        }
-        if (destination.exists &&
-            !may_replace(session, shown_target(typed_directory, destination.path), replace_all)) {
-            status = 1;
-            return true;
-        }
-        CopyResult result =
-            copy_file(source.path, source.info, destination.path, destination.exists);
-        if (result.not_a_file) {
-            session.report(messages::kNotAFile, source.shown);
-            status = 1;
-            return true;
-        }
-        if (result.error != 0) {
-            session.faults().note(result.error, result.access);
-            session.report(messages::error_message(result.error), source.shown);
-            status = 1;
-            return true;
-        }
-        last_written = std::move(folded);
-        session.output().line(dosname::safe_name(source.shown));
-        ++copied;
-        return true;
-    });
-    return finish(session, copied, status);
+    return copy_each(session, sources, *target, request->replace_all);
 }
 
 }  // namespace karvelon::interpreter

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
 
 namespace karvelon::auto7 {
 
@@ -18,6 +20,25 @@ enum ExitStatus : int {
     kUnusable = 2,    // the set (or correction) cannot be decoded as it is
     kIncomplete = 3,  // lines missing; the error report was written
     kNotWritten = 4,  // decoded, but the name was taken and not given up
+};
+
+// What one stage of a command found, or the exit status that ends the
+// command there, its message written.
+template <typename T>
+class StageResult {
+  public:
+    // Not explicit: a stage returns what it found, or its status, as it is.
+    StageResult(T value) : value_(std::move(value)) {}
+    StageResult(ExitStatus status) : status_(status) {}
+
+    explicit operator bool() const { return value_.has_value(); }
+    T& operator*() { return *value_; }
+    T* operator->() { return &*value_; }
+    ExitStatus status() const { return status_; }
+
+  private:
+    std::optional<T> value_;
+    ExitStatus status_ = kDecoded;
 };
 
 struct Context {

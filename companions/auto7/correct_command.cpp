@@ -1,9 +1,9 @@
 #include <unistd.h>
 
+#include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/messages.h"
 #include "companions/auto7/new_file.h"
-#include "companions/common/file_access.h"
 #include "dosname/letter_case.h"
 #include "sevenplus/correction_apply.h"
 #include "sevenplus/correction_file.h"
@@ -50,9 +50,25 @@ std::optional<std::string> kept_in_subdirectory(const std::vector<std::string>& 
     return dir;
 }
 
-}  // namespace
+// The correction file found and read, with the names in the current
+// directory, where the decoding it is for was kept.
+struct FoundCorrection {
+    std::vector<std::string> here;
+    std::string name;
+    Correction correction;
+};
 
-int correct_set(const std::string& dir, const std::string& file, Context& context) {
+// The decoding kept in the current directory: its index and its data.
+struct KeptDecoding {
+    std::string index_name;
+    std::string data_name;
+    KeptIndex index;
+    std::string data;
+};
+
+// The correction file that was named, in any case, read and checked.
+StageResult<FoundCorrection> read_correction(const std::string& dir, const std::string& file,
+                                             Context& context) {
     auto dir_names = list_directory(dir);
     auto here = list_directory(".");
     if (!dir_names || !here) {
@@ -83,25 +99,31 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
         case CorrectionProblem::none:
             break;
     }
-    const Correction& correction = read.correction;
+    return FoundCorrection{std::move(*here), std::move(*cor), std::move(read.correction)};
+}
 
+// The decoding kept for the file the correction is for, read and checked.
+StageResult<KeptDecoding> read_kept_decoding(const FoundCorrection& found, Context& context) {
+    const std::vector<std::string>& here = found.here;
+    const std::string& cor = found.name;
+    const Correction& correction = found.correction;
     // The decoding was kept under the set's name, which is the correction
     // file's own as a rule, and else the file's 8.3 name.
-    const std::string base = cor->substr(0, cor->size() - 4);
-    auto index_name = find_index(*here, base);
+    const std::string base = cor.substr(0, cor.size() - 4);
+    auto index_name = find_index(here, base);
     if (!index_name) {
         std::string short_base =
             dosname::to_lower(correction.short_name.substr(0, correction.short_name.find('.')));
-        index_name = find_index(*here, short_base);
+        index_name = find_index(here, short_base);
     }
     if (!index_name) {
-        const std::string index = base + with_extension(*cor, ".7ix").substr(base.size());
+        const std::string index = base + with_extension(cor, ".7ix").substr(base.size());
         context.err << text::no_kept_state(index) << '\n';
-        context.err << text::where_correction_goes(*cor, index, kept_in_subdirectory(*here, base))
+        context.err << text::where_correction_goes(cor, index, kept_in_subdirectory(here, base))
                     << '\n';
         return kUnusable;
     }
-    const std::string data_name = with_extension(*index_name, ".7mf");
+    std::string data_name = with_extension(*index_name, ".7mf");
     auto index_bytes = read_file(*index_name, kMaxIndexFile);
     auto data_bytes = read_file(data_name, kMaxKeptData);
     if (!index_bytes.bytes || !data_bytes.bytes) {
@@ -115,56 +137,75 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
         context.err << text::kept_state_damaged(index ? data_name : *index_name) << '\n';
         return kUnusable;
     }
-    switch (match_correction(*index, correction)) {
+    return KeptDecoding{std::move(*index_name), std::move(data_name), std::move(*index),
+                        std::move(*data_bytes.bytes)};
+}
+
+// Whether the correction is for the decoding kept; asks when only the
+// times differ.
+bool may_apply(const FoundCorrection& found, const KeptIndex& index, Context& context) {
+    const std::string& cor = found.name;
+    const Correction& correction = found.correction;
+    switch (match_correction(index, correction)) {
         case CorrectionMismatch::none:
             break;
         case CorrectionMismatch::time:
             // The sender's copy may only have been touched or copied without
             // its time; the operator who knows may apply it all the same.
-            context.err << text::correction_other_time(*cor, correction.dos_time, index->dos_time)
+            context.err << text::correction_other_time(cor, correction.dos_time, index.dos_time)
                         << '\n';
             if (!context.force) {
                 Answer answer = context.ask(text::apply_anyway_question());
                 if (answer != Answer::yes) {
-                    context.err << text::correction_not_applied(*cor, answer == Answer::no_terminal)
+                    context.err << text::correction_not_applied(cor, answer == Answer::no_terminal)
                                 << '\n';
-                    return kUnusable;
+                    return false;
                 }
             }
             break;
         default:
-            context.err << text::correction_for_other_file(*cor, index->short_name) << '\n';
-            return kUnusable;
+            context.err << text::correction_for_other_file(cor, index.short_name) << '\n';
+            return false;
     }
+    return true;
+}
 
+// The lines of the correction put into the kept decoding, and how many.
+void fill_from_correction(const FoundCorrection& found, KeptDecoding& kept, Context& context) {
     // Every footer was damaged: the file gets the time its sender gives.
-    if (index->dos_time == 0) index->dos_time = correction.dos_time;
-    std::string& data = *data_bytes.bytes;
-    CorrectionResult applied = apply_correction(*index, data, correction);
-    context.out << text::correction_applied(*cor, applied.filled, applied.unusable) << '\n';
+    if (kept.index.dos_time == 0) kept.index.dos_time = found.correction.dos_time;
+    CorrectionResult applied = apply_correction(kept.index, kept.data, found.correction);
+    context.out << text::correction_applied(found.name, applied.filled, applied.unusable) << '\n';
+}
 
-    if (index->missing.empty()) {
-        int status = write_decoded(index->long_name, index->short_name, index->dos_time, true, data,
-                                   context);
-        if (status == kDecoded) {
-            unlink(index_name->c_str());
-            unlink(data_name.c_str());
-        }
-        return status;
+// The file made whole is written, and the kept decoding goes once it is.
+int write_whole(const KeptDecoding& kept, Context& context) {
+    const KeptIndex& index = kept.index;
+    int status =
+        write_decoded(index.long_name, index.short_name, index.dos_time, true, kept.data, context);
+    if (status == kDecoded) {
+        unlink(kept.index_name.c_str());
+        unlink(kept.data_name.c_str());
     }
+    return status;
+}
 
+// Keeps what the correction filled and writes the report that asks for the
+// lines still missing.
+int keep_for_more(const FoundCorrection& found, const KeptDecoding& kept, Context& context) {
+    const KeptIndex& index = kept.index;
     ErrorReport report;
-    report.short_name = dosname::to_upper(index->short_name);
-    report.long_name = index->long_name;
-    report.lines_per_part = index->lines_per_part;
-    report.size = index->size;
-    report.timestamp = correction.timestamp;
-    for (std::uint32_t n : index->missing)
-        report.missing.push_back({n / index->lines_per_part + 1, n % index->lines_per_part, 0});
-    const std::string report_name = with_extension(*index_name, ".err");
+    report.short_name = dosname::to_upper(index.short_name);
+    report.long_name = index.long_name;
+    report.lines_per_part = index.lines_per_part;
+    report.size = index.size;
+    report.timestamp = found.correction.timestamp;
+    for (std::uint32_t n : index.missing)
+        report.missing.push_back({n / index.lines_per_part + 1, n % index.lines_per_part, 0});
+    const std::string report_name = with_extension(kept.index_name, ".err");
     const std::pair<std::string, std::string> files[] = {
-        {data_name, data},
-        {*index_name, format_kept_index(*index)},
+        {kept.data_name, kept.data},
+        {kept.index_name, format_kept_index(index)},
         {report_name, format_error_report(report)},
     };
     for (const auto& [name, bytes] : files) {
@@ -175,6 +216,19 @@ int correct_set(const std::string& dir, const std::string& file, Context& contex
     }
     context.err << text::still_missing(report.missing, report_name) << '\n';
     return kIncomplete;
+}
+
+}  // namespace
+
+int correct_set(const std::string& dir, const std::string& file, Context& context) {
+    StageResult<FoundCorrection> found = read_correction(dir, file, context);
+    if (!found) return found.status();
+    StageResult<KeptDecoding> kept = read_kept_decoding(*found, context);
+    if (!kept) return kept.status();
+    if (!may_apply(*found, kept->index, context)) return kUnusable;
+    fill_from_correction(*found, *kept, context);
+    if (kept->index.missing.empty()) return write_whole(*kept, context);
+    return keep_for_more(*found, *kept, context);
 }
 
 }  // namespace karvelon::auto7

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/damage_listing.h"
 #include "companions/auto7/messages.h"
 #include "companions/auto7/new_file.h"
 #include "companions/auto7/output_file.h"
 #include "companions/auto7/progress_line.h"
-#include "companions/common/file_access.h"
 #include "dosname/letter_case.h"
 #include "sevenplus/error_report.h"
 #include "sevenplus/file_name.h"
@@ -102,15 +102,23 @@ void remove_kept_decoding(const std::string& base, const Header& header,
     unlink(data_name->c_str());
 }
 
-}  // namespace
+// The set's parts found: the names in its directory, and its first part,
+// whose case the files written beside it take.
+struct SetFiles {
+    NamesIgnoringCase folded;
+    std::string first;
+    bool upper = false;
+};
 
-int decode_set(const std::string& dir, const std::string& base, Context& context) {
+// The set's first part (NAME.P01 or NAME.7PL, in any case), or what is
+// wrong with the names there.
+StageResult<SetFiles> find_set(const std::string& dir, const std::string& base, Context& context) {
     auto names = list_directory(dir);
     if (!names) {
         context.err << text::cannot_read(dir, errno) << '\n';
         return kFailed;
     }
-    const NamesIgnoringCase folded(*names);
+    NamesIgnoringCase folded(*names);
     bool ambiguous = false;
     std::optional<std::string> first;
     for (const char* ext : {".p01", ".7pl"}) {
@@ -137,88 +145,135 @@ int decode_set(const std::string& dir, const std::string& base, Context& context
     }
     const bool upper =
         dosname::to_lower(first->substr(first->size() - 3)) != first->substr(first->size() - 3);
+    return SetFiles{std::move(folded), std::move(*first), upper};
+}
 
-    SetDecoder decoder;
+// The file of part k (after the first), or why there is none.
+StageResult<std::string> find_part(const std::string& base, const SetFiles& set, unsigned k,
+                                   unsigned parts, const std::function<void()>& stop_progress,
+                                   Context& context) {
+    bool ambiguous = false;
+    std::string wanted = base + part_extension(k, parts);
+    auto found = set.folded.find(wanted, &ambiguous);
+    if (!found) {
+        std::string shown = base + own_extension(part_extension(k, parts), set.upper);
+        stop_progress();
+        context.err << (ambiguous ? text::ambiguous_name(shown) : text::part_missing(shown))
+                    << '\n';
+        return kUnusable;
+    }
+    return std::move(*found);
+}
+
+// Part k read into the decoder, line by line, and what it came to.
+StageResult<PartResult> read_part(const std::string& dir, const std::string& file, unsigned k,
+                                  SetDecoder& decoder, const std::function<void()>& stop_progress,
+                                  Context& context) {
+    decoder.begin_part(k);
+    LineSplitter splitter([&](std::string_view line, bool cut) {
+        if (decoder.wants_lines()) decoder.add_line(line, cut);
+    });
+    int error = read_in_pieces(join(dir, file), [&](std::string_view piece) {
+        splitter.feed(piece);
+        return decoder.wants_lines();
+    });
+    if (error != 0) {
+        stop_progress();
+        context.err << text::cannot_read(file, error) << '\n';
+        return kFailed;
+    }
+    splitter.finish();
+    PartResult result = decoder.end_part();
+    if (result.problem != PartProblem::none) {
+        stop_progress();
+        context.err << text::part_problem(file, result, k) << '\n';
+        return kUnusable;
+    }
+    return result;
+}
+
+// What part k had to say, as soon as it is read.
+void say_part(const std::string& file, unsigned k, unsigned parts, const PartResult& result,
+              Context& context) {
+    if (!result.missing.empty())
+        context.err << text::missing_lines(file, file, result.missing) << '\n';
+    if (result.footer == LineState::damaged) context.err << text::footer_damaged(file) << '\n';
+    if (result.footer == LineState::absent) context.err << text::footer_absent(file) << '\n';
+    if (result.long_name == LineState::damaged) context.err << text::long_name_damaged() << '\n';
+    // One write a line: the stream flushes after every insertion.
+    context.out << text::part_summary(file, k, parts, result) + '\n';
+}
+
+// Every part of the set read into the decoder, in order; the names of their
+// files.
+StageResult<std::vector<std::string>> read_parts(const std::string& dir, const std::string& base,
+                                                 const SetFiles& set, SetDecoder& decoder,
+                                                 Context& context) {
     std::vector<std::string> part_files;
     std::optional<ProgressLine> progress;
     // A large set at a terminal keeps what its parts have to say for the
     // end, in few lines; else each part is listed as it is read.
     DamageListing listing;
-    auto stop_progress = [&] {
+    const std::function<void()> stop_progress = [&] {
         if (!progress) return;
         progress->clear();
         for (const auto& line : listing.finish()) context.err << line + '\n';
     };
     for (unsigned k = 1; k == 1 || k <= decoder.header()->parts; ++k) {
-        std::string file = *first;
-        if (k > 1) {
-            std::string wanted = base + part_extension(k, decoder.header()->parts);
-            auto found = folded.find(wanted, &ambiguous);
-            if (!found) {
-                std::string shown =
-                    base + own_extension(part_extension(k, decoder.header()->parts), upper);
-                stop_progress();
-                context.err << (ambiguous ? text::ambiguous_name(shown) : text::part_missing(shown))
-                            << '\n';
-                return kUnusable;
-            }
-            file = *found;
-        }
-        part_files.push_back(file);
-        decoder.begin_part(k);
-        LineSplitter splitter([&](std::string_view line, bool cut) {
-            if (decoder.wants_lines()) decoder.add_line(line, cut);
-        });
-        int error = read_in_pieces(join(dir, file), [&](std::string_view piece) {
-            splitter.feed(piece);
-            return decoder.wants_lines();
-        });
-        if (error != 0) {
-            stop_progress();
-            context.err << text::cannot_read(file, error) << '\n';
-            return kFailed;
-        }
-        splitter.finish();
-        PartResult result = decoder.end_part();
-        if (result.problem != PartProblem::none) {
-            stop_progress();
-            context.err << text::part_problem(file, result, k) << '\n';
-            return kUnusable;
-        }
+        StageResult<std::string> file =
+            k == 1 ? StageResult<std::string>(set.first)
+                   : find_part(base, set, k, decoder.header()->parts, stop_progress, context);
+        if (!file) return file.status();
+        part_files.push_back(*file);
+        StageResult<PartResult> result = read_part(dir, *file, k, decoder, stop_progress, context);
+        if (!result) return result.status();
         if (!progress) progress.emplace(STDOUT_FILENO, decoder.header()->size >= kProgressFrom);
         if (progress->active()) {
-            listing.add(file, result);
+            listing.add(*file, *result);
         } else {
-            if (!result.missing.empty())
-                context.err << text::missing_lines(file, file, result.missing) << '\n';
-            if (result.footer == LineState::damaged)
-                context.err << text::footer_damaged(file) << '\n';
-            if (result.footer == LineState::absent)
-                context.err << text::footer_absent(file) << '\n';
-            if (result.long_name == LineState::damaged)
-                context.err << text::long_name_damaged() << '\n';
-            // One write a line: the stream flushes after every insertion.
-            context.out << text::part_summary(file, k, decoder.header()->parts, result) + '\n';
+            say_part(*file, k, decoder.header()->parts, *result, context);
         }
         progress->show(text::progress(k, decoder.header()->parts));
     }
     stop_progress();
+    return part_files;
+}
 
-    // Parts of two encodings would join into a file that neither was: no
-    // file, no kept decoding, no report asking for lines of such a mix.
-    if (auto other = decoder.other_encodings(); !other.empty()) {
-        for (const auto& o : other)
-            context.err << text::other_encoding(part_files.at(o.part - 1), o) << '\n';
-        context.err << text::mixed_encodings() << '\n';
-        return kUnusable;
-    }
-    if (!decoder.complete()) return keep_for_correction(decoder, base, upper, context);
+// Parts of two encodings would join into a file that neither was: no
+// file, no kept decoding, no report asking for lines of such a mix.
+bool refuse_mixed_encodings(const SetDecoder& decoder, const std::vector<std::string>& part_files,
+                            Context& context) {
+    auto other = decoder.other_encodings();
+    if (other.empty()) return false;
+    for (const auto& o : other)
+        context.err << text::other_encoding(part_files.at(o.part - 1), o) << '\n';
+    context.err << text::mixed_encodings() << '\n';
+    return true;
+}
+
+// The whole file written, and a decoding kept from an earlier copy gone
+// once it is.
+int write_whole(const SetDecoder& decoder, const std::string& base, Context& context) {
     const auto& footer = decoder.footer();
     int status =
         write_decoded(decoder.long_name(), decoder.header()->name, footer ? footer->dos_time : 0,
                       footer.has_value(), decoder.data(), context);
     if (status == kDecoded) remove_kept_decoding(base, *decoder.header(), decoder.data());
     return status;
+}
+
+}  // namespace
+
+int decode_set(const std::string& dir, const std::string& base, Context& context) {
+    StageResult<SetFiles> set = find_set(dir, base, context);
+    if (!set) return set.status();
+    SetDecoder decoder;
+    StageResult<std::vector<std::string>> part_files =
+        read_parts(dir, base, *set, decoder, context);
+    if (!part_files) return part_files.status();
+    if (refuse_mixed_encodings(decoder, *part_files, context)) return kUnusable;
+    if (!decoder.complete()) return keep_for_correction(decoder, base, set->upper, context);
+    return write_whole(decoder, base, context);
 }
 
 int write_decoded(const std::string& long_name, const std::string& short_name,

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
 #include "sevenplus/dos_time.h"
 
 namespace karvelon::auto7 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "companions/common/file_access.h"
+#include "common/file_access.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "companions/common/file_access.h"
+#include "common/file_access.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/error_report_reader.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "companions/common/file_access.h"
+#include "common/file_access.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/input_file.h"

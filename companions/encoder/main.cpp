@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"
 #include "dosname/letter_case.h"

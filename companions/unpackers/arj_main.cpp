@@ -9,14 +9,9 @@
 // wildcards, and switches (-y, ...) are left out, as the companion answers
 // the questions itself. Every other form goes to Debian's arj unchanged.
 #include <array>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "companions/unpackers/archive_lookup.h"
-#include "companions/unpackers/real_program.h"
-#include "companions/unpackers/safe_unpack.h"
-#include "dosname/letter_case.h"
+#include "companions/unpackers/archiver_command.h"
 
 using namespace karvelon::unpackers;
 
@@ -27,24 +22,9 @@ constexpr std::array<std::string_view, 1> kExtensions{".ARJ"};
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> words(argv + 1, argv + argc);
-    const RealProgram arj{.name = "arj", .package = "arj", .same_name = true};
-    using karvelon::dosname::equals_ignoring_case;
-    if (words.size() >= 2 &&
-        (equals_ignoring_case(words[0], "e") || equals_ignoring_case(words[0], "x"))) {
-        if (!words[1].starts_with('-')) join_spaced_name(words, 1, kExtensions);
-        std::vector<std::string> patterns;
-        for (auto word = words.begin() + 2; word != words.end(); ++word) {
-            if (!word->starts_with('-')) patterns.push_back(*word);
-        }
-        return unpack_safely({.companion = "arj",
-                              .program = arj,
-                              .format = ArchiveFormat::arj,
-                              .archive = find_archive_or_fail("arj", words[1], kExtensions),
-                              .keep_folders = equals_ignoring_case(words[0], "x"),
-                              .patterns = std::move(patterns),
-                              .arguments = words},
-                             Self::current(argv[0]));
-    }
-    return hand_over(arj, Self::current(argv[0]), words);
+    return run_archiver({.companion = "arj",
+                         .program = {.name = "arj", .package = "arj", .same_name = true},
+                         .format = ArchiveFormat::arj,
+                         .extensions = kExtensions},
+                        argc, argv);
 }

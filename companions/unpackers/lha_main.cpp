@@ -10,14 +10,9 @@
 // Every other form goes to lhasa unchanged. The program is looked for as
 // lhasa, never as lha, which on Debian may be this very companion's name.
 #include <array>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "companions/unpackers/archive_lookup.h"
-#include "companions/unpackers/real_program.h"
-#include "companions/unpackers/safe_unpack.h"
-#include "dosname/letter_case.h"
+#include "companions/unpackers/archiver_command.h"
 
 using namespace karvelon::unpackers;
 
@@ -28,24 +23,9 @@ constexpr std::array<std::string_view, 2> kExtensions{".LZH", ".LHA"};
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> words(argv + 1, argv + argc);
-    const RealProgram lhasa{.name = "lhasa", .package = "lhasa", .same_name = false};
-    using karvelon::dosname::equals_ignoring_case;
-    if (words.size() >= 2 &&
-        (equals_ignoring_case(words[0], "e") || equals_ignoring_case(words[0], "x"))) {
-        if (!words[1].starts_with('-')) join_spaced_name(words, 1, kExtensions);
-        std::vector<std::string> patterns;
-        for (auto word = words.begin() + 2; word != words.end(); ++word) {
-            if (!word->starts_with('-')) patterns.push_back(*word);
-        }
-        return unpack_safely({.companion = "lha",
-                              .program = lhasa,
-                              .format = ArchiveFormat::lzh,
-                              .archive = find_archive_or_fail("lha", words[1], kExtensions),
-                              .keep_folders = equals_ignoring_case(words[0], "x"),
-                              .patterns = std::move(patterns),
-                              .arguments = words},
-                             Self::current(argv[0]));
-    }
-    return hand_over(lhasa, Self::current(argv[0]), words);
+    return run_archiver({.companion = "lha",
+                         .program = {.name = "lhasa", .package = "lhasa", .same_name = false},
+                         .format = ArchiveFormat::lzh,
+                         .extensions = kExtensions},
+                        argc, argv);
 }

@@ -11,15 +11,15 @@
 #include <csignal>
 #include <optional>
 
-#include "companions/common/child_process.h"
-#include "companions/common/failure_pause.h"
+#include "common/child_process.h"
+#include "common/failure_pause.h"
+#include "common/messages.h"
 #include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/member_mover.h"
 #include "companions/unpackers/no_links.h"
 #include "companions/unpackers/private_folder.h"
 #include "companions/unpackers/unpack_messages.h"
 #include "dosname/safe_name.h"
-#include "interpreter/messages.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -33,7 +33,7 @@ constexpr const char* kArchiveFolder = "a";
 constexpr const char* kWorkFolder = "u";
 
 std::string error_text(int error) {
-    return std::string(interpreter::messages::error_message(error));
+    return std::string(common::messages::error_message(error));
 }
 
 std::string read_at(int fd, std::uint64_t offset, std::size_t length) {
@@ -104,7 +104,7 @@ class FileSizeLimit {
 };
 
 int refuse(const UnpackRequest& request, const std::string& text, int status) {
-    companions::report_failure(std::string(request.companion) + ": " + text);
+    common::report_failure(std::string(request.companion) + ": " + text);
     return status;
 }
 
@@ -222,16 +222,15 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     // Best effort: without the refusal the checks below still keep every
     // link out of the directory, only not out of the private folder.
     refuse_links_and_devices();
-    companions::ChildOutcome outcome;
+    common::ChildOutcome outcome;
     {
         const FileSizeLimit limit(largest);
         if (::fchdir(work.get()) != 0) {
             return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
         }
         // Together no more than the archive declares, however each member lies.
-        outcome =
-            companions::run_child(*program, command_line(request, "../" + link), nothing.get(),
-                                  [&] { return bytes_below(work.get()) <= declared_total; });
+        outcome = common::run_child(*program, command_line(request, "../" + link), nothing.get(),
+                                    [&] { return bytes_below(work.get()) <= declared_total; });
         if (::fchdir(here.get()) != 0) {
             return refuse(request, error_text(errno), kCannotStart);
         }
@@ -269,7 +268,7 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         os::write_all(STDERR_FILENO, lines[i] + "\n");
     }
-    companions::report_failure(lines.back());
+    common::report_failure(lines.back());
     return outcome.status != 0 ? outcome.status : 1;
 }
 
