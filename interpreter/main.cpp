@@ -15,7 +15,7 @@
 #include <ctime>
 #include <string>
 
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
             if (status != 0 && session.failure_to_read() && !session.faults().last() &&
                 waits_after_failure(invocation.line)) {
                 output.flush();
-                karvelon::companions::pause_after_failure();
+                karvelon::common::pause_after_failure();
             }
             break;
         case Invocation::Mode::unknown:

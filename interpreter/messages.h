@@ -2,17 +2,14 @@
 
 #include <string_view>
 
+#include "common/messages.h"
+
 namespace karvelon::interpreter::messages {
 
 // The interpreter's own texts: short and in Dutch, like the tool's.
-inline constexpr std::string_view kFileNotFound = "Bestand niet gevonden";
-inline constexpr std::string_view kInvalidDirectory = "Ongeldige map";
 inline constexpr std::string_view kDirectoryExists = "Map bestaat al";
-inline constexpr std::string_view kFileExists = "Bestand bestaat al";
-inline constexpr std::string_view kDirectoryNotEmpty = "Map is niet leeg";
 inline constexpr std::string_view kCurrentDirectory = "Huidige map kan niet worden verwijderd";
 inline constexpr std::string_view kBadCommand = "Ongeldige opdracht of bestandsnaam";
-inline constexpr std::string_view kNotAProgram = "Geen uitvoerbaar programma";
 inline constexpr std::string_view kInvalidSwitch = "Ongeldige parameter";
 inline constexpr std::string_view kMissingParameter = "Parameter ontbreekt";
 inline constexpr std::string_view kTooManyParameters = "Te veel parameters";
@@ -22,8 +19,6 @@ inline constexpr std::string_view kCopyManyOntoOne =
     "Meerdere bestanden kunnen niet naar één bestand worden gekopieerd; voeg ze samen met +";
 inline constexpr std::string_view kCopySameTarget = "Zelfde doelbestand als een eerder bestand";
 inline constexpr std::string_view kNotAFile = "Geen gewoon bestand, overgeslagen";
-inline constexpr std::string_view kNotOverwritten = "Niet overschreven";
-inline constexpr std::string_view kOverwriteSuffix = " overschrijven (Ja/Nee/Alles)?";
 inline constexpr std::string_view kDeleteAllQuestion =
     "Alle bestanden in de map worden gewist! Weet u het zeker (J/N)?";
 inline constexpr std::string_view kNothingDeleted = "Niets gewist";
@@ -45,7 +40,6 @@ inline constexpr std::string_view kEndBatchQuestion = "Batchtaak beëindigen (J/
 inline constexpr std::string_view kLabelNotFound = "Label niet gevonden";
 // Redirection, devices, drives and the environment.
 inline constexpr std::string_view kSyntaxError = "Syntaxisfout";
-inline constexpr std::string_view kAccessDenied = "Toegang geweigerd";
 inline constexpr std::string_view kDeviceNotReady = "Apparaat niet gereed";
 inline constexpr std::string_view kInvalidDrive = "Ongeldige stationsaanduiding";
 inline constexpr std::string_view kNoPath = "Geen pad";
@@ -57,7 +51,16 @@ inline constexpr std::string_view kNotSetHere = "Datum en tijd worden hier niet 
 inline constexpr std::string_view kWelcome =
     "KARVELON-opdrachtinterpreter. EXIT: terug naar KARVELON; HELP: de opdrachten.";
 
-// The message for a failed file operation's Linux error.
-std::string_view error_message(int error_number);
+// The texts that the companions show too, and the reason of a failed system
+// call, are the shared floor's.
+using common::messages::error_message;
+using common::messages::kAccessDenied;
+using common::messages::kDirectoryNotEmpty;
+using common::messages::kFileExists;
+using common::messages::kFileNotFound;
+using common::messages::kInvalidDirectory;
+using common::messages::kNotAProgram;
+using common::messages::kNotOverwritten;
+using common::messages::kOverwriteSuffix;
 
 }  // namespace karvelon::interpreter::messages

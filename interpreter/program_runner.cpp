@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "companions/common/child_process.h"
+#include "common/child_process.h"
 #include "dosname/command_words.h"
 #include "interpreter/batch_file.h"
 #include "interpreter/messages.h"
@@ -23,7 +23,7 @@ int start_program(Session& session, const std::string& path, const std::vector<s
                   std::string_view shown) {
     session.output().flush();
     session.output().program_started();
-    companions::ChildOutcome outcome = companions::run_child(path, argv);
+    common::ChildOutcome outcome = common::run_child(path, argv);
     if (outcome.start_error != 0) {
         session.faults().note(outcome.start_error, Access::read);
         session.report(messages::error_message(outcome.start_error), shown);

@@ -1,11 +1,11 @@
 #include "interpreter/question.h"
 
-#include "companions/common/line_question.h"
+#include "common/line_question.h"
 
 namespace karvelon::interpreter {
 
 std::optional<char> ask(Session& session, std::string_view question) {
-    return companions::ask_line(question, [&session](std::string_view text) {
+    return common::ask_line(question, [&session](std::string_view text) {
         if (text == "\n") {
             session.output().line("");
         } else {

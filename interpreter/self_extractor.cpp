@@ -1,6 +1,6 @@
 #include "interpreter/self_extractor.h"
 
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 #include "dosname/safe_name.h"
 #include "interpreter/messages.h"
 #include "interpreter/program_runner.h"
@@ -31,7 +31,7 @@ std::vector<std::string> unpacking_command(ArchiveKind kind, const std::string& 
 void fail_readably(Session& session, std::string_view message, std::string_view name) {
     session.report(message, name);
     session.output().flush();
-    companions::pause_after_failure();
+    common::pause_after_failure();
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ faults=(
     'cursor-shown-after-answer|console/console.cpp|s/if \(was_hidden\) s\.renderer\.hide_cursor\(\);\n(\s*editor\.finish)/$1/'
     'dots-listed-at-root|interpreter/builtin_dir.cpp|s/pattern\.empty\(\) && shown != "\/" && /pattern.empty() && /'
     # Data and results: auto7 and the sending side.
-    'cor-line-not-missing-fills-gap|companions/auto7/correction_apply.cpp|s/it == index\.missing\.end\(\) \|\| \*it != global/it == index.missing.end()/'
-    'repeated-line-leaves-a-gap|companions/auto7/set_decoder.cpp|s/\n\s*if \(decoded->number < next_\) return;[^\n]*//'
-    'junk-lines-unbounded|companions/auto7/set_decoder.cpp|s/if \(bad_\.size\(\) <= kMaxLinesPerPart\) (bad_\.push_back)/$1/'
+    'cor-line-not-missing-fills-gap|sevenplus/correction_apply.cpp|s/it == index\.missing\.end\(\) \|\| \*it != global/it == index.missing.end()/'
+    'repeated-line-leaves-a-gap|sevenplus/set_decoder.cpp|s/\n\s*if \(decoded->number < next_\) return;[^\n]*//'
+    'junk-lines-unbounded|sevenplus/set_decoder.cpp|s/if \(bad_\.size\(\) <= kMaxLinesPerPart\) (bad_\.push_back)/$1/'
     'summer-time-an-hour-off|companions/auto7/output_file.cpp|s/\n\s*tm\.tm_isdst = -1;//'
     'ambiguous-part-1-said-missing|companions/auto7/decode_command.cpp|s/if \(ambiguous\) \{/if (false) {/'
     'part-of-512-lines-refused|companions/encoder/split_plan.cpp|s/(divide_up\(lines, request\.count\)) > kMaxLinesPerPart/$1 >= kMaxLinesPerPart/'
@@ -53,7 +53,7 @@ faults=(
     'capital-j-means-no|dialogue/dialogue.cpp|s/return answer == "j" \|\| answer == "J";/return answer == "j";/'
     'failed-unlink-succeeds|interpreter/builtin_del.cpp|s/(session\.report\(messages::error_message\(errno\), match\.shown\);)\n\s*ok = false;/$1/'
     'ren-moves-into-a-directory|interpreter/builtin_ren.cpp|s/if \(new_name\.find\(\x27\\\\\x27\) != std::string::npos\)/if (false)/'
-    'questions-read-a-pipe|companions/common/line_question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
+    'questions-read-a-pipe|common/line_question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
     # The unpackers.
     'unpack-follows-folder-links|companions/unpackers/member_mover.cpp|s/O_RDONLY \| O_DIRECTORY \| O_NOFOLLOW \| O_CLOEXEC/O_RDONLY | O_DIRECTORY | O_CLOEXEC/'
     'unpack-replaces-unasked|companions/unpackers/member_mover.cpp|s/if \(replace_all_\) return true;/return true;/'

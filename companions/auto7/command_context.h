@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
 
 namespace karvelon::auto7 {
 

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
+#include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/damage_listing.h"
-#include "companions/auto7/error_report.h"
-#include "companions/auto7/file_name.h"
-#include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
 #include "companions/auto7/new_file.h"
 #include "companions/auto7/output_file.h"
 #include "companions/auto7/progress_line.h"
-#include "companions/auto7/set_decoder.h"
-#include "companions/auto7/set_names.h"
-#include "companions/auto7/text_lines.h"
-#include "companions/auto7/words.h"
-#include "companions/common/file_access.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/error_report.h"
+#include "sevenplus/file_name.h"
+#include "sevenplus/kept_index.h"
+#include "sevenplus/set_decoder.h"
+#include "sevenplus/set_names.h"
+#include "sevenplus/text_lines.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::auto7 {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "common/failure_pause.h"
+#include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/messages.h"
-#include "companions/auto7/set_names.h"
-#include "companions/common/failure_pause.h"
-#include "companions/common/file_access.h"
 #include "os/write_all.h"
+#include "sevenplus/set_names.h"
 
 namespace {
 
@@ -111,6 +111,6 @@ int run_guarded(int argc, char** argv) {
 int main(int argc, char** argv) {
     const int status = run_guarded(argc, argv);
     // A no to the overwrite question is the operator's own answer: no pause.
-    if (status != 0 && status != auto7::kNotWritten) companions::pause_after_failure();
+    if (status != 0 && status != auto7::kNotWritten) common::pause_after_failure();
     return status;
 }

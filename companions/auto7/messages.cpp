@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "charset/terminal_text.h"
-#include "companions/auto7/dos_time.h"
-#include "companions/auto7/words.h"
-#include "companions/common/file_access.h"
+#include "common/file_access.h"
+#include "common/messages.h"
 #include "dosname/safe_name.h"
-#include "interpreter/messages.h"
+#include "sevenplus/dos_time.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::auto7::text {
 
@@ -28,7 +28,7 @@ std::string shown(std::string_view name) {
 std::string reason(int error) {
     if (error == EISDIR) return "het is een map";
     if (error == kNotRegularFile) return "geen gewoon bestand";
-    return std::string(interpreter::messages::error_message(error));
+    return std::string(common::messages::error_message(error));
 }
 
 // "deel 1, 2 en 5", from the parts of the missing lines.

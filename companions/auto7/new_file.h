@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "companions/common/file_access.h"
+#include "common/file_access.h"
 #include "os/held_signals.h"
 #include "os/unique_fd.h"
 

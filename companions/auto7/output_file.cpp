@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/file_access.h"
 #include "companions/auto7/new_file.h"
-#include "companions/common/file_access.h"
 
 namespace karvelon::auto7 {
 

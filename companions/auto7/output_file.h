@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "companions/auto7/dos_time.h"
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
+#include "sevenplus/dos_time.h"
 
 namespace karvelon::auto7 {
 

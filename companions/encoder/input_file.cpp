@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "companions/common/file_access.h"
+#include "common/file_access.h"
 #include "companions/encoder/footer_time.h"
 #include "companions/encoder/messages.h"
 

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/words.h"
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/words.h"
 
 namespace {
 

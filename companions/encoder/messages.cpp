@@ -1,9 +1,9 @@
 #include "companions/encoder/messages.h"
 
-#include "companions/auto7/dos_time.h"
-#include "companions/auto7/header_line.h"
+#include "common/messages.h"
 #include "dosname/safe_name.h"
-#include "interpreter/messages.h"
+#include "sevenplus/dos_time.h"
+#include "sevenplus/header_line.h"
 
 namespace karvelon::encoder::text {
 
@@ -45,13 +45,12 @@ std::string unknown_option(std::string_view option) {
 }
 
 std::string cannot_read(std::string_view file, int error) {
-    return quoted(file) +
-           " niet te lezen: " + std::string(interpreter::messages::error_message(error));
+    return quoted(file) + " niet te lezen: " + std::string(common::messages::error_message(error));
 }
 
 std::string cannot_write(std::string_view file, int error) {
     return quoted(file) +
-           " niet te schrijven: " + std::string(interpreter::messages::error_message(error));
+           " niet te schrijven: " + std::string(common::messages::error_message(error));
 }
 
 std::string not_a_file(std::string_view file) {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/common/terminal_question.h"
+#include "common/terminal_question.h"
 
 namespace karvelon::encoder {
 

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "companions/common/failure_pause.h"
+#include "common/failure_pause.h"
 
 namespace karvelon::unpackers {
 
 void fail(std::string_view message, int status) {
-    companions::report_failure(message);
+    common::report_failure(message);
     std::exit(status);
 }
 

@@ -12,13 +12,13 @@
 #include <optional>
 #include <set>
 
-#include "companions/common/line_question.h"
+#include "common/line_question.h"
+#include "common/messages.h"
 #include "companions/unpackers/unpack_messages.h"
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
 #include "dosname/wildcard.h"
-#include "interpreter/messages.h"
 #include "os/directory_stream.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
@@ -226,15 +226,15 @@ class Mover {
     // The interpreter's question, with its answers: J, A for the rest.
     bool may_replace(const std::string& shown) {
         if (replace_all_) return true;
-        const std::optional<char> answer = companions::ask_line(
-            dosname::safe_name(shown) + std::string(interpreter::messages::kOverwriteSuffix),
+        const std::optional<char> answer = common::ask_line(
+            dosname::safe_name(shown) + std::string(common::messages::kOverwriteSuffix),
             [](std::string_view text) {
                 std::fflush(stdout);
                 os::write_all(STDOUT_FILENO, text);
             });
         if (answer == 'A') replace_all_ = true;
         if (answer == 'J' || answer == 'A') return true;
-        skip(interpreter::messages::kNotOverwritten, shown);
+        skip(common::messages::kNotOverwritten, shown);
         return false;
     }
 

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "companions/common/child_process.h"
-#include "companions/common/failure_pause.h"
+#include "common/child_process.h"
+#include "common/failure_pause.h"
+#include "common/messages.h"
 #include "companions/unpackers/companion_exit.h"
-#include "interpreter/messages.h"
 
 namespace karvelon::unpackers {
 
@@ -34,9 +34,9 @@ std::optional<std::string> locate(const RealProgram& program, const Self& self) 
     auto found = find_program(program.name, path_list == nullptr ? "/bin:/usr/bin" : path_list,
                               self, program.same_name);
     if (!found) {
-        companions::report_failure(std::string(program.name) +
-                                   " is niet geinstalleerd: apt-get install " +
-                                   std::string(program.package));
+        common::report_failure(std::string(program.name) +
+                               " is niet geinstalleerd: apt-get install " +
+                               std::string(program.package));
     }
     return found;
 }
@@ -53,17 +53,16 @@ int hand_over(const RealProgram& program, const Self& self,
 
     std::vector<std::string> words{std::string(program.name)};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    const companions::ChildOutcome outcome = companions::run_child(*found, words);
+    const common::ChildOutcome outcome = common::run_child(*found, words);
     if (outcome.start_error != 0) {
-        companions::report_failure(
-            std::string(program.name) + " start niet (" + *found +
-            "): " + std::string(interpreter::messages::error_message(outcome.start_error)));
+        common::report_failure(std::string(program.name) + " start niet (" + *found + "): " +
+                               std::string(common::messages::error_message(outcome.start_error)));
         return kCannotStart;
     }
     // An interrupt or a termination was the operator's own doing: no pause.
     if (outcome.status != 0 && !outcome.signalled && outcome.passed_on == 0 &&
         !(program.same_name && is_copy_of_self(*found, self))) {
-        companions::report_failure(failure_line(program, self, outcome.status));
+        common::report_failure(failure_line(program, self, outcome.status));
     }
     return outcome.status;
 }

@@ -11,15 +11,15 @@
 #include <csignal>
 #include <optional>
 
-#include "companions/common/child_process.h"
-#include "companions/common/failure_pause.h"
+#include "common/child_process.h"
+#include "common/failure_pause.h"
+#include "common/messages.h"
 #include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/member_mover.h"
 #include "companions/unpackers/no_links.h"
 #include "companions/unpackers/private_folder.h"
 #include "companions/unpackers/unpack_messages.h"
 #include "dosname/safe_name.h"
-#include "interpreter/messages.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -33,7 +33,7 @@ constexpr const char* kArchiveFolder = "a";
 constexpr const char* kWorkFolder = "u";
 
 std::string error_text(int error) {
-    return std::string(interpreter::messages::error_message(error));
+    return std::string(common::messages::error_message(error));
 }
 
 std::string read_at(int fd, std::uint64_t offset, std::size_t length) {
@@ -104,7 +104,7 @@ class FileSizeLimit {
 };
 
 int refuse(const UnpackRequest& request, const std::string& text, int status) {
-    companions::report_failure(std::string(request.companion) + ": " + text);
+    common::report_failure(std::string(request.companion) + ": " + text);
     return status;
 }
 
@@ -262,7 +262,7 @@ std::optional<int> prepare_folder(const UnpackRequest& request, const std::strin
 // declared.
 std::optional<int> run_program(const UnpackRequest& request, const std::string& program,
                                const Sizes& sizes, const Workspace& workspace,
-                               companions::ChildOutcome& outcome) {
+                               common::ChildOutcome& outcome) {
     // Best effort: without the refusal the checks below still keep every
     // link out of the directory, only not out of the private folder.
     refuse_links_and_devices();
@@ -271,7 +271,7 @@ std::optional<int> run_program(const UnpackRequest& request, const std::string& 
         return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
     }
     // Together no more than the archive declares, however each member lies.
-    outcome = companions::run_child(
+    outcome = common::run_child(
         program, command_line(request, "../" + workspace.link), workspace.nothing.get(),
         [&] { return bytes_below(workspace.work.get()) <= sizes.declared_total; });
     if (::fchdir(workspace.here.get()) != 0) {
@@ -283,8 +283,7 @@ std::optional<int> run_program(const UnpackRequest& request, const std::string& 
 // The real program did not run its course: it did not start, or a signal
 // ended it.
 std::optional<int> ended_early(const UnpackRequest& request, const std::string& shown,
-                               const std::string& program,
-                               const companions::ChildOutcome& outcome) {
+                               const std::string& program, const common::ChildOutcome& outcome) {
     if (outcome.start_error != 0) {
         return refuse(request,
                       std::string(request.program.name) + " start niet (" + program +
@@ -308,7 +307,7 @@ std::optional<int> ended_early(const UnpackRequest& request, const std::string& 
 // What the program wrote checked and moved into place; a line for the
 // program's failure and one for each member left behind.
 int move_into_place(const UnpackRequest& request, const Self& self, const OpenArchive& archive,
-                    const Workspace& workspace, const companions::ChildOutcome& outcome) {
+                    const Workspace& workspace, const common::ChildOutcome& outcome) {
     const MoveOutcome moved = move_members({.format = request.format,
                                             .declared = archive.declared,
                                             .keep_folders = request.keep_folders,
@@ -324,7 +323,7 @@ int move_into_place(const UnpackRequest& request, const Self& self, const OpenAr
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         os::write_all(STDERR_FILENO, lines[i] + "\n");
     }
-    companions::report_failure(lines.back());
+    common::report_failure(lines.back());
     return outcome.status != 0 ? outcome.status : 1;
 }
 
@@ -343,7 +342,7 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     if (auto ended = check_space(request, shown, archive, sizes)) return *ended;
     Workspace workspace;
     if (auto ended = prepare_folder(request, shown, archive, workspace)) return *ended;
-    companions::ChildOutcome outcome;
+    common::ChildOutcome outcome;
     if (auto ended = run_program(request, *program, sizes, workspace, outcome)) return *ended;
     if (auto ended = ended_early(request, shown, *program, outcome)) return *ended;
     return move_into_place(request, self, archive, workspace, outcome);
