@@ -59,7 +59,7 @@ faults=(
     'unpack-replaces-unasked|companions/unpackers/member_mover.cpp|s/if \(replace_all_\) return true;/return true;/'
     'unpack-without-space-check|companions/unpackers/safe_unpack.cpp|s/if \(needed > free\) \{/if (false) {/'
     'arj-gets-stored-names|companions/unpackers/safe_unpack.cpp|s/if \(request\.format == ArchiveFormat::arj\) \{\n(\s*)\/\/ arj follows/if (false) {\n$1\/\/ arj follows/'
-    'unpack-total-unwatched|companions/unpackers/safe_unpack.cpp|s/<= declared_total;/<= declared_total || true;/'
+    'unpack-total-unwatched|companions/unpackers/safe_unpack.cpp|s/<= sizes\.declared_total;/<= sizes.declared_total || true;/'
     'interpreter-stderr-not-the-terminal|command/interpreter_start.cpp|s/target <= 2;/target < 2;/'
     # The terminal, processes and descriptors.
     'autowrap-left-off|console/renderer.cpp|s/\\x1b\[\?7h//'

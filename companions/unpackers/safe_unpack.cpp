@@ -119,24 +119,51 @@ std::string dutch_count(std::uint64_t value) {
     return digits;
 }
 
-int unpack_safely(const UnpackRequest& request, const Self& self) {
-    const std::string shown = dosname::safe_name(request.archive);
-    const std::optional<std::string> program = locate(request.program, self);
-    if (!program) return kNotInstalled;
-    if (request.program.same_name && is_copy_of_self(*program, self)) {
-        return hand_over(request.program, self, request.arguments);
-    }
+namespace {
 
-    const os::UniqueFd archive(::open(request.archive.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat archive_info {};
-    if (!archive.valid() || ::fstat(archive.get(), &archive_info) != 0) {
+// The archive open, and the members it declares.
+struct OpenArchive {
+    os::UniqueFd fd;
+    struct stat info {};
+    ReadAt read;
+    std::vector<DeclaredMember> declared;
+};
+
+// What the members may take: the largest one, and all together.
+struct Sizes {
+    std::uint64_t largest = 0;
+    std::uint64_t declared_total = 0;
+};
+
+// Where the real program works: the private folder in the current
+// directory, with the archive in reach and a folder for what it writes.
+struct Workspace {
+    // errno says why when the folder is not there.
+    Workspace()
+        : here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          folder(here.valid() ? PrivateFolder::make(here.get()) : std::nullopt) {}
+
+    const os::UniqueFd here;
+    std::optional<PrivateFolder> folder;
+    std::string link;  // the archive, from the folder
+    os::UniqueFd work;
+    os::UniqueFd nothing;  // the real program's standard input
+};
+
+// Each stage gives the exit status when the unpacking ends there, its
+// line said, or nothing when it goes on.
+
+std::optional<int> open_archive(const UnpackRequest& request, const std::string& shown,
+                                OpenArchive& archive) {
+    archive.fd = os::UniqueFd(::open(request.archive.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!archive.fd.valid() || ::fstat(archive.fd.get(), &archive.info) != 0) {
         return refuse(request, shown + ": " + error_text(errno), kArchiveNotFound);
     }
-    const ReadAt read = [&](std::uint64_t offset, std::size_t length) {
-        return read_at(archive.get(), offset, length);
+    archive.read = [fd = archive.fd.get()](std::uint64_t offset, std::size_t length) {
+        return read_at(fd, offset, length);
     };
-    const auto declared = read_declared_members(request.format, read,
-                                                static_cast<std::uint64_t>(archive_info.st_size));
+    auto declared = read_declared_members(request.format, archive.read,
+                                          static_cast<std::uint64_t>(archive.info.st_size));
     if (!declared) {
         const char* kind = request.format == ArchiveFormat::zip   ? "ZIP"
                            : request.format == ArchiveFormat::arj ? "ARJ"
@@ -146,24 +173,28 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
                           std::string(messages::kUnreadableWhy),
                       1);
     }
+    archive.declared = std::move(*declared);
+    return std::nullopt;
+}
 
+// An archive that does not fit in the free space is refused.
+std::optional<int> check_space(const UnpackRequest& request, const std::string& shown,
+                               const OpenArchive& archive, Sizes& sizes) {
     // Whole blocks, as the files will take them.
     struct statvfs space {};
     std::uint64_t needed = 0;
-    std::uint64_t largest = 0;
-    std::uint64_t declared_total = 0;
     const bool knows_space = ::statvfs(".", &space) == 0 && space.f_frsize > 0;
-    for (const DeclaredMember& member : *declared) {
+    for (const DeclaredMember& member : archive.declared) {
         // A link's target is written as a file before it becomes the link.
-        largest = std::max(largest, member.size);
-        declared_total += member.size;
+        sizes.largest = std::max(sizes.largest, member.size);
+        sizes.declared_total += member.size;
         if (member.kind != DeclaredMember::Kind::file) continue;
         needed += knows_space ? (member.size + space.f_frsize - 1) / space.f_frsize * space.f_frsize
                               : member.size;
     }
     // The copy with plain names that arj gets.
     if (request.format == ArchiveFormat::arj)
-        needed += static_cast<std::uint64_t>(archive_info.st_size);
+        needed += static_cast<std::uint64_t>(archive.info.st_size);
     if (knows_space) {
         const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
         if (needed > free) {
@@ -174,10 +205,14 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
                           1);
         }
     }
+    return std::nullopt;
+}
 
-    const os::UniqueFd here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::optional<PrivateFolder> folder =
-        here.valid() ? PrivateFolder::make(here.get()) : std::nullopt;
+// The private folder made ready: the archive in it under a plain name, as a
+// link or (for arj) a copy, and the work folder open.
+std::optional<int> prepare_folder(const UnpackRequest& request, const std::string& shown,
+                                  const OpenArchive& archive, Workspace& workspace) {
+    const std::optional<PrivateFolder>& folder = workspace.folder;
     if (!folder || ::mkdirat(folder->descriptor(), kArchiveFolder, 0700) != 0 ||
         ::mkdirat(folder->descriptor(), kWorkFolder, 0700) != 0) {
         return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
@@ -192,17 +227,19 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
         cwd.resize(cwd.find('\0'));
         target = cwd + "/" + target;
     }
-    const std::string link = std::string(kArchiveFolder) + "/" + leaf;
+    workspace.link = std::string(kArchiveFolder) + "/" + leaf;
+    const std::string& link = workspace.link;
     if (request.format == ArchiveFormat::arj) {
         // arj follows ".." in stored names: it gets a copy with plain names.
         const os::UniqueFd copy(::openat(folder->descriptor(), link.c_str(),
                                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         int failed = copy.valid() ? 0 : errno;
-        if (copy.valid() && !write_plain_arj(read, static_cast<std::uint64_t>(archive_info.st_size),
-                                             [&](std::string_view piece) {
-                                                 failed = os::write_all(copy.get(), piece);
-                                                 return failed == 0;
-                                             })) {
+        if (copy.valid() &&
+            !write_plain_arj(archive.read, static_cast<std::uint64_t>(archive.info.st_size),
+                             [&](std::string_view piece) {
+                                 failed = os::write_all(copy.get(), piece);
+                                 return failed == 0;
+                             })) {
             return refuse(request,
                           "geen tijdelijke kopie van " + shown + ": " +
                               error_text(failed != 0 ? failed : EINVAL),
@@ -212,32 +249,44 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
         return refuse(request, "geen tijdelijke koppeling voor " + shown + ": " + error_text(errno),
                       kCannotStart);
     }
-    const os::UniqueFd work(::openat(folder->descriptor(), kWorkFolder,
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const os::UniqueFd nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    if (!work.valid() || !nothing.valid()) {
+    workspace.work = os::UniqueFd(::openat(folder->descriptor(), kWorkFolder,
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    workspace.nothing = os::UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!workspace.work.valid() || !workspace.nothing.valid()) {
         return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
     }
+    return std::nullopt;
+}
 
+// The real program run in the work folder, its files kept to the sizes
+// declared.
+std::optional<int> run_program(const UnpackRequest& request, const std::string& program,
+                               const Sizes& sizes, const Workspace& workspace,
+                               common::ChildOutcome& outcome) {
     // Best effort: without the refusal the checks below still keep every
     // link out of the directory, only not out of the private folder.
     refuse_links_and_devices();
-    common::ChildOutcome outcome;
-    {
-        const FileSizeLimit limit(largest);
-        if (::fchdir(work.get()) != 0) {
-            return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
-        }
-        // Together no more than the archive declares, however each member lies.
-        outcome = common::run_child(*program, command_line(request, "../" + link), nothing.get(),
-                                    [&] { return bytes_below(work.get()) <= declared_total; });
-        if (::fchdir(here.get()) != 0) {
-            return refuse(request, error_text(errno), kCannotStart);
-        }
+    const FileSizeLimit limit(sizes.largest);
+    if (::fchdir(workspace.work.get()) != 0) {
+        return refuse(request, "geen tijdelijke map hier: " + error_text(errno), kCannotStart);
     }
+    // Together no more than the archive declares, however each member lies.
+    outcome = common::run_child(
+        program, command_line(request, "../" + workspace.link), workspace.nothing.get(),
+        [&] { return bytes_below(workspace.work.get()) <= sizes.declared_total; });
+    if (::fchdir(workspace.here.get()) != 0) {
+        return refuse(request, error_text(errno), kCannotStart);
+    }
+    return std::nullopt;
+}
+
+// The real program did not run its course: it did not start, or a signal
+// ended it.
+std::optional<int> ended_early(const UnpackRequest& request, const std::string& shown,
+                               const std::string& program, const common::ChildOutcome& outcome) {
     if (outcome.start_error != 0) {
         return refuse(request,
-                      std::string(request.program.name) + " start niet (" + *program +
+                      std::string(request.program.name) + " start niet (" + program +
                           "): " + error_text(outcome.start_error),
                       kCannotStart);
     }
@@ -252,12 +301,18 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
                                          std::string(messages::kStopped) + "\n");
         return outcome.status;
     }
+    return std::nullopt;
+}
 
+// What the program wrote checked and moved into place; a line for the
+// program's failure and one for each member left behind.
+int move_into_place(const UnpackRequest& request, const Self& self, const OpenArchive& archive,
+                    const Workspace& workspace, const common::ChildOutcome& outcome) {
     const MoveOutcome moved = move_members({.format = request.format,
-                                            .declared = *declared,
+                                            .declared = archive.declared,
                                             .keep_folders = request.keep_folders,
                                             .patterns = request.patterns},
-                                           work.get(), here.get());
+                                           workspace.work.get(), workspace.here.get());
     std::vector<std::string> lines;
     if (outcome.status != 0) lines.push_back(failure_line(request.program, self, outcome.status));
     if (moved.left > 0) {
@@ -270,6 +325,27 @@ int unpack_safely(const UnpackRequest& request, const Self& self) {
     }
     common::report_failure(lines.back());
     return outcome.status != 0 ? outcome.status : 1;
+}
+
+}  // namespace
+
+int unpack_safely(const UnpackRequest& request, const Self& self) {
+    const std::string shown = dosname::safe_name(request.archive);
+    const std::optional<std::string> program = locate(request.program, self);
+    if (!program) return kNotInstalled;
+    if (request.program.same_name && is_copy_of_self(*program, self)) {
+        return hand_over(request.program, self, request.arguments);
+    }
+    OpenArchive archive;
+    if (auto ended = open_archive(request, shown, archive)) return *ended;
+    Sizes sizes;
+    if (auto ended = check_space(request, shown, archive, sizes)) return *ended;
+    Workspace workspace;
+    if (auto ended = prepare_folder(request, shown, archive, workspace)) return *ended;
+    common::ChildOutcome outcome;
+    if (auto ended = run_program(request, *program, sizes, workspace, outcome)) return *ended;
+    if (auto ended = ended_early(request, shown, *program, outcome)) return *ended;
+    return move_into_place(request, self, archive, workspace, outcome);
 }
 
 }  // namespace karvelon::unpackers
