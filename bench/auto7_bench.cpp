@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/alphabet.h"
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/set_decoder.h"
+#include "sevenplus/alphabet.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/set_decoder.h"
 
 namespace {
 
@@ -148,11 +148,3 @@ BENCHMARK(BM_Decode_1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_1MB_EveryLineRepaired)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

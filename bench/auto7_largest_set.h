@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/alphabet.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/line_check.h"
+#include "sevenplus/alphabet.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/line_check.h"
 
 extern char** environ;
 

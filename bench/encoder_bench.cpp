@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/set_decoder.h"
 #include "companions/encoder/set_encoder.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/set_decoder.h"
 
 namespace {
 
@@ -124,11 +124,3 @@ BENCHMARK(BM_Encode_1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -118,5 +118,3 @@ BENCHMARK_CAPTURE(start_and_wait, karvelon_cmd_true, interpreter_true)
 BENCHMARK_CAPTURE(start_and_wait, dash_exec_true, dash_true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

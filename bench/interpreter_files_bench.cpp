@@ -149,5 +149,3 @@ BENCHMARK_CAPTURE(list_wide, ls_C, true)
     ->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -94,5 +94,3 @@ void unlink_floor(benchmark::State& state) {
 BENCHMARK(verification)->Unit(benchmark::kMillisecond);
 BENCHMARK(interpreter_delete)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(unlink_floor)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -17,6 +17,16 @@ target_compile_options(karvelon_warnings INTERFACE -Wall -Wextra -Wpedantic -Wsh
   # GCC 12 reports std::string copies at -O3 as overlapping (its bug 105329).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
+# AddressSanitizer and UndefinedBehaviorSanitizer, for the build with
+# KARVELON_SANITIZE=ON and for the fuzz targets: any report ends the run, so
+# that a test fails on it and the fuzzer counts it as a crash.
+set(KARVELON_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+if(KARVELON_SANITIZE)
+  add_compile_options(${KARVELON_SANITIZERS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # On 32-bit processors (armhf) the large-file and 64-bit time interfaces: a
 # directory of a 64-bit file system lists, a file past 2 GiB opens, and a
 # time past 2038 holds, as on 64-bit ones.

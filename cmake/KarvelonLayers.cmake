@@ -78,3 +78,58 @@ function(karvelon_refuse_climbing_includes)
     VERBATIM)
   add_custom_target(karvelon_includes ALL DEPENDS ${stamp})
 endfunction()
+
+# The targets of directory dir and of every directory below it.
+function(karvelon_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    karvelon_targets_below(${subdirectory} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# A declaration written by hand ("namespace karvelon::dialogue { void
+# run_dialogue(...); }" in console/) needs no include, and its call links in
+# every program that links both libraries, unit_tests among them. So every
+# build, once the libraries are made and before any program, runs
+# cmake/links.sh, and fails while a library uses a symbol that only
+# libraries it does not link (directly or through what it links) define.
+# What each library links is read from the build itself (LINK_LIBRARIES),
+# so the floors stay written once, in each folder's target_link_libraries.
+# Called at the end of the top level, when every target is there.
+function(karvelon_refuse_wrong_way_calls)
+  karvelon_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(table "")
+  set(libraries "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND libraries ${target})
+      string(APPEND table "library\t${target}\t$<TARGET_FILE:${target}>\t"
+             "$<JOIN:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>, >\n")
+    elseif(type STREQUAL "INTERFACE_LIBRARY")
+      string(APPEND table "interface\t${target}\t\t"
+             "$<JOIN:$<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>, >\n")
+    endif()
+  endforeach()
+  set(edges ${CMAKE_BINARY_DIR}/links.txt)
+  file(GENERATE OUTPUT ${edges} CONTENT "${table}")
+  set(stamp ${CMAKE_BINARY_DIR}/links.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND bash ${KARVELON_ROOT}/cmake/links.sh ${CMAKE_NM} ${edges}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${libraries} ${edges} ${KARVELON_ROOT}/cmake/links.sh
+    COMMENT "Checking that no library calls against the floors"
+    VERBATIM)
+  add_custom_target(karvelon_links ALL DEPENDS ${stamp})
+  # Also when only one program is built: unit_tests, say, links every
+  # library, so a call against the floors would link there.
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      add_dependencies(${target} karvelon_links)
+    endif()
+  endforeach()
+endfunction()

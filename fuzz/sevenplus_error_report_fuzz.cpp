@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "companions/auto7/correction_file.h"
-#include "companions/auto7/error_report.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/error_report_reader.h"
 #include "fuzz/fuzz_check.h"
+#include "sevenplus/correction_file.h"
+#include "sevenplus/error_report.h"
 
 namespace {
 

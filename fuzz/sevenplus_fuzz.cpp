@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/correction_apply.h"
-#include "companions/auto7/correction_file.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/file_name.h"
-#include "companions/auto7/kept_index.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/line_repair.h"
-#include "companions/auto7/set_decoder.h"
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/correction_apply.h"
+#include "sevenplus/correction_file.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/file_name.h"
+#include "sevenplus/kept_index.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/line_repair.h"
+#include "sevenplus/set_decoder.h"
+#include "sevenplus/text_lines.h"
 
 namespace {
 

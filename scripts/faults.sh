@@ -41,9 +41,9 @@ faults=(
     'cursor-shown-after-answer|console/console.cpp|s/if \(was_hidden\) s\.renderer\.hide_cursor\(\);\n(\s*editor\.finish)/$1/'
     'dots-listed-at-root|interpreter/builtin_dir.cpp|s/pattern\.empty\(\) && shown != "\/" && /pattern.empty() && /'
     # Data and results: auto7 and the sending side.
-    'cor-line-not-missing-fills-gap|companions/auto7/correction_apply.cpp|s/it == index\.missing\.end\(\) \|\| \*it != global/it == index.missing.end()/'
-    'repeated-line-leaves-a-gap|companions/auto7/set_decoder.cpp|s/\n\s*if \(decoded->number < next_\) return;[^\n]*//'
-    'junk-lines-unbounded|companions/auto7/set_decoder.cpp|s/if \(bad_\.size\(\) <= kMaxLinesPerPart\) (bad_\.push_back)/$1/'
+    'cor-line-not-missing-fills-gap|sevenplus/correction_apply.cpp|s/it == index\.missing\.end\(\) \|\| \*it != global/it == index.missing.end()/'
+    'repeated-line-leaves-a-gap|sevenplus/set_decoder.cpp|s/\n\s*if \(decoded->number < next_\) return;[^\n]*//'
+    'junk-lines-unbounded|sevenplus/set_decoder.cpp|s/if \(bad_\.size\(\) <= kMaxLinesPerPart\) (bad_\.push_back)/$1/'
     'summer-time-an-hour-off|companions/auto7/output_file.cpp|s/\n\s*tm\.tm_isdst = -1;//'
     'ambiguous-part-1-said-missing|companions/auto7/decode_command.cpp|s/if \(ambiguous\) \{/if (false) {/'
     'part-of-512-lines-refused|companions/encoder/split_plan.cpp|s/(divide_up\(lines, request\.count\)) > kMaxLinesPerPart/$1 >= kMaxLinesPerPart/'

@@ -2,18 +2,18 @@
 
 #include "common/file_access.h"
 #include "companions/auto7/command_context.h"
-#include "companions/auto7/correction_apply.h"
-#include "companions/auto7/correction_file.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/error_report.h"
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/kept_index.h"
 #include "companions/auto7/messages.h"
 #include "companions/auto7/new_file.h"
-#include "companions/auto7/set_decoder.h"
-#include "companions/auto7/set_names.h"
-#include "companions/auto7/words.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/correction_apply.h"
+#include "sevenplus/correction_file.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/error_report.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/kept_index.h"
+#include "sevenplus/set_decoder.h"
+#include "sevenplus/set_names.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::auto7 {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/set_decoder.h"
+#include "sevenplus/set_decoder.h"
 
 namespace karvelon::auto7 {
 

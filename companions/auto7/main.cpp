@@ -16,8 +16,8 @@
 #include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/messages.h"
-#include "companions/auto7/set_names.h"
 #include "os/write_all.h"
+#include "sevenplus/set_names.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "charset/terminal_text.h"
 #include "common/file_access.h"
 #include "common/messages.h"
-#include "companions/auto7/dos_time.h"
-#include "companions/auto7/words.h"
 #include "dosname/safe_name.h"
+#include "sevenplus/dos_time.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::auto7::text {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/terminal_question.h"
-#include "companions/auto7/dos_time.h"
+#include "sevenplus/dos_time.h"
 
 namespace karvelon::auto7 {
 

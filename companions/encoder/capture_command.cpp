@@ -4,11 +4,11 @@
 #include <cerrno>
 
 #include "common/file_access.h"
-#include "companions/auto7/text_lines.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"
 #include "companions/encoder/spool_file.h"
+#include "sevenplus/text_lines.h"
 
 namespace karvelon::encoder {
 

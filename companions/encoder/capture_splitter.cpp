@@ -4,17 +4,17 @@
 #include <optional>
 #include <tuple>
 
-#include "companions/auto7/correction_file.h"
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/line_repair.h"
-#include "companions/auto7/set_names.h"
-#include "companions/auto7/text_lines.h"
-#include "companions/auto7/words.h"
 #include "companions/encoder/error_report_reader.h"
 #include "companions/encoder/short_name.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/correction_file.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/line_repair.h"
+#include "sevenplus/set_names.h"
+#include "sevenplus/text_lines.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

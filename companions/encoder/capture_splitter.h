@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/header_line.h"
+#include "sevenplus/header_line.h"
 
 namespace karvelon::sevenplus {
 

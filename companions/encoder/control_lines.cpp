@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/line_layout.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/line_layout.h"
 
 namespace karvelon::sevenplus {
 

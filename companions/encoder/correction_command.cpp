@@ -4,8 +4,6 @@
 #include <cerrno>
 
 #include "common/file_access.h"
-#include "companions/auto7/set_names.h"
-#include "companions/auto7/words.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/error_report_reader.h"
@@ -13,6 +11,8 @@
 #include "companions/encoder/messages.h"
 #include "companions/encoder/short_name.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/set_names.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::encoder {
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/text_block_crc.h"
-#include "companions/auto7/words.h"
 #include "companions/encoder/set_encoder.h"
 #include "companions/encoder/short_name.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/text_block_crc.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "companions/auto7/error_report.h"
 #include "companions/encoder/footer_time.h"
+#include "sevenplus/error_report.h"
 
 namespace karvelon::sevenplus {
 

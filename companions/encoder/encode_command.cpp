@@ -1,15 +1,15 @@
 #include <algorithm>
 
 #include "common/file_access.h"
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/set_names.h"
-#include "companions/auto7/words.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/input_file.h"
 #include "companions/encoder/messages.h"
 #include "companions/encoder/short_name.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/set_names.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::encoder {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/text_block_crc.h"
-#include "companions/auto7/text_lines.h"
-#include "companions/auto7/words.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/text_block_crc.h"
+#include "sevenplus/text_lines.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

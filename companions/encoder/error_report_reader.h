@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/auto7/error_report.h"
+#include "sevenplus/error_report.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,6 +1,6 @@
 #include "companions/encoder/footer_time.h"
 
-#include "companions/auto7/words.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/terminal_question.h"
-#include "companions/auto7/words.h"
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/messages.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/words.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "companions/encoder/messages.h"
 
 #include "common/messages.h"
-#include "companions/auto7/dos_time.h"
-#include "companions/auto7/header_line.h"
 #include "dosname/safe_name.h"
+#include "sevenplus/dos_time.h"
+#include "sevenplus/header_line.h"
 
 namespace karvelon::encoder::text {
 

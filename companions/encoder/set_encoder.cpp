@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/set_names.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/short_name.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/set_names.h"
 
 namespace karvelon::sevenplus {
 

@@ -1,7 +1,7 @@
 #include "companions/encoder/short_name.h"
 
-#include "companions/auto7/words.h"
 #include "dosname/letter_case.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 

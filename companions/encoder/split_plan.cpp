@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/header_line.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/header_line.h"
 
 namespace karvelon::sevenplus {
 

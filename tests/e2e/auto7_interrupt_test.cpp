@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
@@ -25,9 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using karvelon::pty::Command;
+using karvelon::pty::CompanionAtTerminal;
 using karvelon::pty::find_row;
-using karvelon::pty::PtySession;
 using karvelon::testing_support::names_in;
 using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
@@ -55,12 +55,7 @@ TEST(Auto7Interrupt, EndedAtTheOverwriteQuestionLeavesNothingBehind) {
         write_file(dir.path() / "data.bin", kOwnFile);
         const auto before = names_in(dir.path());
 
-        PtySession session(25, 80);
-        Command command;
-        command.program = kAuto7;
-        command.environment = karvelon::pty::terminal_environment();
-        command.working_directory = dir.path();
-        session.start(command);
+        CompanionAtTerminal session(kAuto7, dir.path());
         const std::string data_question = "'data.bin' bestaat al. Overschrijven? (j/n)";
         ASSERT_TRUE(session.wait_until([&] {
             int row = find_row(session, data_question);

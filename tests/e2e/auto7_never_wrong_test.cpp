@@ -13,13 +13,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/sevenplus_test_sets.h"
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
@@ -157,8 +160,9 @@ struct Row {
     std::function<void()> run;
 };
 
-TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
-    const Row rows[] = {
+// One test each, so that one row runs alone.
+std::vector<Row> never_wrong_rows() {
+    return {
         {"parts of two encodings of one name and size",
          [] {
              Exchange x("data.bin", karvelon::test_sets::file_bytes(1240, 1));
@@ -402,11 +406,24 @@ TEST(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
              EXPECT_TRUE(fs::exists(x.receiver.path() / "data.7ix"));
          }},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        row.run();
-    }
 }
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class Auto7NeverWrong : public testing::TestWithParam<Row> {};
+
+TEST_P(Auto7NeverWrong, NoFileIsCalledWholeUnlessItIsTheOriginal) {
+    const Row& row = GetParam();
+    SCOPED_TRACE(row.what);
+    row.run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Auto7NeverWrong, testing::ValuesIn(never_wrong_rows()),
+                         [](const testing::TestParamInfo<Row>& row) {
+                             return karvelon::testing_support::row_name(row.param.what);
+                         });
 
 // At a terminal the operator who knows that the sender's copy was only
 // touched may apply its correction all the same; a no writes nothing.
@@ -425,13 +442,9 @@ TEST(Auto7NeverWrong, AnotherTimeAtTheSenderIsAskedAtATerminal) {
         set_mtime(x.sender.path() / x.name, kTouched);
         answer_report(x, "data");
 
-        karvelon::pty::PtySession session(25, 80);
-        karvelon::pty::Command command;
-        command.program = kAuto7;
-        command.environment = karvelon::pty::terminal_environment();
-        command.environment.push_back("TZ=UTC");
-        command.working_directory = x.receiver.path();
-        session.start(command);
+        std::vector<std::string> environment = karvelon::pty::terminal_environment();
+        environment.push_back("TZ=UTC");
+        karvelon::pty::CompanionAtTerminal session(kAuto7, x.receiver.path(), {}, environment);
         ASSERT_TRUE(session.wait_until([&] {
             return karvelon::pty::find_row(session, question) != 0;
         })) << session.dump();

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/sevenplus_test_sets.h"
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
@@ -20,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using karvelon::pty::Command;
+using karvelon::pty::CompanionAtTerminal;
 using karvelon::pty::PtySession;
 using karvelon::testing_support::TemporaryDirectory;
 
@@ -61,12 +62,7 @@ TEST(Auto7Progress, LargeSetAtATerminalShowsOneLineThatItRewritesAndClears) {
     const std::string contents = karvelon::test_sets::file_bytes(300'000);
     ASSERT_EQ(karvelon::test_sets::write_set(dir.path(), "BIG.BIN", contents).size(), 10u);
 
-    PtySession session(25, 80);
-    Command command;
-    command.program = kAuto7;
-    command.environment = karvelon::pty::terminal_environment();
-    command.working_directory = dir.path();
-    session.start(command);
+    CompanionAtTerminal session(kAuto7, dir.path());
     auto status = session.wait_for_exit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited_with(0)) << *status << session.dump();
@@ -110,12 +106,7 @@ TEST(Auto7Progress, NothingOfTheKindWithoutATerminalOrOnASmallSet) {
         auto names = karvelon::test_sets::write_set(dir.path(), "BIG.BIN", contents);
         std::string output;
         if (c.terminal) {
-            PtySession session(25, 80);
-            Command command;
-            command.program = kAuto7;
-            command.environment = karvelon::pty::terminal_environment();
-            command.working_directory = dir.path();
-            session.start(command);
+            CompanionAtTerminal session(kAuto7, dir.path());
             auto status = session.wait_for_exit();
             ASSERT_TRUE(status);
             EXPECT_TRUE(status->exited_with(0)) << *status;
@@ -162,12 +153,7 @@ TEST(Auto7Progress, LargeSetAtATerminalSaysAtTheEndWhatItsPartsHadToSay) {
     for (const char* name : {"big.p02", "big.p03", "big.p04"}) drop(name, 2, 3);
     drop("big.p09", 8, 1);
 
-    PtySession session(25, 80);
-    Command command;
-    command.program = kAuto7;
-    command.environment = karvelon::pty::terminal_environment();
-    command.working_directory = dir.path();
-    session.start(command);
+    CompanionAtTerminal session(kAuto7, dir.path());
     ASSERT_TRUE(session.wait_until([&] {
         return karvelon::pty::find_row(session, "Druk op Enter") > 0;
     })) << session.dump();

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/sevenplus_test_sets.h"
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
@@ -16,8 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using karvelon::pty::Command;
-using karvelon::pty::PtySession;
+using karvelon::pty::CompanionAtTerminal;
 using karvelon::testing_support::read_file;
 using karvelon::testing_support::TemporaryDirectory;
 using karvelon::testing_support::write_file;
@@ -68,12 +68,7 @@ TEST(Auto7ShownNames, EscapeSequencesInNamesHaveNoEffectOnTheScreen) {
         TemporaryDirectory dir;
         write_file(dir.path() / c.part_name, hello_named(c.long_name));
 
-        PtySession session(25, 80);
-        Command command;
-        command.program = kAuto7;
-        command.environment = karvelon::pty::terminal_environment();
-        command.working_directory = dir.path();
-        session.start(command);
+        CompanionAtTerminal session(kAuto7, dir.path());
         auto status = session.wait_for_exit();
         ASSERT_TRUE(status);
         EXPECT_TRUE(status->exited_with(0)) << *status << session.dump();

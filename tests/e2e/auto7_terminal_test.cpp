@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temporary_directory.h"
@@ -13,9 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using karvelon::pty::Command;
+using karvelon::pty::CompanionAtTerminal;
 using karvelon::pty::find_row;
-using karvelon::pty::PtySession;
 
 const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
@@ -44,12 +44,7 @@ TEST(Auto7Terminal, OverwriteOnlyAfterYes) {
         fs::copy_file(kFixtures / "hello/hello.7pl", dir.path() / "hello.7pl");
         write_file(dir.path() / "hello.txt", "the operator's own file\n");
 
-        PtySession session(25, 80);
-        Command command;
-        command.program = kAuto7;
-        command.environment = karvelon::pty::terminal_environment();
-        command.working_directory = dir.path();
-        session.start(command);
+        CompanionAtTerminal session(kAuto7, dir.path());
         ASSERT_TRUE(session.wait_until([&] { return find_row(session, question) != 0; }))
             << session.output();
         // The cursor waits right after the question for the answer.

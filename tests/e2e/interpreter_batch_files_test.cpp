@@ -6,12 +6,14 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -86,69 +88,79 @@ TEST_F(InstallerBatch, ATargetThatIsThereIsUsedAndNoParameterGivesTheUsage) {
 
 // The rules one at a time, each a small batch file run with the parameters
 // "een twee".
-TEST(BatchRules, EachRule) {
-    struct Case {
-        const char* name;
-        std::string text;  // lines joined by CR LF
-        std::string output;
-        int status = 0;
-    };
-    const Case cases[] = {
-        {"echo on shows each line after the prompt, @ hides one, labels never show",
-         "echo a\r\n@echo b\r\n:label\r\nrem c\r\n", "{dir}>echo a\na\nb\n{dir}>rem c\n"},
-        {"echo off shows itself, then nothing more; echo alone says it is off",
-         "echo off\r\necho a\r\necho\r\n", "{dir}>echo off\na\nECHO staat uit\n"},
-        {"parameters, shift and %0",
-         "@echo off\r\necho %0 %1 %2 [%3]\r\nshift\r\necho %0 %1 [%2]\r\n",
-         "TEST.BAT een twee []\neen twee []\n"},
-        {"goto skips forward and back, labels in any case",
-         "@echo off\r\ngoto Verder\r\necho niet\r\n:VERDER\r\necho wel\r\n", "wel\n"},
-        {"a missing label ends the batch file", "@echo off\r\ngoto nergens\r\necho niet\r\n",
-         "Label niet gevonden - nergens\n", 1},
-        {"errorlevel is the last program's status; internal commands leave it",
-         "@echo off\r\nfalse\r\nif errorlevel 1 echo mislukt\r\nif errorlevel 1 echo nog\r\n"
-         "type GEEN.TXT\r\nif errorlevel 2 echo niet\r\ntrue\r\nif not errorlevel 1 echo nul\r\n",
-         "mislukt\nnog\nBestand niet gevonden - GEEN.TXT\nnul\n"},
-        {"set and %NAME%, unknown names empty, %% one %",
-         "@echo off\r\nset kleur=rood\r\necho %KLEUR% [%ONBEKEND%] 5%%\r\nset KLEUR=\r\necho "
-         "[%kleur%]\r\n",
-         "rood [] 5%\n[]\n"},
-        {"for with %%x over a set and a pattern",
-         "@echo off\r\nfor %%x in (%1 %2) do echo [%%x]\r\nfor %%f in (*.BAT) do echo %%f\r\n",
-         "[een]\n[twee]\nTEST.BAT\n"},
-        {"if with quotes compares the whole quoted text",
-         "@echo off\r\nif \"%3\"==\"\" echo leeg\r\nif \"%1\"==\"een\" echo een\r\n",
-         "leeg\neen\n"},
-        {"call runs another and comes back; echo off stays for the caller",
-         "@echo off\r\necho @echo off> ANDER.BAT\r\necho echo in ander %%1>> ANDER.BAT\r\ncall "
-         "ANDER "
-         "x\r\necho terug\r\n",
-         "in ander x\nterug\n"},
-        {"path is typed the DOS way and kept the Linux way, found in any case",
-         "@echo off\r\npath C:\\USR\\BIN;\\GEEN\\MAP\r\npath\r\n", "PATH=/usr/bin:/GEEN/MAP\n"},
-        {"for keeps a found name whole: blanks and signs in it quoted",
-         "@echo off\r\necho x> \"mijn b.tmp\"\r\necho y> \"a>b.tmp\"\r\necho z> mijn\r\n"
-         "for %%f in (*.tmp) do del %%f\r\nif exist mijn echo mijn blijft\r\n"
-         "if not exist *.tmp echo weg\r\n",
-         "mijn blijft\nweg\n"},
-        {"redirection inside a batch file, through a pipe too",
-         "@echo off\r\necho regel > UIT.TXT\r\ntype UIT.TXT | more\r\n", "regel \n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TemporaryDirectory fixture;
-        write_file(fixture.path() / "TEST.BAT", c.text);
-        ProcessResult result = run_line(fixture.path(), "TEST.BAT een twee");
-        ASSERT_TRUE(result.exited()) << result.output;
-        std::string expected = c.output;
-        for (std::size_t at = expected.find("{dir}"); at != std::string::npos;
-             at = expected.find("{dir}")) {
-            expected.replace(at, 5, fixture.path().string());
-        }
-        EXPECT_EQ(result.output, expected);
-        EXPECT_EQ(result.exit_code(), c.status);
-    }
+struct Rule {
+    const char* name;
+    std::string text;  // lines joined by CR LF
+    std::string output;
+    int status = 0;
+};
+
+const Rule kRules[] = {
+    {"echo on shows each line after the prompt, @ hides one, labels never show",
+     "echo a\r\n@echo b\r\n:label\r\nrem c\r\n", "{dir}>echo a\na\nb\n{dir}>rem c\n"},
+    {"echo off shows itself, then nothing more; echo alone says it is off",
+     "echo off\r\necho a\r\necho\r\n", "{dir}>echo off\na\nECHO staat uit\n"},
+    {"parameters, shift and %0", "@echo off\r\necho %0 %1 %2 [%3]\r\nshift\r\necho %0 %1 [%2]\r\n",
+     "TEST.BAT een twee []\neen twee []\n"},
+    {"goto skips forward and back, labels in any case",
+     "@echo off\r\ngoto Verder\r\necho niet\r\n:VERDER\r\necho wel\r\n", "wel\n"},
+    {"a missing label ends the batch file", "@echo off\r\ngoto nergens\r\necho niet\r\n",
+     "Label niet gevonden - nergens\n", 1},
+    {"errorlevel is the last program's status; internal commands leave it",
+     "@echo off\r\nfalse\r\nif errorlevel 1 echo mislukt\r\nif errorlevel 1 echo nog\r\n"
+     "type GEEN.TXT\r\nif errorlevel 2 echo niet\r\ntrue\r\nif not errorlevel 1 echo nul\r\n",
+     "mislukt\nnog\nBestand niet gevonden - GEEN.TXT\nnul\n"},
+    {"set and %NAME%, unknown names empty, %% one %",
+     "@echo off\r\nset kleur=rood\r\necho %KLEUR% [%ONBEKEND%] 5%%\r\nset KLEUR=\r\necho "
+     "[%kleur%]\r\n",
+     "rood [] 5%\n[]\n"},
+    {"for with %%x over a set and a pattern",
+     "@echo off\r\nfor %%x in (%1 %2) do echo [%%x]\r\nfor %%f in (*.BAT) do echo %%f\r\n",
+     "[een]\n[twee]\nTEST.BAT\n"},
+    {"if with quotes compares the whole quoted text",
+     "@echo off\r\nif \"%3\"==\"\" echo leeg\r\nif \"%1\"==\"een\" echo een\r\n", "leeg\neen\n"},
+    {"call runs another and comes back; echo off stays for the caller",
+     "@echo off\r\necho @echo off> ANDER.BAT\r\necho echo in ander %%1>> ANDER.BAT\r\ncall "
+     "ANDER "
+     "x\r\necho terug\r\n",
+     "in ander x\nterug\n"},
+    {"path is typed the DOS way and kept the Linux way, found in any case",
+     "@echo off\r\npath C:\\USR\\BIN;\\GEEN\\MAP\r\npath\r\n", "PATH=/usr/bin:/GEEN/MAP\n"},
+    {"for keeps a found name whole: blanks and signs in it quoted",
+     "@echo off\r\necho x> \"mijn b.tmp\"\r\necho y> \"a>b.tmp\"\r\necho z> mijn\r\n"
+     "for %%f in (*.tmp) do del %%f\r\nif exist mijn echo mijn blijft\r\n"
+     "if not exist *.tmp echo weg\r\n",
+     "mijn blijft\nweg\n"},
+    {"redirection inside a batch file, through a pipe too",
+     "@echo off\r\necho regel > UIT.TXT\r\ntype UIT.TXT | more\r\n", "regel \n"},
+};
+
+void PrintTo(const Rule& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class BatchRules : public testing::TestWithParam<Rule> {};
+
+TEST_P(BatchRules, EachRule) {
+    const Rule& c = GetParam();
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory fixture;
+    write_file(fixture.path() / "TEST.BAT", c.text);
+    ProcessResult result = run_line(fixture.path(), "TEST.BAT een twee");
+    ASSERT_TRUE(result.exited()) << result.output;
+    std::string expected = c.output;
+    for (std::size_t at = expected.find("{dir}"); at != std::string::npos;
+         at = expected.find("{dir}")) {
+        expected.replace(at, 5, fixture.path().string());
+    }
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.exit_code(), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BatchRules, testing::ValuesIn(kRules),
+                         [](const testing::TestParamInfo<Rule>& row) {
+                             return testing_support::row_name(row.param.name);
+                         });
 
 // Ctrl-C at a pause in a batch file asks whether the job ends; "J" ends it,
 // "N" goes on with the next line. The terminal is in line mode again after.

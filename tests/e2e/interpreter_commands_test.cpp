@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -357,46 +359,58 @@ std::string with_directory(std::string text, const std::string& directory) {
     return text;
 }
 
-TEST(InterpreterCommands, EachCommandLine) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.name) + ": [" + c.line + "]");
-        TemporaryDirectory directory;
-        lay_out(directory.path(), c.before);
-        ProcessResult result = run_line(directory.path(), c.line);
-        ASSERT_TRUE(result.exited()) << result.output;
-        EXPECT_EQ(result.exit_code() == 0, c.succeeds) << result.output;
-        for (const std::string& wanted : c.output_has) {
-            EXPECT_NE(result.output.find(with_directory(wanted, directory.path().string())),
-                      std::string::npos)
-                << "missing [" << wanted << "] in:\n"
-                << result.output;
-        }
-        for (const std::string& unwanted : c.output_lacks) {
-            EXPECT_EQ(result.output.find(unwanted), std::string::npos)
-                << "unexpected [" << unwanted << "] in:\n"
-                << result.output;
-        }
-        for (const Entry& entry : c.after) {
-            fs::path path = directory.path() / entry.path;
-            if (entry.path.ends_with('/')) {
-                EXPECT_TRUE(fs::is_directory(path)) << entry.path;
-            } else {
-                EXPECT_EQ(read_file(path), entry.content) << entry.path;
-            }
-        }
-        for (const std::string& gone : c.gone) {
-            fs::path path = directory.path() / gone;
-            std::vector<std::string> names = names_in(path.parent_path());
-            EXPECT_EQ(std::find(names.begin(), names.end(), path.filename().string()), names.end())
-                << gone;
-        }
-        // Nothing half-made stays behind, whatever the command did.
-        for (const auto& entry : fs::recursive_directory_iterator(directory.path())) {
-            EXPECT_EQ(entry.path().filename().string().find(".karvelon-copy"), std::string::npos)
-                << entry.path();
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The fixture of the table only: the file's other tests are plain tests of
+// the same suite name, which the instantiation's prefix keeps apart.
+class InterpreterCommands : public testing::TestWithParam<Case> {};
+
+TEST_P(InterpreterCommands, EachCommandLine) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(std::string(c.name) + ": [" + c.line + "]");
+    TemporaryDirectory directory;
+    lay_out(directory.path(), c.before);
+    ProcessResult result = run_line(directory.path(), c.line);
+    ASSERT_TRUE(result.exited()) << result.output;
+    EXPECT_EQ(result.exit_code() == 0, c.succeeds) << result.output;
+    for (const std::string& wanted : c.output_has) {
+        EXPECT_NE(result.output.find(with_directory(wanted, directory.path().string())),
+                  std::string::npos)
+            << "missing [" << wanted << "] in:\n"
+            << result.output;
+    }
+    for (const std::string& unwanted : c.output_lacks) {
+        EXPECT_EQ(result.output.find(unwanted), std::string::npos)
+            << "unexpected [" << unwanted << "] in:\n"
+            << result.output;
+    }
+    for (const Entry& entry : c.after) {
+        fs::path path = directory.path() / entry.path;
+        if (entry.path.ends_with('/')) {
+            EXPECT_TRUE(fs::is_directory(path)) << entry.path;
+        } else {
+            EXPECT_EQ(read_file(path), entry.content) << entry.path;
         }
     }
+    for (const std::string& gone : c.gone) {
+        fs::path path = directory.path() / gone;
+        std::vector<std::string> names = names_in(path.parent_path());
+        EXPECT_EQ(std::find(names.begin(), names.end(), path.filename().string()), names.end())
+            << gone;
+    }
+    // Nothing half-made stays behind, whatever the command did.
+    for (const auto& entry : fs::recursive_directory_iterator(directory.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".karvelon-copy"), std::string::npos)
+            << entry.path();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, InterpreterCommands, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return testing_support::row_name(row.param.name);
+                         });
 
 // A file that cannot be deleted is reported and the command fails, also
 // among others of a pattern. Root may delete in any directory, so as root

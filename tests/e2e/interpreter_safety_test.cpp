@@ -12,11 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -418,33 +420,42 @@ const Case kCases[] = {
      {"Geen gewoon bestand, overgeslagen - data.pipe", "part one"}},
 };
 
-TEST(InterpreterSafety, EachSlipLeavesTheTreeAsItMustBe) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.name) + ": [" + c.line + "]");
-        TemporaryDirectory directory;
-        lay_out(directory.path(), c.before);
-        ASSERT_EQ(snapshot(directory.path()), c.before);
-        ProcessOptions options;
-        options.argv = {kInterpreter.string(), "/C " + c.line};
-        options.environment = current_environment();
-        options.working_directory = directory.path();
-        options.input = c.input;
-        ProcessResult result = run_process(options);
-        ASSERT_FALSE(result.timed_out) << result.output;
-        ASSERT_TRUE(result.exited()) << result.output;
-        EXPECT_EQ(result.exit_code() == 0, c.succeeds) << result.output;
-        Tree wanted = after(c.before, c.changes);
-        Tree found = snapshot(directory.path());
-        EXPECT_EQ(found, wanted) << "found:\n"
-                                 << describe(found) << "wanted:\n"
-                                 << describe(wanted);
-        for (const std::string& text : c.output_has) {
-            EXPECT_NE(result.output.find(text), std::string::npos)
-                << "missing [" << text << "] in:\n"
-                << result.output;
-        }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The fixture of the table only: the file's other tests are plain tests of
+// the same suite name, which the instantiation's prefix keeps apart.
+class InterpreterSafety : public testing::TestWithParam<Case> {};
+
+TEST_P(InterpreterSafety, EachSlipLeavesTheTreeAsItMustBe) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(std::string(c.name) + ": [" + c.line + "]");
+    TemporaryDirectory directory;
+    lay_out(directory.path(), c.before);
+    ASSERT_EQ(snapshot(directory.path()), c.before);
+    ProcessOptions options;
+    options.argv = {kInterpreter.string(), "/C " + c.line};
+    options.environment = current_environment();
+    options.working_directory = directory.path();
+    options.input = c.input;
+    ProcessResult result = run_process(options);
+    ASSERT_FALSE(result.timed_out) << result.output;
+    ASSERT_TRUE(result.exited()) << result.output;
+    EXPECT_EQ(result.exit_code() == 0, c.succeeds) << result.output;
+    Tree wanted = after(c.before, c.changes);
+    Tree found = snapshot(directory.path());
+    EXPECT_EQ(found, wanted) << "found:\n" << describe(found) << "wanted:\n" << describe(wanted);
+    for (const std::string& text : c.output_has) {
+        EXPECT_NE(result.output.find(text), std::string::npos) << "missing [" << text << "] in:\n"
+                                                               << result.output;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slips, InterpreterSafety, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return testing_support::row_name(row.param.name);
+                         });
 
 // Names that hold control bytes or escape sequences reach the terminal as
 // "?": no byte of them that a terminal would obey is printed.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/run_process.h"
@@ -560,14 +561,10 @@ TEST(SevenPlusEncoderSafety, TakenNameGivenUpOnlyAfterYes) {
         write_file(dir.path() / "data.p01", "own file 1\n");
         write_file(dir.path() / "data.p03", "own file 3\n");
 
-        karvelon::pty::PtySession session(25, 80);
-        karvelon::pty::Command command;
-        command.program = kEncoder;
-        command.arguments = {"data.bin", "-sp", "3", "-tijd64"};
-        command.environment = karvelon::pty::terminal_environment();
-        command.environment.push_back("TZ=UTC");
-        command.working_directory = dir.path();
-        session.start(command);
+        std::vector<std::string> environment = karvelon::pty::terminal_environment();
+        environment.push_back("TZ=UTC");
+        karvelon::pty::CompanionAtTerminal session(
+            kEncoder, dir.path(), {"data.bin", "-sp", "3", "-tijd64"}, environment);
         ASSERT_TRUE(session.wait_until([&] { return find_row(session, question) != 0; }))
             << session.dump();
         // Nothing is written while the question stands.

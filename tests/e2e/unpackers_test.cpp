@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/harness/built_programs.h"
+#include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/dos_archives.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
@@ -342,12 +343,8 @@ TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
             if (variable.starts_with("PATH=")) variable = "PATH=" + normal_path();
         }
 
-        karvelon::pty::PtySession session(25, 80);
-        session.start({.program = kCompanions / c.command,
-                       .arguments = c.arguments,
-                       .environment = environment,
-                       .working_directory = work(),
-                       .stdout_file = {}});
+        karvelon::pty::CompanionAtTerminal session(kCompanions / c.command, work(), c.arguments,
+                                                   environment);
         const char* questions[] = {"a.txt overschrijven (Ja/Nee/Alles)?",
                                    "b.txt overschrijven (Ja/Nee/Alles)?"};
         for (std::size_t i = 0; i < c.answers.size(); ++i) {

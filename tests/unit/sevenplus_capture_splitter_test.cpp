@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "companions/auto7/text_lines.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/set_encoder.h"
+#include "sevenplus/text_lines.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

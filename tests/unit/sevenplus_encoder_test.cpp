@@ -6,16 +6,16 @@
 #include <ctime>
 #include <string>
 
-#include "companions/auto7/dos_time.h"
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/long_name_line.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/footer_time.h"
 #include "companions/encoder/set_encoder.h"
 #include "companions/encoder/short_name.h"
 #include "companions/encoder/split_plan.h"
+#include "sevenplus/dos_time.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/long_name_line.h"
 
 namespace karvelon::sevenplus {
 namespace {

@@ -4,12 +4,12 @@
 #include <iterator>
 #include <string>
 
-#include "companions/auto7/dos_time.h"
-#include "companions/auto7/footer_line.h"
-#include "companions/auto7/header_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/long_name_line.h"
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/dos_time.h"
+#include "sevenplus/footer_line.h"
+#include "sevenplus/header_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/long_name_line.h"
+#include "sevenplus/text_lines.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

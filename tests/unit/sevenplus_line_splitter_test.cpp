@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/text_lines.h"
 
 namespace karvelon::sevenplus {
 namespace {

@@ -5,12 +5,12 @@
 #include <iterator>
 #include <string>
 
-#include "companions/auto7/alphabet.h"
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/line_repair.h"
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/alphabet.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/line_repair.h"
+#include "sevenplus/text_lines.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

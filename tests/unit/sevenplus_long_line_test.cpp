@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/set_decoder.h"
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/set_decoder.h"
+#include "sevenplus/text_lines.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/set_names.h"
+#include "sevenplus/set_names.h"
 
 namespace karvelon::sevenplus {
 namespace {

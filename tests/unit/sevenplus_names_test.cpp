@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/file_name.h"
-#include "companions/auto7/set_names.h"
+#include "sevenplus/file_name.h"
+#include "sevenplus/set_names.h"
 
 namespace karvelon::sevenplus {
 namespace {

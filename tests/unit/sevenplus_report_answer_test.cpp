@@ -5,13 +5,13 @@
 #include <random>
 #include <string>
 
-#include "companions/auto7/correction_apply.h"
-#include "companions/auto7/correction_file.h"
-#include "companions/auto7/error_report.h"
-#include "companions/auto7/text_lines.h"
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/error_report_reader.h"
 #include "companions/encoder/set_encoder.h"
+#include "sevenplus/correction_apply.h"
+#include "sevenplus/correction_file.h"
+#include "sevenplus/error_report.h"
+#include "sevenplus/text_lines.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

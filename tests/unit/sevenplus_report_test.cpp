@@ -4,14 +4,14 @@
 #include <iterator>
 #include <string>
 
-#include "companions/auto7/correction_apply.h"
-#include "companions/auto7/correction_file.h"
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/error_report.h"
-#include "companions/auto7/kept_index.h"
-#include "companions/auto7/set_decoder.h"
-#include "companions/auto7/text_block_crc.h"
 #include "companions/encoder/set_encoder.h"
+#include "sevenplus/correction_apply.h"
+#include "sevenplus/correction_file.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/error_report.h"
+#include "sevenplus/kept_index.h"
+#include "sevenplus/set_decoder.h"
+#include "sevenplus/text_block_crc.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

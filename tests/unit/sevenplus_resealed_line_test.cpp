@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "companions/auto7/alphabet.h"
-#include "companions/auto7/crc7p.h"
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/line_check.h"
+#include "sevenplus/alphabet.h"
+#include "sevenplus/crc7p.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/line_check.h"
 
 namespace karvelon::sevenplus {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/set_decoder.h"
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/set_decoder.h"
+#include "sevenplus/text_lines.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "companions/auto7/data_line.h"
-#include "companions/auto7/line_check.h"
-#include "companions/auto7/text_lines.h"
+#include "sevenplus/data_line.h"
+#include "sevenplus/line_check.h"
+#include "sevenplus/text_lines.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {

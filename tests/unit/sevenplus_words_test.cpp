@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "companions/auto7/words.h"
+#include "sevenplus/words.h"
 
 namespace karvelon::sevenplus {
 namespace {
