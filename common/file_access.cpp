@@ -12,7 +12,7 @@
 #include "os/directory_stream.h"
 #include "os/unique_fd.h"
 
-namespace karvelon::auto7 {
+namespace karvelon::common {
 
 namespace {
 
@@ -91,4 +91,4 @@ bool exists(const std::string& name) {
     return lstat(name.c_str(), &st) == 0;
 }
 
-}  // namespace karvelon::auto7
+}  // namespace karvelon::common

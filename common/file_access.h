@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace karvelon::auto7 {
+namespace karvelon::common {
 
 struct ReadResult {
     std::optional<std::string> bytes;
@@ -33,4 +33,4 @@ std::optional<std::vector<std::string>> list_directory(const std::string& path);
 
 bool exists(const std::string& name);
 
-}  // namespace karvelon::auto7
+}  // namespace karvelon::common

@@ -9,7 +9,7 @@
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
-namespace karvelon::auto7 {
+namespace karvelon::common {
 
 Answer ask_at_terminal(std::string_view question) {
     os::UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
@@ -29,4 +29,4 @@ Answer ask_at_terminal(std::string_view question) {
     return yes ? Answer::yes : Answer::no;
 }
 
-}  // namespace karvelon::auto7
+}  // namespace karvelon::common

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-namespace karvelon::auto7 {
+namespace karvelon::common {
 
 enum class Answer { yes, no, no_terminal };
 
 // Yes is an answer that begins with "j" or "J".
 Answer ask_at_terminal(std::string_view question);
 
-}  // namespace karvelon::auto7
+}  // namespace karvelon::common

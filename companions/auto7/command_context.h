@@ -44,7 +44,7 @@ class StageResult {
 struct Context {
     std::ostream& out;
     std::ostream& err;
-    std::function<Answer(std::string_view question)> ask;
+    std::function<common::Answer(std::string_view question)> ask;
     // -f: a correction whose time differs from the one sent is applied
     // without asking.
     bool force = false;

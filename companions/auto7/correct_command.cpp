@@ -45,7 +45,7 @@ std::optional<std::string> kept_in_subdirectory(const std::vector<std::string>& 
                                                 const std::string& base) {
     auto dir = find_ignoring_case(here, base);
     if (!dir) return std::nullopt;
-    auto inside = list_directory(*dir);
+    auto inside = common::list_directory(*dir);
     if (!inside || !find_index(*inside, base)) return std::nullopt;
     return dir;
 }
@@ -69,8 +69,8 @@ struct KeptDecoding {
 // The correction file that was named, in any case, read and checked.
 StageResult<FoundCorrection> read_correction(const std::string& dir, const std::string& file,
                                              Context& context) {
-    auto dir_names = list_directory(dir);
-    auto here = list_directory(".");
+    auto dir_names = common::list_directory(dir);
+    auto here = common::list_directory(".");
     if (!dir_names || !here) {
         context.err << text::cannot_read(dir, errno) << '\n';
         return kFailed;
@@ -80,7 +80,7 @@ StageResult<FoundCorrection> read_correction(const std::string& dir, const std::
         context.err << text::part_missing(file) << '\n';
         return kUnusable;
     }
-    auto content = read_file(dir == "." ? *cor : dir + "/" + *cor, kMaxCorrectionFile);
+    auto content = common::read_file(dir == "." ? *cor : dir + "/" + *cor, kMaxCorrectionFile);
     if (!content.bytes) {
         context.err << text::cannot_read(*cor, content.error) << '\n';
         return kFailed;
@@ -124,8 +124,8 @@ StageResult<KeptDecoding> read_kept_decoding(const FoundCorrection& found, Conte
         return kUnusable;
     }
     std::string data_name = with_extension(*index_name, ".7mf");
-    auto index_bytes = read_file(*index_name, kMaxIndexFile);
-    auto data_bytes = read_file(data_name, kMaxKeptData);
+    auto index_bytes = common::read_file(*index_name, kMaxIndexFile);
+    auto data_bytes = common::read_file(data_name, kMaxKeptData);
     if (!index_bytes.bytes || !data_bytes.bytes) {
         int error = index_bytes.bytes ? data_bytes.error : index_bytes.error;
         context.err << text::cannot_read(index_bytes.bytes ? data_name : *index_name, error)
@@ -155,9 +155,10 @@ bool may_apply(const FoundCorrection& found, const KeptIndex& index, Context& co
             context.err << text::correction_other_time(cor, correction.dos_time, index.dos_time)
                         << '\n';
             if (!context.force) {
-                Answer answer = context.ask(text::apply_anyway_question());
-                if (answer != Answer::yes) {
-                    context.err << text::correction_not_applied(cor, answer == Answer::no_terminal)
+                common::Answer answer = context.ask(text::apply_anyway_question());
+                if (answer != common::Answer::yes) {
+                    context.err << text::correction_not_applied(
+                                       cor, answer == common::Answer::no_terminal)
                                 << '\n';
                     return false;
                 }

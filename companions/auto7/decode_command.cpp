@@ -75,14 +75,14 @@ int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool
 // written: nothing of them is lost then.
 void remove_kept_decoding(const std::string& base, const Header& header,
                           const std::string& decoded) {
-    auto here = list_directory(".");
+    auto here = common::list_directory(".");
     if (!here) return;
     const NamesIgnoringCase names(*here);
     auto index_name = names.find(base + ".7ix");
     auto data_name = names.find(base + ".7mf");
     if (!index_name || !data_name) return;
-    auto index_bytes = read_file(*index_name, std::size_t{64} * 1024 * 1024);
-    auto kept = read_file(*data_name, decoded.size());
+    auto index_bytes = common::read_file(*index_name, std::size_t{64} * 1024 * 1024);
+    auto kept = common::read_file(*data_name, decoded.size());
     if (!index_bytes.bytes || !kept.bytes) return;
     auto index = parse_kept_index(*index_bytes.bytes);
     if (!index || !dosname::equals_ignoring_case(index->short_name, header.name) ||
@@ -113,7 +113,7 @@ struct SetFiles {
 // The set's first part (NAME.P01 or NAME.7PL, in any case), or what is
 // wrong with the names there.
 StageResult<SetFiles> find_set(const std::string& dir, const std::string& base, Context& context) {
-    auto names = list_directory(dir);
+    auto names = common::list_directory(dir);
     if (!names) {
         context.err << text::cannot_read(dir, errno) << '\n';
         return kFailed;
@@ -173,7 +173,7 @@ StageResult<PartResult> read_part(const std::string& dir, const std::string& fil
     LineSplitter splitter([&](std::string_view line, bool cut) {
         if (decoder.wants_lines()) decoder.add_line(line, cut);
     });
-    int error = read_in_pieces(join(dir, file), [&](std::string_view piece) {
+    int error = common::read_in_pieces(join(dir, file), [&](std::string_view piece) {
         splitter.feed(piece);
         return decoder.wants_lines();
     });

@@ -24,7 +24,7 @@ namespace {
 using namespace karvelon;
 
 int run_without_name(auto7::Context& context) {
-    auto names = auto7::list_directory(".");
+    auto names = common::list_directory(".");
     if (!names) {
         context.err << auto7::text::cannot_read(".", errno) << '\n';
         return auto7::kFailed;
@@ -74,7 +74,7 @@ int run_with_name(const std::string& argument, auto7::Context& context) {
 int run(int argc, char** argv) {
     // Progress and complaints reach the screen in the order they were made.
     std::cout << std::unitbuf;
-    auto7::Context context{std::cout, std::cerr, auto7::ask_at_terminal};
+    auto7::Context context{std::cout, std::cerr, common::ask_at_terminal};
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];

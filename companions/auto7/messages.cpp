@@ -27,7 +27,7 @@ std::string shown(std::string_view name) {
 // and that read oddly there.
 std::string reason(int error) {
     if (error == EISDIR) return "het is een map";
-    if (error == kNotRegularFile) return "geen gewoon bestand";
+    if (error == common::kNotRegularFile) return "geen gewoon bestand";
     return std::string(common::messages::error_message(error));
 }
 

@@ -95,7 +95,7 @@ int NewFile::link_as(const std::string& name) {
     int error = errno;
     if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return error;
     // File systems without hard links.
-    if (exists(name)) return EEXIST;
+    if (common::exists(name)) return EEXIST;
     return replace(name);
 }
 

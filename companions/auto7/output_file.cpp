@@ -12,13 +12,13 @@ namespace karvelon::auto7 {
 
 namespace {
 
-PlaceResult asked(const std::function<Answer()>& ask) {
+PlaceResult asked(const std::function<common::Answer()>& ask) {
     switch (ask()) {
-        case Answer::no_terminal:
+        case common::Answer::no_terminal:
             return {PlaceResult::Kind::no_terminal};
-        case Answer::no:
+        case common::Answer::no:
             return {PlaceResult::Kind::declined};
-        case Answer::yes:
+        case common::Answer::yes:
             break;
     }
     return {PlaceResult::Kind::written};
@@ -35,7 +35,8 @@ bool write_whole(NewFile& file, std::string_view bytes, std::optional<std::time_
 }  // namespace
 
 PlaceResult place_output(const std::string& name, std::string_view bytes,
-                         std::optional<std::time_t> when, const std::function<Answer()>& ask) {
+                         std::optional<std::time_t> when,
+                         const std::function<common::Answer()>& ask) {
     {
         // Unnamed while it is written and while the question stands, so that
         // an interruption leaves nothing behind.
@@ -58,7 +59,7 @@ PlaceResult place_output(const std::string& name, std::string_view bytes,
     }
     // A file system without unnamed files, and the name is taken: the
     // question first, then the file is written, with the signals held.
-    if (exists(name)) {
+    if (common::exists(name)) {
         PlaceResult answer = asked(ask);
         if (answer.kind != PlaceResult::Kind::written) return answer;
     }

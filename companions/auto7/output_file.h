@@ -20,7 +20,8 @@ struct PlaceResult {
 
 // ask is called only when name exists already.
 PlaceResult place_output(const std::string& name, std::string_view bytes,
-                         std::optional<std::time_t> when, const std::function<Answer()>& ask);
+                         std::optional<std::time_t> when,
+                         const std::function<common::Answer()>& ask);
 
 // A footer's time, which is the sender's local time, as a point in time here.
 std::optional<std::time_t> local_time_of(const sevenplus::DosTime& time);

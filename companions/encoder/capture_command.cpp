@@ -65,7 +65,7 @@ int split_capture_file(const std::string& path, Context& context) {
                                         });
     sevenplus::BasicLineSplitter lines(
         [&](std::string_view line, bool cut) { splitter.add_line(line, cut); });
-    int error = auto7::read_in_pieces(path, [&](std::string_view piece) {
+    int error = common::read_in_pieces(path, [&](std::string_view piece) {
         lines.feed(piece);
         return spool.error() == 0;
     });

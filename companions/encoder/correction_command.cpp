@@ -28,7 +28,7 @@ bool is_directory(const std::string& path) {
 // names, so they are never taken for it.
 int find_original(const std::string& dir, const sevenplus::ErrorReport& report, std::string& found,
                   Context& context) {
-    auto names = auto7::list_directory(dir);
+    auto names = common::list_directory(dir);
     if (!names) {
         context.err << text::cannot_read(dir, errno) << '\n';
         return kFailed;

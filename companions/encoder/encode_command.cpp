@@ -33,7 +33,7 @@ namespace {
 std::vector<std::string> stale_parts(const std::string& base,
                                      const std::vector<std::string>& written) {
     std::vector<std::string> stale;
-    auto names = auto7::list_directory(".");
+    auto names = common::list_directory(".");
     if (!names) return stale;
     for (const auto& name : *names) {
         if (std::find(written.begin(), written.end(), name) != written.end()) continue;

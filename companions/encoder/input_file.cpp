@@ -27,7 +27,7 @@ std::optional<InputFile> read_input(const std::string& path, std::uint64_t limit
         if (too_large) *too_large = true;
         return std::nullopt;
     }
-    auto read = auto7::read_file(path, static_cast<std::size_t>(limit));
+    auto read = common::read_file(path, static_cast<std::size_t>(limit));
     if (!read.bytes) {
         err << text::cannot_read(path, read.error) << '\n';
         return std::nullopt;

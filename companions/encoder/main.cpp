@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     std::cout << std::unitbuf;
     auto arguments = parse(argc, argv);
     if (!arguments) return encoder::kFailed;
-    encoder::Context context{std::cout, std::cerr, auto7::ask_at_terminal};
+    encoder::Context context{std::cout, std::cerr, common::ask_at_terminal};
     if (arguments->capture) return encoder::split_capture_file(*arguments->capture, context);
     const auto& files = arguments->files;
     if (!arguments->plain_file && names_report(files.front()))

@@ -119,13 +119,13 @@ Placed place_new_files(const std::vector<NewFile>& files, const std::vector<Kept
     }
     if (!existing.empty()) {
         switch (ask(text::overwrite_question(existing))) {
-            case auto7::Answer::no_terminal:
+            case common::Answer::no_terminal:
                 err << text::not_overwritten_without_terminal(existing) << '\n';
                 return Placed::no_terminal;
-            case auto7::Answer::no:
+            case common::Answer::no:
                 err << text::not_overwritten(existing) << '\n';
                 return Placed::declined;
-            case auto7::Answer::yes:
+            case common::Answer::yes:
                 break;
         }
     }

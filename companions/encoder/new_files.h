@@ -32,7 +32,7 @@ struct KeptFile {
 
 enum class Placed { written, declined, no_terminal, failed };
 
-using Ask = std::function<auto7::Answer(std::string_view question)>;
+using Ask = std::function<common::Answer(std::string_view question)>;
 
 // Reports what went wrong on err.
 Placed place_new_files(const std::vector<NewFile>& files, const std::vector<KeptFile>& keep,
