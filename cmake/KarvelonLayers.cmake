@@ -60,9 +60,19 @@ endfunction()
 # Every build runs scripts/test.d/includes.sh, again whenever a source
 # changes, and fails while an include climbs with "..".
 function(karvelon_refuse_climbing_includes)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${KARVELON_ROOT}/*.cpp ${KARVELON_ROOT}/*.h ${KARVELON_ROOT}/*.c)
-  list(FILTER sources EXCLUDE REGEX "^${KARVELON_ROOT}/(build|debian|\\.git)")
+  # Folder by folder: a glob over the root would walk the build trees too,
+  # whose files change during every configure, so that each build would
+  # find its glob changed and configure again.
+  file(GLOB folders LIST_DIRECTORIES true RELATIVE ${KARVELON_ROOT} ${KARVELON_ROOT}/*)
+  list(FILTER folders EXCLUDE REGEX "^(build|debian|\\.)")
+  set(sources)
+  foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY ${KARVELON_ROOT}/${folder})
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${KARVELON_ROOT}/${folder}/*.cpp
+           ${KARVELON_ROOT}/${folder}/*.h ${KARVELON_ROOT}/${folder}/*.c)
+      list(APPEND sources ${found})
+    endif()
+  endforeach()
   set(stamp ${CMAKE_BINARY_DIR}/includes.checked)
   add_custom_command(OUTPUT ${stamp}
     COMMAND bash ${KARVELON_ROOT}/scripts/test.d/includes.sh ${KARVELON_ROOT}
