@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -72,6 +74,9 @@ struct Row {
     Tree changed;        // files made or changed
     std::vector<std::string> gone;
     bool output_is_prefix = false;
+    // The test's name in words where the line's own would repeat another
+    // row's, the two lines differing only in signs or case.
+    const char* name = nullptr;
 };
 
 const Row kRows[] = {
@@ -79,7 +84,13 @@ const Row kRows[] = {
     // peer: alike, but DOSBox drops the blank before ">" ("hallo"); DOS 6.22 keeps it.
     {"echo hallo > UIT.TXT", 0, "", {{"UIT.TXT", "hallo \n"}}, {}},
     // peer: alike.
-    {"echo hallo>UIT.TXT", 0, "", {{"UIT.TXT", "hallo\n"}}, {}},
+    {"echo hallo>UIT.TXT",
+     0,
+     "",
+     {{"UIT.TXT", "hallo\n"}},
+     {},
+     false,
+     "echo hallo>UIT.TXT, no blanks"},
     // peer: alike.
     {"echo erbij >> LEES.TXT", 0, "", {{"LEES.TXT", "regel\nerbij \n"}}, {}},
     // peer: alike (TEST.P01 twice).
@@ -173,7 +184,7 @@ const Row kRows[] = {
     {"if exist *.p0? echo delen", 0, "delen\n", {}, {}},
     // peer: alike, case counting.
     {"if a==a echo gelijk", 0, "gelijk\n", {}, {}},
-    {"if a==A echo gelijk", 0, "", {}, {}},
+    {"if a==A echo gelijk", 0, "", {}, {}, false, "if a==A echo gelijk, other case"},
     {"if errorlevel 1 echo fout", 0, "", {}, {}},
     {"if exist", 1, "Syntaxisfout\n", {}, {}},
     // DOS's way to ask for a directory: its NUL device is there. peer: alike.
@@ -263,7 +274,13 @@ const Row kRows[] = {
     {"copy LEES.TXT prn", 1, "Apparaat niet gereed - prn\n0 bestand(en) gekopieerd\n", {}, {}},
     // peer: DOSBox replaces A.BAK without asking; /-y asks, and without a
     // terminal the file stays. With /y: alike.
-    {"copy LEES.TXT A.BAK /-y", 1, "Niet overschreven - A.BAK\n0 bestand(en) gekopieerd\n", {}, {}},
+    {"copy LEES.TXT A.BAK /-y",
+     1,
+     "Niet overschreven - A.BAK\n0 bestand(en) gekopieerd\n",
+     {},
+     {},
+     false,
+     "copy LEES.TXT A.BAK minus y"},
     {"copy LEES.TXT A.BAK /y",
      0,
      "LEES.TXT\n1 bestand(en) gekopieerd\n",
@@ -299,7 +316,7 @@ const Row kRows[] = {
     // peer: not comparable, its lines running with echo off ("ECHO is off.").
     {"echo", 0, "ECHO staat aan\n", {}, {}},
     // peer: alike.
-    {"echo.", 0, "\n", {}, {}},
+    {"echo.", 0, "\n", {}, {}, false, "echo dot"},
     {"echo off", 0, "", {}, {}},
     {"rem niets", 0, "", {}, {}},
     {"type SUB\\OUD.TXT TEST.P02", 0, "oud\ntwee\n", {}, {}},
@@ -323,44 +340,57 @@ const Row kRows[] = {
     {"call echo via call", 0, "via call\n", {}, {}},
 };
 
-TEST(InterpreterDosCommands, EachLineAgainstTheFixtureTree) {
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.line);
-        TemporaryDirectory fixture;
-        const fs::path& root = fixture.path();
-        lay_out(root);
-        ProcessOptions options;
-        std::string line = row.line;
-        if (const std::size_t at = line.find("{dos}"); at != std::string::npos) {
-            std::string dos = root.string();
-            std::ranges::replace(dos, '/', '\\');
-            line.replace(at, 5, dos);
-        }
-        options.argv = {kInterpreter.string(), "/C " + line};
-        options.environment = current_environment();
-        options.working_directory = root;
-        options.own_session = true;
-        ProcessResult result = run_process(options);
-        ASSERT_TRUE(result.exited()) << result.output;
-        EXPECT_EQ(result.exit_code(), row.status) << result.output;
-
-        std::string expected = row.output;
-        for (std::size_t at = expected.find("{dir}"); at != std::string::npos;
-             at = expected.find("{dir}")) {
-            expected.replace(at, 5, root.string());
-        }
-        if (row.output_is_prefix) {
-            EXPECT_EQ(result.output.substr(0, expected.size()), expected);
-        } else {
-            EXPECT_EQ(result.output, expected);
-        }
-
-        Tree after = kFixture;
-        for (const auto& [path, content] : row.changed) after[path] = content;
-        for (const std::string& path : row.gone) after.erase(path);
-        EXPECT_EQ(tree_of(root), after);
-    }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.line;
 }
+
+// The fixture of the table only, so that each row is a test of its own and
+// runs alone; the file's other tests are plain tests of the same suite name.
+class InterpreterDosCommands : public testing::TestWithParam<Row> {};
+
+TEST_P(InterpreterDosCommands, EachLineAgainstTheFixtureTree) {
+    const Row& row = GetParam();
+    SCOPED_TRACE(row.line);
+    TemporaryDirectory fixture;
+    const fs::path& root = fixture.path();
+    lay_out(root);
+    ProcessOptions options;
+    std::string line = row.line;
+    if (const std::size_t at = line.find("{dos}"); at != std::string::npos) {
+        std::string dos = root.string();
+        std::ranges::replace(dos, '/', '\\');
+        line.replace(at, 5, dos);
+    }
+    options.argv = {kInterpreter.string(), "/C " + line};
+    options.environment = current_environment();
+    options.working_directory = root;
+    options.own_session = true;
+    ProcessResult result = run_process(options);
+    ASSERT_TRUE(result.exited()) << result.output;
+    EXPECT_EQ(result.exit_code(), row.status) << result.output;
+
+    std::string expected = row.output;
+    for (std::size_t at = expected.find("{dir}"); at != std::string::npos;
+         at = expected.find("{dir}")) {
+        expected.replace(at, 5, root.string());
+    }
+    if (row.output_is_prefix) {
+        EXPECT_EQ(result.output.substr(0, expected.size()), expected);
+    } else {
+        EXPECT_EQ(result.output, expected);
+    }
+
+    Tree after = kFixture;
+    for (const auto& [path, content] : row.changed) after[path] = content;
+    for (const std::string& path : row.gone) after.erase(path);
+    EXPECT_EQ(tree_of(root), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InterpreterDosCommands, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& row) {
+                             return testing_support::row_name(
+                                 row.param.name != nullptr ? row.param.name : row.param.line);
+                         });
 
 // DIRCMD's switches come before the typed ones, which can take them back.
 TEST(InterpreterDosCommands, DircmdSwitchesComeFirst) {
