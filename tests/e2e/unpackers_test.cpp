@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "tests/harness/dos_archives.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 
@@ -139,44 +141,61 @@ struct UnpackCase {
     bool with_folders;
 };
 
-TEST_F(Unpackers, UnpackTheArchiveFoundInAnyCase) {
-    const UnpackCase cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, "DATA.ZIP", false},
-        {"pkunzip", {"DATA"}, Kind::kZip, "data.zip", false},
-        {"pkunzip", {"data"}, Kind::kZip, "DATA.ZIP", false},
-        {"pkunzip", {"DATA.zip"}, Kind::kZip, "DATA.ZIP", false},
-        {"pkunzip", {"DATA"}, Kind::kZip, "DATA", false},
-        {"pkunzip", {"-d", "DATA"}, Kind::kZip, "DATA.ZIP", true},
-        {"pkunzip", {"-D", "data"}, Kind::kZip, "Data.Zip", true},
-        {"pkunzip", {"in/DATA"}, Kind::kZip, "in/data.zip", false},
-        {"arj", {"e", "DATA"}, Kind::kArj, "DATA.ARJ", false},
-        {"arj", {"e", "data"}, Kind::kArj, "DATA.ARJ", false},
-        {"arj", {"E", "DATA"}, Kind::kArj, "data.arj", false},
-        {"arj", {"e", "in/DATA"}, Kind::kArj, "in/Data.Arj", false},
-        {"lha", {"e", "DATA"}, Kind::kLzh, "DATA.LZH", false},
-        {"lha", {"e", "data"}, Kind::kLzh, "DATA.LZH", false},
-        {"lha", {"e", "DATA"}, Kind::kLzh, "data.lha", false},
-        {"lha", {"E", "Data"}, Kind::kLzh, "DATA.LHA", false},
-        // A name with spaces as the menu hands it on, without quotes.
-        {"pkunzip", {"Mijn", "Bestand"}, Kind::kZip, "Mijn Bestand.zip", false},
-        {"pkunzip", {"-d", "mijn", "bestand.ZIP"}, Kind::kZip, "Mijn Bestand.zip", true},
-        {"arj", {"e", "Mijn", "Bestand"}, Kind::kArj, "Mijn Bestand.ARJ", false},
-        {"lha", {"e", "Mijn", "Oude", "Bestand.lzh"}, Kind::kLzh, "Mijn Oude Bestand.LZH", false},
-    };
-    for (const UnpackCase& c : cases) {
-        std::string call = c.command;
-        for (const std::string& argument : c.arguments) call += " " + argument;
-        SCOPED_TRACE(call + " with " + c.name_on_disk);
-        fs::remove_all(work());
-        place(c.kind, c.name_on_disk);
+const UnpackCase kUnpackCases[] = {
+    {"pkunzip", {"DATA"}, Kind::kZip, "DATA.ZIP", false},
+    {"pkunzip", {"DATA"}, Kind::kZip, "data.zip", false},
+    {"pkunzip", {"data"}, Kind::kZip, "DATA.ZIP", false},
+    {"pkunzip", {"DATA.zip"}, Kind::kZip, "DATA.ZIP", false},
+    {"pkunzip", {"DATA"}, Kind::kZip, "DATA", false},
+    {"pkunzip", {"-d", "DATA"}, Kind::kZip, "DATA.ZIP", true},
+    {"pkunzip", {"-D", "data"}, Kind::kZip, "Data.Zip", true},
+    {"pkunzip", {"in/DATA"}, Kind::kZip, "in/data.zip", false},
+    {"arj", {"e", "DATA"}, Kind::kArj, "DATA.ARJ", false},
+    {"arj", {"e", "data"}, Kind::kArj, "DATA.ARJ", false},
+    {"arj", {"E", "DATA"}, Kind::kArj, "data.arj", false},
+    {"arj", {"e", "in/DATA"}, Kind::kArj, "in/Data.Arj", false},
+    {"lha", {"e", "DATA"}, Kind::kLzh, "DATA.LZH", false},
+    {"lha", {"e", "data"}, Kind::kLzh, "DATA.LZH", false},
+    {"lha", {"e", "DATA"}, Kind::kLzh, "data.lha", false},
+    {"lha", {"E", "Data"}, Kind::kLzh, "DATA.LHA", false},
+    // A name with spaces as the menu hands it on, without quotes.
+    {"pkunzip", {"Mijn", "Bestand"}, Kind::kZip, "Mijn Bestand.zip", false},
+    {"pkunzip", {"-d", "mijn", "bestand.ZIP"}, Kind::kZip, "Mijn Bestand.zip", true},
+    {"arj", {"e", "Mijn", "Bestand"}, Kind::kArj, "Mijn Bestand.ARJ", false},
+    {"lha", {"e", "Mijn", "Oude", "Bestand.lzh"}, Kind::kLzh, "Mijn Oude Bestand.LZH", false},
+};
 
-        const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
-
-        ASSERT_TRUE(outcome.finished) << outcome;
-        EXPECT_EQ(outcome.exit_code, 0) << outcome;
-        expect_unpacked(c.with_folders);
-    }
+// The call as typed and the archive's name on disk, as the row's trace and name.
+std::string what(const UnpackCase& c) {
+    std::string call = c.command;
+    for (const std::string& argument : c.arguments) call += " " + argument;
+    return call + " with " + c.name_on_disk;
 }
+
+void PrintTo(const UnpackCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// The scratch directory of Unpackers, one test per row so that one runs alone.
+class UnpackerCalls : public Unpackers, public testing::WithParamInterface<UnpackCase> {};
+
+TEST_P(UnpackerCalls, UnpackTheArchiveFoundInAnyCase) {
+    const UnpackCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    fs::remove_all(work());
+    place(c.kind, c.name_on_disk);
+
+    const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
+
+    ASSERT_TRUE(outcome.finished) << outcome;
+    EXPECT_EQ(outcome.exit_code, 0) << outcome;
+    expect_unpacked(c.with_folders);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnpackerCalls, testing::ValuesIn(kUnpackCases),
+                         [](const testing::TestParamInfo<UnpackCase>& row) {
+                             return karvelon::testing_support::row_name(what(row.param));
+                         });
 
 TEST_F(Unpackers, PkunzipUnpacksOnlyTheMembersNamed) {
     place(Kind::kZip, "DATA.ZIP");
