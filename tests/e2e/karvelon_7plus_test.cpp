@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
@@ -485,41 +487,56 @@ TEST(SevenPlusEncoderSafety, TakenNamesAreKeptWithoutATerminal) {
     }
 }
 
-TEST(SevenPlusEncoderSafety, RefusedInputsWriteNothing) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> arguments;
-        int status;
-    } cases[] = {
-        {"its own output name", {"hello.7pl"}, 1},
-        {"an empty file", {"empty.dat"}, 2},
-        {"a directory", {"map"}, 1},
-        {"a file that is not there", {"nergens.bin"}, 1},
-        {"no lines a part", {"data.bin", "-s", "0"}, 2},
-        {"more than 512 lines a part", {"data.bin", "-s", "513"}, 2},
-        {"more than 255 parts", {"data.bin", "-sp", "256"}, 2},
-        {"so few lines that 255 parts are too few", {"data.bin", "-s", "1"}, 2},
-        {"a count that is no number", {"data.bin", "-s", "tien"}, 1},
-        {"an option without its value", {"data.bin", "-sp"}, 1},
-        {"an unknown option", {"data.bin", "-q"}, 1},
-        {"two files", {"data.bin", "empty.dat"}, 1},
-        {"no file", {}, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
-        fs::copy_file(kFixtures / "originals/empty.dat", dir.path() / "empty.dat");
-        // A file whose 8.3 name is its own set's name.
-        fs::copy_file(kFixtures / "originals/hello.txt", dir.path() / "hello.7pl");
-        fs::create_directories(dir.path() / "map");
-        const auto before = contents(dir.path());
-        auto run = encode(dir.path(), c.arguments);
-        EXPECT_TRUE(run.exited() && run.exit_code() == c.status) << run.output;
-        EXPECT_FALSE(run.output.empty());
-        EXPECT_EQ(contents(dir.path()), before);
-    }
+struct RefusedInput {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+};
+
+const RefusedInput kRefusedInputs[] = {
+    {"its own output name", {"hello.7pl"}, 1},
+    {"an empty file", {"empty.dat"}, 2},
+    {"a directory", {"map"}, 1},
+    {"a file that is not there", {"nergens.bin"}, 1},
+    {"no lines a part", {"data.bin", "-s", "0"}, 2},
+    {"more than 512 lines a part", {"data.bin", "-s", "513"}, 2},
+    {"more than 255 parts", {"data.bin", "-sp", "256"}, 2},
+    {"so few lines that 255 parts are too few", {"data.bin", "-s", "1"}, 2},
+    {"a count that is no number", {"data.bin", "-s", "tien"}, 1},
+    {"an option without its value", {"data.bin", "-sp"}, 1},
+    {"an unknown option", {"data.bin", "-q"}, 1},
+    {"two files", {"data.bin", "empty.dat"}, 1},
+    {"no file", {}, 1},
+};
+
+void PrintTo(const RefusedInput& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// The table's own fixture, so that each row is a test of its own and runs
+// alone; the suite's other tests are plain tests of the same name.
+class SevenPlusEncoderSafety : public testing::TestWithParam<RefusedInput> {};
+
+TEST_P(SevenPlusEncoderSafety, RefusedInputsWriteNothing) {
+    const RefusedInput& c = GetParam();
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
+    fs::copy_file(kFixtures / "originals/empty.dat", dir.path() / "empty.dat");
+    // A file whose 8.3 name is its own set's name.
+    fs::copy_file(kFixtures / "originals/hello.txt", dir.path() / "hello.7pl");
+    fs::create_directories(dir.path() / "map");
+    const auto before = contents(dir.path());
+    auto run = encode(dir.path(), c.arguments);
+    EXPECT_TRUE(run.exited() && run.exit_code() == c.status) << run.output;
+    EXPECT_FALSE(run.output.empty());
+    EXPECT_EQ(contents(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusEncoderSafety, testing::ValuesIn(kRefusedInputs),
+                         [](const testing::TestParamInfo<RefusedInput>& row) {
+                             return karvelon::testing_support::row_name(row.param.what);
+                         });
 
 // A name with an escape sequence in it, from the operator, an error report or
 // a capture, must not reach the terminal as one: it would set the window
