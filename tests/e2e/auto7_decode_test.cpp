@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 
@@ -214,25 +216,41 @@ TEST(Auto7Decode, ReportsEachPartAndTheRepair) {
               "Klaar: 'data.bin', 30000 bytes.\n");
 }
 
-TEST(Auto7Decode, NamedSetsInEveryForm) {
-    struct Case {
-        const char* fixture;
-        bool upper_case;
-        std::string argument;
-        const char* original;
-    } cases[] = {
-        {"data", true, "DATA", "data.bin"},         {"data", true, "DATA.P01", "data.bin"},
-        {"data", false, "data.p02", "data.bin"},    {"hello", true, "HELLO", "hello.txt"},
-        {"hello", false, "hello.7pl", "hello.txt"}, {"many", false, "exact.p01", "exact.bin"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.argument);
-        SetDir dir(c.fixture, c.upper_case);
-        RunResult run = run_auto7(dir.path(), {c.argument});
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_TRUE(read_file(dir / c.original) == read_file(kFixtures / "originals" / c.original));
-    }
+struct NamedSetsInEveryFormCase {
+    const char* fixture;
+    bool upper_case;
+    std::string argument;
+    const char* original;
+};
+
+const NamedSetsInEveryFormCase kNamedSetsInEveryFormCases[] = {
+    {"data", true, "DATA", "data.bin"},         {"data", true, "DATA.P01", "data.bin"},
+    {"data", false, "data.p02", "data.bin"},    {"hello", true, "HELLO", "hello.txt"},
+    {"hello", false, "hello.7pl", "hello.txt"}, {"many", false, "exact.p01", "exact.bin"},
+};
+
+void PrintTo(const NamedSetsInEveryFormCase& c, std::ostream* out) {
+    *out << c.argument;
 }
+
+// One test per row, so that one runs alone.
+class Auto7Decode : public testing::TestWithParam<NamedSetsInEveryFormCase> {};
+
+TEST_P(Auto7Decode, NamedSetsInEveryForm) {
+    const NamedSetsInEveryFormCase& c = GetParam();
+    SCOPED_TRACE(c.argument);
+    SetDir dir(c.fixture, c.upper_case);
+    RunResult run = run_auto7(dir.path(), {c.argument});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(read_file(dir / c.original) == read_file(kFixtures / "originals" / c.original));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Auto7Decode, testing::ValuesIn(kNamedSetsInEveryFormCases),
+                         [](const testing::TestParamInfo<NamedSetsInEveryFormCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kNamedSetsInEveryFormCases, row.index,
+                                 [](const NamedSetsInEveryFormCase& c) { return c.argument; });
+                         });
 
 TEST(Auto7Decode, BrokenSetsFailClearlyAndWriteNothing) {
     auto hello_with = [](auto change) {
