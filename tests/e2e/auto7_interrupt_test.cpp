@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -37,45 +39,60 @@ const fs::path kAuto7 = fs::path(karvelon::testing_support::kAuto7Path);
 const fs::path kFixtures = fs::path(KARVELON_FIXTURE_DIR) / "7plus";
 const std::string kOwnFile = "the operator's own file\n";
 
-TEST(Auto7Interrupt, EndedAtTheOverwriteQuestionLeavesNothingBehind) {
-    struct Case {
-        const char* what;
-        int signal;        // sent to the process; 0: typed as a key
-        const char* keys;  // typed instead
-    } cases[] = {
-        {"SIGINT", SIGINT, ""},   {"SIGTERM", SIGTERM, ""},    {"SIGHUP", SIGHUP, ""},
-        {"SIGKILL", SIGKILL, ""}, {"Ctrl-C typed", 0, "\x03"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TemporaryDirectory dir;
-        fs::copy_file(kFixtures / "data/data.p01", dir.path() / "data.p01");
-        fs::copy_file(kFixtures / "data/data.p02", dir.path() / "data.p02");
-        fs::copy_file(kFixtures / "data/data.p03", dir.path() / "data.p03");
-        write_file(dir.path() / "data.bin", kOwnFile);
-        const auto before = names_in(dir.path());
+struct Ending {
+    const char* what;
+    int signal;        // sent to the process; 0: typed as a key
+    const char* keys;  // typed instead
+};
 
-        CompanionAtTerminal session(kAuto7, dir.path());
-        const std::string data_question = "'data.bin' bestaat al. Overschrijven? (j/n)";
-        ASSERT_TRUE(session.wait_until([&] {
-            int row = find_row(session, data_question);
-            return row != 0 && session.cursor().row == row &&
-                   session.cursor().column == static_cast<int>(data_question.size()) + 2;
-        })) << session.dump();
-        // The whole file is written by now, and it has no name.
-        EXPECT_EQ(names_in(dir.path()), before);
+const Ending kEndings[] = {
+    {"SIGINT", SIGINT, ""},   {"SIGTERM", SIGTERM, ""},    {"SIGHUP", SIGHUP, ""},
+    {"SIGKILL", SIGKILL, ""}, {"Ctrl-C typed", 0, "\x03"},
+};
 
-        if (c.signal != 0)
-            session.send_signal(c.signal);
-        else
-            session.send(c.keys);
-        auto status = session.wait_for_exit();
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(status->signalled()) << *status;
-        EXPECT_EQ(names_in(dir.path()), before);
-        EXPECT_EQ(read_file(dir.path() / "data.bin"), kOwnFile);
-    }
+void PrintTo(const Ending& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class Auto7Interrupt : public testing::TestWithParam<Ending> {};
+
+TEST_P(Auto7Interrupt, EndedAtTheOverwriteQuestionLeavesNothingBehind) {
+    const Ending& c = GetParam();
+    SCOPED_TRACE(c.what);
+    TemporaryDirectory dir;
+    fs::copy_file(kFixtures / "data/data.p01", dir.path() / "data.p01");
+    fs::copy_file(kFixtures / "data/data.p02", dir.path() / "data.p02");
+    fs::copy_file(kFixtures / "data/data.p03", dir.path() / "data.p03");
+    write_file(dir.path() / "data.bin", kOwnFile);
+    const auto before = names_in(dir.path());
+
+    CompanionAtTerminal session(kAuto7, dir.path());
+    const std::string data_question = "'data.bin' bestaat al. Overschrijven? (j/n)";
+    ASSERT_TRUE(session.wait_until([&] {
+        int row = find_row(session, data_question);
+        return row != 0 && session.cursor().row == row &&
+               session.cursor().column == static_cast<int>(data_question.size()) + 2;
+    })) << session.dump();
+    // The whole file is written by now, and it has no name.
+    EXPECT_EQ(names_in(dir.path()), before);
+
+    if (c.signal != 0)
+        session.send_signal(c.signal);
+    else
+        session.send(c.keys);
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->signalled()) << *status;
+    EXPECT_EQ(names_in(dir.path()), before);
+    EXPECT_EQ(read_file(dir.path() / "data.bin"), kOwnFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Auto7Interrupt, testing::ValuesIn(kEndings),
+                         [](const testing::TestParamInfo<Ending>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kEndings, row.index, [](const Ending& c) { return c.what; });
+                         });
 
 #if defined(__x86_64__)
 // Runs auto7 in dir with no terminal, stops it as it enters its first write
