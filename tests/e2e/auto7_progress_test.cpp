@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/harness/companion_at_terminal.h"
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
@@ -90,48 +92,63 @@ TEST(Auto7Progress, LargeSetAtATerminalShowsOneLineThatItRewritesAndClears) {
     }
 }
 
-TEST(Auto7Progress, NothingOfTheKindWithoutATerminalOrOnASmallSet) {
-    struct Case {
-        const char* what;
-        bool large;
-        bool terminal;
-    } cases[] = {
-        {"large set, no terminal", true, false},
-        {"small set at a terminal", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TemporaryDirectory dir;
-        const std::string contents = karvelon::test_sets::file_bytes(c.large ? 300'000 : 40'000);
-        auto names = karvelon::test_sets::write_set(dir.path(), "BIG.BIN", contents);
-        std::string output;
-        if (c.terminal) {
-            CompanionAtTerminal session(kAuto7, dir.path());
-            auto status = session.wait_for_exit();
-            ASSERT_TRUE(status);
-            EXPECT_TRUE(status->exited_with(0)) << *status;
-            EXPECT_TRUE(progress_shown(session.output(), 1).progress.empty());
-            for (std::size_t k = 0; k < names.size(); ++k)
-                EXPECT_EQ(session.row_text(static_cast<int>(k) + 1).substr(0, names[k].size()),
-                          names[k])
-                    << session.dump();
-        } else {
-            karvelon::process::ProcessOptions options;
-            options.argv = {kAuto7.string()};
-            options.environment = {"TZ=UTC"};
-            options.working_directory = dir.path();
-            auto run = karvelon::process::run_process(options);
-            EXPECT_EQ(run.exit_code(), 0) << run.output;
-            EXPECT_EQ(run.output.find("Decoderen"), std::string::npos) << run.output;
-            EXPECT_EQ(run.output.find('\r'), std::string::npos);
-            for (std::size_t k = 0; k < names.size(); ++k)
-                EXPECT_NE(run.output.find(names[k] + ": deel " + std::to_string(k + 1) + " van " +
-                                          std::to_string(names.size()) + ", "),
-                          std::string::npos)
-                    << run.output;
-        }
+struct Case {
+    const char* what;
+    bool large;
+    bool terminal;
+};
+
+const Case kCases[] = {
+    {"large set, no terminal", true, false},
+    {"small set at a terminal", false, true},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// One test per row, so that one runs alone.
+class Auto7Progress : public testing::TestWithParam<Case> {};
+
+TEST_P(Auto7Progress, NothingOfTheKindWithoutATerminalOrOnASmallSet) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.what);
+    TemporaryDirectory dir;
+    const std::string contents = karvelon::test_sets::file_bytes(c.large ? 300'000 : 40'000);
+    auto names = karvelon::test_sets::write_set(dir.path(), "BIG.BIN", contents);
+    std::string output;
+    if (c.terminal) {
+        CompanionAtTerminal session(kAuto7, dir.path());
+        auto status = session.wait_for_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->exited_with(0)) << *status;
+        EXPECT_TRUE(progress_shown(session.output(), 1).progress.empty());
+        for (std::size_t k = 0; k < names.size(); ++k)
+            EXPECT_EQ(session.row_text(static_cast<int>(k) + 1).substr(0, names[k].size()),
+                      names[k])
+                << session.dump();
+    } else {
+        karvelon::process::ProcessOptions options;
+        options.argv = {kAuto7.string()};
+        options.environment = {"TZ=UTC"};
+        options.working_directory = dir.path();
+        auto run = karvelon::process::run_process(options);
+        EXPECT_EQ(run.exit_code(), 0) << run.output;
+        EXPECT_EQ(run.output.find("Decoderen"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\r'), std::string::npos);
+        for (std::size_t k = 0; k < names.size(); ++k)
+            EXPECT_NE(run.output.find(names[k] + ": deel " + std::to_string(k + 1) + " van " +
+                                      std::to_string(names.size()) + ", "),
+                      std::string::npos)
+                << run.output;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, Auto7Progress, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return c.what; });
+                         });
 
 // Over a slow link: a large set at a terminal does not list its parts one by
 // one; what they had to say comes at the end, parts in a row with the same
