@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
+#include "tests/harness/row_name.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -64,33 +66,47 @@ TEST(CommandRunner, ALongCommandTextIsCutTo255Bytes) {
 // An interpreter that prints three lines and then reports a device failure.
 // The report lands at the output position from before the command, over the
 // command's output, which stays on the screen.
-TEST(CommandRunner, DeviceFailureIsReportedAtTheOutputPositionFromBefore) {
-    struct Case {
-        const char* kind;
-        int error;
-    };
-    const Case cases[] = {{"write-protected", 70}, {"not-ready", 71},    {"read-fault", 72},
-                          {"no-unit", 57},         {"out-of-paper", 27}, {"strange", 51}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        ToolFixture fixture;
-        const fs::path faulty = fixture.bin() / "faulty-cmd";
-        write_script(faulty,
-                     std::string("printf 'line one\\r\\nline two is long\\r\\nline three\\r\\n'\n"
-                                 "printf 'fault=") +
-                         c.kind + "\\000' >&\"$KARVELON_REPORT_FD\"\n");
-        PtySession session(25, 80);
-        session.start(fixture.command(faulty.string()));
-        ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
-        const auto status = session.wait_for_exit();
-        ASSERT_TRUE(status.has_value());
-        EXPECT_TRUE(status->exited_with(0));
-        const std::string report = "Error " + std::to_string(c.error) + "  at pgm-ctr: 210 ";
-        EXPECT_EQ(session.text(2, 1, static_cast<int>(report.size())), report) << session.dump();
-        EXPECT_EQ(session.text(1, 1, 8), "line one");
-        EXPECT_EQ(session.text(3, 1, 10), "line three");
-    }
+struct Case {
+    const char* kind;
+    int error;
+};
+
+const Case kCases[] = {{"write-protected", 70}, {"not-ready", 71},    {"read-fault", 72},
+                       {"no-unit", 57},         {"out-of-paper", 27}, {"strange", 51}};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.kind;
 }
+
+// One test per row, so that one runs alone.
+class CommandRunner : public testing::TestWithParam<Case> {};
+
+TEST_P(CommandRunner, DeviceFailureIsReportedAtTheOutputPositionFromBefore) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.kind);
+    ToolFixture fixture;
+    const fs::path faulty = fixture.bin() / "faulty-cmd";
+    write_script(faulty,
+                 std::string("printf 'line one\\r\\nline two is long\\r\\nline three\\r\\n'\n"
+                             "printf 'fault=") +
+                     c.kind + "\\000' >&\"$KARVELON_REPORT_FD\"\n");
+    PtySession session(25, 80);
+    session.start(fixture.command(faulty.string()));
+    ASSERT_TRUE(answer_prompt(session, 21, 1, kDecodePrompt, "j"));
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited_with(0));
+    const std::string report = "Error " + std::to_string(c.error) + "  at pgm-ctr: 210 ";
+    EXPECT_EQ(session.text(2, 1, static_cast<int>(report.size())), report) << session.dump();
+    EXPECT_EQ(session.text(1, 1, 8), "line one");
+    EXPECT_EQ(session.text(3, 1, 10), "line three");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandRunner, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return c.kind; });
+                         });
 
 TEST(CommandRunner, CdUpInTheRootDirectoryStaysThere) {
     ToolFixture fixture;
