@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tests/harness/built_programs.h"
 #include "tests/harness/dos_archives.h"
 #include "tests/harness/files.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 #include "tests/harness/self_extracting.h"
 
@@ -95,35 +97,58 @@ class DosPrograms : public ::testing::Test {
     TemporaryDirectory root_;
 };
 
-TEST_F(DosPrograms, SelfExtractingArchivesAreUnpackedHere) {
-    struct Case {
-        Kind kind;
-        const char* file;
-        const char* typed;
-        fs::perms mode = kPlain;
-    };
-    const Case cases[] = {
-        {Kind::zip, "SETUP.EXE", "SETUP"},
-        {Kind::zip, "setup.exe", "SETUP"},
-        {Kind::arj, "SETUP.EXE", "setup"},
-        {Kind::arj, "Setup.Exe", "SETUP.EXE"},
-        {Kind::lzh, "SETUP.EXE", "SETUP"},
-        {Kind::lzh, "SETUP.COM", "Setup"},
-        // No execute bit is needed, and one does not make it a Linux program.
-        {Kind::zip, "SETUP.EXE", "SETUP", kExecutable},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " as " + c.typed);
-        fs::remove_all(work());
-        fs::create_directories(work());
-        place(c.kind, c.file, c.mode);
-        ProcessResult result = run(c.typed);
-        ASSERT_FALSE(result.timed_out) << result.output;
-        EXPECT_EQ(result.exit_code(), 0) << result.output;
-        expect_unpacked();
-        EXPECT_EQ(result.output.find("DOS-programma"), std::string::npos) << result.output;
-    }
+struct SelfExtractingArchivesAreUnpackedHereCase {
+    Kind kind;
+    const char* file;
+    const char* typed;
+    fs::perms mode = kPlain;
+};
+
+const SelfExtractingArchivesAreUnpackedHereCase kSelfExtractingArchivesAreUnpackedHereCases[] = {
+    {Kind::zip, "SETUP.EXE", "SETUP"},
+    {Kind::zip, "setup.exe", "SETUP"},
+    {Kind::arj, "SETUP.EXE", "setup"},
+    {Kind::arj, "Setup.Exe", "SETUP.EXE"},
+    {Kind::lzh, "SETUP.EXE", "SETUP"},
+    {Kind::lzh, "SETUP.COM", "Setup"},
+    // No execute bit is needed, and one does not make it a Linux program.
+    {Kind::zip, "SETUP.EXE", "SETUP", kExecutable},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const SelfExtractingArchivesAreUnpackedHereCase& c) {
+    return std::string(c.file) + " as " + c.typed;
 }
+
+void PrintTo(const SelfExtractingArchivesAreUnpackedHereCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// The fixture of DosPrograms, one test per row so that one runs alone.
+class DosProgramArchives
+    : public DosPrograms,
+      public testing::WithParamInterface<SelfExtractingArchivesAreUnpackedHereCase> {};
+
+TEST_P(DosProgramArchives, SelfExtractingArchivesAreUnpackedHere) {
+    const SelfExtractingArchivesAreUnpackedHereCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    fs::remove_all(work());
+    fs::create_directories(work());
+    place(c.kind, c.file, c.mode);
+    ProcessResult result = run(c.typed);
+    ASSERT_FALSE(result.timed_out) << result.output;
+    EXPECT_EQ(result.exit_code(), 0) << result.output;
+    expect_unpacked();
+    EXPECT_EQ(result.output.find("DOS-programma"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DosProgramArchives, testing::ValuesIn(kSelfExtractingArchivesAreUnpackedHereCases),
+    [](const testing::TestParamInfo<SelfExtractingArchivesAreUnpackedHereCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kSelfExtractingArchivesAreUnpackedHereCases, row.index,
+            [](const SelfExtractingArchivesAreUnpackedHereCase& c) { return what(c); });
+    });
 
 TEST_F(DosPrograms, ArgumentsAreIgnoredWithANote) {
     place(Kind::zip, "SETUP.EXE");
