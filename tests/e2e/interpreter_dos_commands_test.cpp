@@ -393,31 +393,47 @@ INSTANTIATE_TEST_SUITE_P(Lines, InterpreterDosCommands, testing::ValuesIn(kRows)
                          });
 
 // DIRCMD's switches come before the typed ones, which can take them back.
-TEST(InterpreterDosCommands, DircmdSwitchesComeFirst) {
-    struct Case {
-        const char* line;
-        const char* output;
-    };
-    const Case cases[] = {
-        {"dir *.p0?", "TEST.P02\nTEST.P01\n"},
-        {"dir *.p0? /on", "TEST.P01\nTEST.P02\n"},
-        {"dir *.p0? /-b /w /-o", " Map van "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        TemporaryDirectory fixture;
-        lay_out(fixture.path());
-        ProcessOptions options;
-        options.argv = {kInterpreter.string(), std::string("/C ") + c.line};
-        options.environment = with_variable(current_environment(), "DIRCMD", "/b /o-n");
-        options.working_directory = fixture.path();
-        options.own_session = true;
-        ProcessResult result = run_process(options);
-        ASSERT_TRUE(result.exited()) << result.output;
-        EXPECT_EQ(result.exit_code(), 0) << result.output;
-        EXPECT_EQ(result.output.substr(0, std::string_view(c.output).size()), c.output);
-    }
+struct DircmdSwitchesComeFirstCase {
+    const char* line;
+    const char* output;
+};
+
+const DircmdSwitchesComeFirstCase kDircmdSwitchesComeFirstCases[] = {
+    {"dir *.p0?", "TEST.P02\nTEST.P01\n"},
+    {"dir *.p0? /on", "TEST.P01\nTEST.P02\n"},
+    {"dir *.p0? /-b /w /-o", " Map van "},
+};
+
+void PrintTo(const DircmdSwitchesComeFirstCase& c, std::ostream* out) {
+    *out << c.line;
 }
+
+// One test per row, so that one runs alone.
+class InterpreterDosCommandsDircmd : public testing::TestWithParam<DircmdSwitchesComeFirstCase> {};
+
+TEST_P(InterpreterDosCommandsDircmd, DircmdSwitchesComeFirst) {
+    const DircmdSwitchesComeFirstCase& c = GetParam();
+    SCOPED_TRACE(c.line);
+    TemporaryDirectory fixture;
+    lay_out(fixture.path());
+    ProcessOptions options;
+    options.argv = {kInterpreter.string(), std::string("/C ") + c.line};
+    options.environment = with_variable(current_environment(), "DIRCMD", "/b /o-n");
+    options.working_directory = fixture.path();
+    options.own_session = true;
+    ProcessResult result = run_process(options);
+    ASSERT_TRUE(result.exited()) << result.output;
+    EXPECT_EQ(result.exit_code(), 0) << result.output;
+    EXPECT_EQ(result.output.substr(0, std::string_view(c.output).size()), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InterpreterDosCommandsDircmd,
+                         testing::ValuesIn(kDircmdSwitchesComeFirstCases),
+                         [](const testing::TestParamInfo<DircmdSwitchesComeFirstCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kDircmdSwitchesComeFirstCases, row.index,
+                                 [](const DircmdSwitchesComeFirstCase& c) { return c.line; });
+                         });
 
 // COPYCMD=/Y answers yes for copy, as in DOS 6.22, and /-y still asks;
 // without a terminal the asked one stays.
