@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -138,31 +140,45 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeleteAllQuestion,
 
 // Ctrl-C at the question ends the interpreter there: the file stays, and
 // the terminal's modes are the ones it found.
-TEST(InterpreterQuestion, InterruptedQuestionLeavesFileAndModes) {
-    struct Line {
-        const char* line;
-        const char* question;
-    };
-    const Line lines[] = {
-        {"copy a.txt b.txt", "b.txt overschrijven (Ja/Nee/Alles)?"},
-        {"del *.*", "Alle bestanden in de map worden gewist! Weet u het zeker (J/N)?"},
-    };
-    for (const Line& l : lines) {
-        SCOPED_TRACE(l.line);
-        Asked run;
-        write_file(run.path("a.txt"), "a");
-        write_file(run.path("b.txt"), "b");
-        const termios before = run.session.terminal_modes();
-        run.start(l.line);
-        ASSERT_TRUE(wait_for_prompt(run.session, 1, 1, l.question)) << run.session.dump();
-        run.session.send("\x03");
-        ExitStatus status = run.finish();
-        EXPECT_TRUE(status.signalled() && status.signal() == SIGINT) << status;
-        EXPECT_EQ(describe_mode_difference(before, run.session.terminal_modes()), "");
-        EXPECT_EQ(read_file(run.path("a.txt")), "a");
-        EXPECT_EQ(read_file(run.path("b.txt")), "b");
-    }
+struct Case {
+    const char* line;
+    const char* question;
+};
+
+const Case kCases[] = {
+    {"copy a.txt b.txt", "b.txt overschrijven (Ja/Nee/Alles)?"},
+    {"del *.*", "Alle bestanden in de map worden gewist! Weet u het zeker (J/N)?"},
+};
+
+void PrintTo(const Case& l, std::ostream* out) {
+    *out << l.line;
 }
+
+// One test per row, so that one runs alone.
+class InterpreterQuestion : public testing::TestWithParam<Case> {};
+
+TEST_P(InterpreterQuestion, InterruptedQuestionLeavesFileAndModes) {
+    const Case& l = GetParam();
+    SCOPED_TRACE(l.line);
+    Asked run;
+    write_file(run.path("a.txt"), "a");
+    write_file(run.path("b.txt"), "b");
+    const termios before = run.session.terminal_modes();
+    run.start(l.line);
+    ASSERT_TRUE(wait_for_prompt(run.session, 1, 1, l.question)) << run.session.dump();
+    run.session.send("\x03");
+    ExitStatus status = run.finish();
+    EXPECT_TRUE(status.signalled() && status.signal() == SIGINT) << status;
+    EXPECT_EQ(describe_mode_difference(before, run.session.terminal_modes()), "");
+    EXPECT_EQ(read_file(run.path("a.txt")), "a");
+    EXPECT_EQ(read_file(run.path("b.txt")), "b");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InterpreterQuestion, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& l) { return l.line; });
+                         });
 
 }  // namespace
 }  // namespace karvelon::pty
