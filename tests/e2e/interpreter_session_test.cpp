@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -329,41 +331,54 @@ ProcessResult run_with_mount(const fs::path& fixture, const std::string& mount_s
     return run_process(options);
 }
 
-TEST(InterpreterCopy, FailedCopyLeavesNoPartialTarget) {
-    struct Case {
-        const char* name;
-        std::string mount_script;
-        std::optional<std::string> fault;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"read-only target", "mount --bind \"$T\" \"$T\" && mount -o remount,bind,ro \"$T\"",
-         "write-protected", "Schijf is schrijfbeveiligd"},
-        {"full target", "mount -t tmpfs -o size=64k tmpfs \"$T\" && printf old > \"$T/old.bin\"",
-         std::nullopt, "Schijf vol"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TemporaryDirectory fixture;
-        fs::create_directories(fixture.path() / "TARGET");
-        write_file(fixture.path() / "TARGET" / "old.bin", "old");
-        write_file(fixture.path() / "big.bin", std::string(1 << 20, 'z'));
-        ProcessResult result =
-            run_with_mount(fixture.path(), c.mount_script, "copy big.bin TARGET\\old.bin /y");
-        if (result.output.find("MOUNTED") == std::string::npos) {
-            GTEST_SKIP() << "no private mounts here: " << result.output;
-        }
-        ASSERT_TRUE(result.exited()) << result.output;
-        EXPECT_NE(result.exit_code(), 0) << result.output;
-        EXPECT_NE(result.output.find(std::string(c.message) + " - big.bin"), std::string::npos)
-            << result.output;
-        EXPECT_NE(result.output.find("0 bestand(en) gekopieerd"), std::string::npos)
-            << result.output;
-        EXPECT_EQ(result.record("fault"), c.fault) << result.report;
-        EXPECT_NE(result.output.find("LEFT:old.bin \n"), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find("OLD:old\n"), std::string::npos) << result.output;
-    }
+struct Case {
+    const char* name;
+    std::string mount_script;
+    std::optional<std::string> fault;
+    const char* message;
+};
+
+const Case kCases[] = {
+    {"read-only target", "mount --bind \"$T\" \"$T\" && mount -o remount,bind,ro \"$T\"",
+     "write-protected", "Schijf is schrijfbeveiligd"},
+    {"full target", "mount -t tmpfs -o size=64k tmpfs \"$T\" && printf old > \"$T/old.bin\"",
+     std::nullopt, "Schijf vol"},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class InterpreterCopy : public testing::TestWithParam<Case> {};
+
+TEST_P(InterpreterCopy, FailedCopyLeavesNoPartialTarget) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory fixture;
+    fs::create_directories(fixture.path() / "TARGET");
+    write_file(fixture.path() / "TARGET" / "old.bin", "old");
+    write_file(fixture.path() / "big.bin", std::string(1 << 20, 'z'));
+    ProcessResult result =
+        run_with_mount(fixture.path(), c.mount_script, "copy big.bin TARGET\\old.bin /y");
+    if (result.output.find("MOUNTED") == std::string::npos) {
+        GTEST_SKIP() << "no private mounts here: " << result.output;
+    }
+    ASSERT_TRUE(result.exited()) << result.output;
+    EXPECT_NE(result.exit_code(), 0) << result.output;
+    EXPECT_NE(result.output.find(std::string(c.message) + " - big.bin"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("0 bestand(en) gekopieerd"), std::string::npos) << result.output;
+    EXPECT_EQ(result.record("fault"), c.fault) << result.report;
+    EXPECT_NE(result.output.find("LEFT:old.bin \n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("OLD:old\n"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InterpreterCopy, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return c.name; });
+                         });
 
 // At the terminal, as the tool's empty command leaves the operator: the
 // prompt, a command's output below it, cls clearing the screen, exit ending.
