@@ -258,34 +258,58 @@ TEST_F(Unpackers, PkunzipRefusesWhatItCannotMeanAndSaysHow) {
 
 // Forms other than "e NAME" reach arj and lhasa unchanged: x keeps the
 // folders (arj's -y lets it make them unasked), l only lists.
-TEST_F(Unpackers, OtherFormsPassThroughUnchanged) {
-    struct Case {
-        const char* command;
-        std::vector<std::string> arguments;
-        Kind kind;
-        bool unpacks;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"arj", {"x", "DATA.ARJ", "-y"}, Kind::kArj, true, "sub/b.txt"},
-        {"lha", {"x", "DATA.LZH"}, Kind::kLzh, true, "sub/b.txt"},
-        {"arj", {"l", "DATA.ARJ"}, Kind::kArj, false, "b.txt"},
-        {"lha", {"l", "DATA.LZH"}, Kind::kLzh, false, "sub/b.txt"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + c.arguments[0]);
-        fs::remove_all(work());
-        place(c.kind, c.arguments[1]);
-        const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
-        EXPECT_EQ(outcome.exit_code, 0) << outcome;
-        EXPECT_NE(outcome.output.find(c.shown), std::string::npos) << outcome;
-        if (c.unpacks) {
-            expect_unpacked(true);
-        } else {
-            EXPECT_FALSE(fs::exists(work() / "a.txt"));
-        }
+struct OtherFormsPassThroughUnchangedCase {
+    const char* command;
+    std::vector<std::string> arguments;
+    Kind kind;
+    bool unpacks;
+    const char* shown;
+};
+
+const OtherFormsPassThroughUnchangedCase kOtherFormsPassThroughUnchangedCases[] = {
+    {"arj", {"x", "DATA.ARJ", "-y"}, Kind::kArj, true, "sub/b.txt"},
+    {"lha", {"x", "DATA.LZH"}, Kind::kLzh, true, "sub/b.txt"},
+    {"arj", {"l", "DATA.ARJ"}, Kind::kArj, false, "b.txt"},
+    {"lha", {"l", "DATA.LZH"}, Kind::kLzh, false, "sub/b.txt"},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const OtherFormsPassThroughUnchangedCase& c) {
+    return std::string(c.command) + " " + c.arguments[0];
+}
+
+void PrintTo(const OtherFormsPassThroughUnchangedCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// The fixture of Unpackers, one test per row so that one runs alone.
+class UnpackerForms : public Unpackers,
+                      public testing::WithParamInterface<OtherFormsPassThroughUnchangedCase> {};
+
+TEST_P(UnpackerForms, OtherFormsPassThroughUnchanged) {
+    const OtherFormsPassThroughUnchangedCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    fs::remove_all(work());
+    place(c.kind, c.arguments[1]);
+    const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
+    EXPECT_EQ(outcome.exit_code, 0) << outcome;
+    EXPECT_NE(outcome.output.find(c.shown), std::string::npos) << outcome;
+    if (c.unpacks) {
+        expect_unpacked(true);
+    } else {
+        EXPECT_FALSE(fs::exists(work() / "a.txt"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnpackerForms,
+                         testing::ValuesIn(kOtherFormsPassThroughUnchangedCases),
+                         [](const testing::TestParamInfo<OtherFormsPassThroughUnchangedCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kOtherFormsPassThroughUnchangedCases, row.index,
+                                 [](const OtherFormsPassThroughUnchangedCase& c) {
+                                     return what(c);
+                                 });
+                         });
 
 // Without a terminal nothing is replaced: the companion says so for the
 // file, unpacks the rest, and fails; the real programs' own questions never
