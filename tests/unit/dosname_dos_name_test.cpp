@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::dosname {
 namespace {
@@ -54,23 +56,43 @@ TEST(PickEntry, ExactNameFirstThenAnyCaseInByteOrder) {
     EXPECT_EQ(pick_entry("TeSt.P01", reversed), "TEST.P01");  // not the directory's order
 }
 
-TEST(ProgramRank, ExactThenCaseThenComExeBat) {
-    struct Case {
-        std::string typed;
-        std::string entry;
-        int rank;
-    };
-    const Case cases[] = {
-        {"auto7", "auto7", 1},     {"auto7", "AUTO7", 2},      {"auto7", "auto7.com", 3},
-        {"auto7", "AUTO7.EXE", 4}, {"auto7", "Auto7.Bat", 5},  {"7plus.exe", "7PLUS.EXE", 2},
-        {"auto7", "auto7.txt", 0}, {"auto7", "auto7x.exe", 0}, {"auto7", "auto", 0},
-        {"auto7.exe", "auto7", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed + " / " + c.entry);
-        EXPECT_EQ(program_rank(c.typed, c.entry), c.rank);
-    }
+struct ExactThenCaseThenComExeBatCase {
+    std::string typed;
+    std::string entry;
+    int rank;
+};
+
+const ExactThenCaseThenComExeBatCase kExactThenCaseThenComExeBatCases[] = {
+    {"auto7", "auto7", 1},     {"auto7", "AUTO7", 2},      {"auto7", "auto7.com", 3},
+    {"auto7", "AUTO7.EXE", 4}, {"auto7", "Auto7.Bat", 5},  {"7plus.exe", "7PLUS.EXE", 2},
+    {"auto7", "auto7.txt", 0}, {"auto7", "auto7x.exe", 0}, {"auto7", "auto", 0},
+    {"auto7.exe", "auto7", 0},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const ExactThenCaseThenComExeBatCase& c) {
+    return c.typed + " / " + c.entry;
 }
+
+void PrintTo(const ExactThenCaseThenComExeBatCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class ProgramRank : public testing::TestWithParam<ExactThenCaseThenComExeBatCase> {};
+
+TEST_P(ProgramRank, ExactThenCaseThenComExeBat) {
+    const ExactThenCaseThenComExeBatCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    EXPECT_EQ(program_rank(c.typed, c.entry), c.rank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramRank, testing::ValuesIn(kExactThenCaseThenComExeBatCases),
+                         [](const testing::TestParamInfo<ExactThenCaseThenComExeBatCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kExactThenCaseThenComExeBatCases, row.index,
+                                 [](const ExactThenCaseThenComExeBatCase& c) { return what(c); });
+                         });
 
 TEST(ListingOrder, IgnoresCaseThenBreaksTiesByBytes) {
     std::vector<std::string> names = {"b", "A", "a", "C", "B.TXT"};
