@@ -1,21 +1,24 @@
 // How a batch file's text becomes the commands it runs.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "interpreter/batch_line.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::interpreter {
 namespace {
 
-TEST(BatchLines, LineEndsOfEitherKindAndTheEndOfFileMark) {
-    struct Case {
-        const char* name;
-        std::string content;
-        std::vector<std::string_view> lines;
-    };
-    const Case cases[] = {
+struct LineEndsOfEitherKindAndTheEndOfFileMarkCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string_view> lines;
+};
+
+const LineEndsOfEitherKindAndTheEndOfFileMarkCase kLineEndsOfEitherKindAndTheEndOfFileMarkCases[] =
+    {
         {"crlf", "echo a\r\necho b\r\n", {"echo a", "echo b"}},
         {"lf", "echo a\necho b", {"echo a", "echo b"}},
         {"blank line kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
@@ -25,12 +28,28 @@ TEST(BatchLines, LineEndsOfEitherKindAndTheEndOfFileMark) {
          {"a", "b"}},
         {"lone cr inside a line stays", "a\rb\n", {"a\rb"}},
         {"empty", "", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(batch_lines(c.content), c.lines);
-    }
+};
+
+void PrintTo(const LineEndsOfEitherKindAndTheEndOfFileMarkCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class BatchLines : public testing::TestWithParam<LineEndsOfEitherKindAndTheEndOfFileMarkCase> {};
+
+TEST_P(BatchLines, LineEndsOfEitherKindAndTheEndOfFileMark) {
+    const LineEndsOfEitherKindAndTheEndOfFileMarkCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(batch_lines(c.content), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BatchLines, testing::ValuesIn(kLineEndsOfEitherKindAndTheEndOfFileMarkCases),
+    [](const testing::TestParamInfo<LineEndsOfEitherKindAndTheEndOfFileMarkCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kLineEndsOfEitherKindAndTheEndOfFileMarkCases, row.index,
+            [](const LineEndsOfEitherKindAndTheEndOfFileMarkCase& c) { return c.name; });
+    });
 
 TEST(BatchLines, ParametersExpand) {
     const std::vector<std::string> parameters = {"RUN", "een", "twee"};
