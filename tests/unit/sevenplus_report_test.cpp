@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "companions/encoder/set_encoder.h"
@@ -12,36 +13,56 @@
 #include "sevenplus/kept_index.h"
 #include "sevenplus/set_decoder.h"
 #include "sevenplus/text_block_crc.h"
+#include "tests/harness/row_name.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
 namespace {
 
-TEST(SevenPlusErrorReport, MatchesTheReportsOfTheFixtures) {
-    struct Case {
-        const char* what;
-        ErrorReport report;
-        const char* expected;
-    } cases[] = {
-        {"damaged",
-         {"DATA.BIN", "data.bin", 0xA2, 30000, "FE0028746000", {{2, 0xA, 12}, {1, 3, 0}}},
-         "damaged/produced/data.err"},
-        // The long name makes line 2 longer than 80 bytes, which the CRC
-        // takes in pieces.
-        {"long name",
-         {"KARVELON.TXT",
-          "KarvelonTestFile-With.Long_MixedCase.Name.txt",
-          6,
-          325,
-          "FE0028746000",
-          {{1, 2, 5}}},
-         "lfn-corrupt/produced/karvelon.err"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(format_error_report(c.report), read_fixture(c.expected));
-    }
+struct MatchesTheReportsOfTheFixturesCase {
+    const char* what;
+    ErrorReport report;
+    const char* expected;
+};
+
+const MatchesTheReportsOfTheFixturesCase kMatchesTheReportsOfTheFixturesCases[] = {
+    {"damaged",
+     {"DATA.BIN", "data.bin", 0xA2, 30000, "FE0028746000", {{2, 0xA, 12}, {1, 3, 0}}},
+     "damaged/produced/data.err"},
+    // The long name makes line 2 longer than 80 bytes, which the CRC
+    // takes in pieces.
+    {"long name",
+     {"KARVELON.TXT",
+      "KarvelonTestFile-With.Long_MixedCase.Name.txt",
+      6,
+      325,
+      "FE0028746000",
+      {{1, 2, 5}}},
+     "lfn-corrupt/produced/karvelon.err"},
+};
+
+void PrintTo(const MatchesTheReportsOfTheFixturesCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class SevenPlusErrorReport : public testing::TestWithParam<MatchesTheReportsOfTheFixturesCase> {};
+
+TEST_P(SevenPlusErrorReport, MatchesTheReportsOfTheFixtures) {
+    const MatchesTheReportsOfTheFixturesCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(format_error_report(c.report), read_fixture(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusErrorReport,
+                         testing::ValuesIn(kMatchesTheReportsOfTheFixturesCases),
+                         [](const testing::TestParamInfo<MatchesTheReportsOfTheFixturesCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kMatchesTheReportsOfTheFixturesCases, row.index,
+                                 [](const MatchesTheReportsOfTheFixturesCase& c) {
+                                     return c.what;
+                                 });
+                         });
 
 TEST(SevenPlusErrorReport, LongListsWrapAndEachPartEnds) {
     ErrorReport report{"README", "", 0x1FF, 100000, "28746000", {}};
