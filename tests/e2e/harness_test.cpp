@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/harness/files.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
 
@@ -114,28 +116,41 @@ TEST(Harness, CursorVisibilityIsFollowed) {
     EXPECT_TRUE(status->exited_with(0)) << *status;
 }
 
-TEST(Harness, ExitStatusIsRead) {
-    struct Case {
-        const char* script;
-        bool exited;
-        int value;  // exit code or signal
-    };
-    const Case cases[] = {
-        {"exit 0", true, 0},
-        {"exit 3", true, 3},
-        {"kill -TERM $$", false, SIGTERM},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        PtySession session(25, 80);
-        session.start(shell(c.script));
-        auto status = session.wait_for_exit();
-        ASSERT_TRUE(status.has_value());
-        EXPECT_EQ(status->exited(), c.exited) << *status;
-        EXPECT_EQ(c.exited ? status->code() : status->signal(), c.value) << *status;
-        EXPECT_FALSE(session.running());
-    }
+struct Case {
+    const char* script;
+    bool exited;
+    int value;  // exit code or signal
+};
+
+const Case kCases[] = {
+    {"exit 0", true, 0},
+    {"exit 3", true, 3},
+    {"kill -TERM $$", false, SIGTERM},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.script;
 }
+
+// One test per row, so that one runs alone.
+class Harness : public testing::TestWithParam<Case> {};
+
+TEST_P(Harness, ExitStatusIsRead) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.script);
+    PtySession session(25, 80);
+    session.start(shell(c.script));
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->exited(), c.exited) << *status;
+    EXPECT_EQ(c.exited ? status->code() : status->signal(), c.value) << *status;
+    EXPECT_FALSE(session.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Harness, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name(row.param.script);
+                         });
 
 TEST(Harness, AStoppedProgramIsSeenUntilItIsContinued) {
     PtySession session(25, 80);
