@@ -178,36 +178,54 @@ TEST_F(DosPrograms, AnExistingFileIsNotOverwrittenUnasked) {
     EXPECT_EQ(result.output.find("Druk op Enter"), std::string::npos) << result.output;
 }
 
-TEST_F(DosPrograms, ADosProgramWithoutArchiveIsNotRun) {
-    struct Case {
-        const char* name;
-        std::string content;
-        fs::perms mode;
-    };
-    const Case cases[] = {
-        {"PROG.EXE", dos_stub(kStubSize), kPlain},
-        {"PROG.EXE", dos_stub(kStubSize), kExecutable},
-        // Junk with a DOS name and the execute bit: never handed to Linux.
-        {"PROG.EXE", "#!/bin/sh\ntouch ran\n", kExecutable},
-        {"PROG.COM", "#!/bin/sh\ntouch ran\n", kExecutable},
-        {"PROG", dos_stub(kStubSize) + "#!/bin/sh\n", kExecutable},
-        // An archive inside the DOS part as its header counts it is not behind it.
-        {"PROG.EXE", dos_stub(kStubSize).replace(200, 40, arj_main_header()), kPlain},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(work());
-        fs::create_directories(work());
-        write_file(work() / c.name, c.content, c.mode);
-        ProcessResult result = run("prog arg");
-        ASSERT_FALSE(result.timed_out) << result.output;
-        EXPECT_EQ(result.exit_code(), 126);
-        EXPECT_EQ(result.output, "DOS-programma zonder archief: kan hier niet draaien - " +
-                                     std::string(c.name) + "\n");
-        EXPECT_FALSE(fs::exists(work() / "ran"));
-        EXPECT_EQ(result.record("cwd"), work().string());
-    }
+struct ADosProgramWithoutArchiveIsNotRunCase {
+    const char* name;
+    std::string content;
+    fs::perms mode;
+};
+
+const ADosProgramWithoutArchiveIsNotRunCase kADosProgramWithoutArchiveIsNotRunCases[] = {
+    {"PROG.EXE", dos_stub(kStubSize), kPlain},
+    {"PROG.EXE", dos_stub(kStubSize), kExecutable},
+    // Junk with a DOS name and the execute bit: never handed to Linux.
+    {"PROG.EXE", "#!/bin/sh\ntouch ran\n", kExecutable},
+    {"PROG.COM", "#!/bin/sh\ntouch ran\n", kExecutable},
+    {"PROG", dos_stub(kStubSize) + "#!/bin/sh\n", kExecutable},
+    // An archive inside the DOS part as its header counts it is not behind it.
+    {"PROG.EXE", dos_stub(kStubSize).replace(200, 40, arj_main_header()), kPlain},
+};
+
+void PrintTo(const ADosProgramWithoutArchiveIsNotRunCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// The fixture of DosPrograms, one test per row so that one runs alone.
+class DosProgramsWithoutArchive
+    : public DosPrograms,
+      public testing::WithParamInterface<ADosProgramWithoutArchiveIsNotRunCase> {};
+
+TEST_P(DosProgramsWithoutArchive, ADosProgramWithoutArchiveIsNotRun) {
+    const ADosProgramWithoutArchiveIsNotRunCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work());
+    fs::create_directories(work());
+    write_file(work() / c.name, c.content, c.mode);
+    ProcessResult result = run("prog arg");
+    ASSERT_FALSE(result.timed_out) << result.output;
+    EXPECT_EQ(result.exit_code(), 126);
+    EXPECT_EQ(result.output, "DOS-programma zonder archief: kan hier niet draaien - " +
+                                 std::string(c.name) + "\n");
+    EXPECT_FALSE(fs::exists(work() / "ran"));
+    EXPECT_EQ(result.record("cwd"), work().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DosProgramsWithoutArchive, testing::ValuesIn(kADosProgramWithoutArchiveIsNotRunCases),
+    [](const testing::TestParamInfo<ADosProgramWithoutArchiveIsNotRunCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kADosProgramWithoutArchiveIsNotRunCases, row.index,
+            [](const ADosProgramWithoutArchiveIsNotRunCase& c) { return c.name; });
+    });
 
 // A name with control bytes (an escape sequence, say) is shown harmlessly.
 TEST_F(DosPrograms, NamesInMessagesShowNoControlBytes) {
