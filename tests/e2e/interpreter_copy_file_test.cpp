@@ -16,12 +16,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/built_programs.h"
 #include "tests/harness/files.h"
 #include "tests/harness/process_table.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/run_process.h"
 
 namespace karvelon::process {
@@ -234,39 +236,59 @@ TEST(CopyReplace, TheTargetIsNeverWithoutAFile) {
 }
 #endif
 
-TEST(CopyModes, SourceBitsWithoutSetIdOrStickyUnderTheUmask) {
-    struct Case {
-        mode_t source;
-        mode_t umask;
-        mode_t copy;
-    };
-    const Case cases[] = {
-        {04755, 022, 0755}, {02750, 022, 0750}, {06777, 0, 0777},  {01777, 027, 0750},
-        {0600, 022, 0600},  {0444, 022, 0444},  {0777, 077, 0700},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << std::oct << "source " << c.source << " umask " << c.umask);
-        TemporaryDirectory fixture;
-        const fs::path source = fixture.path() / "prog";
-        write_file(source, "x");
-        ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
-        struct stat made {};
-        ASSERT_EQ(::stat(source.c_str(), &made), 0);
-        ASSERT_EQ(made.st_mode & 07777, c.source) << "the fixture could not set the bits";
-        fs::create_directories(fixture.path() / "B");
-        ProcessResult result;
-        {
-            Umask mask(c.umask);
-            result = run_process(line_options(fixture.path(), "copy prog B"));
-        }
-        ASSERT_TRUE(result.exited()) << result.output;
-        ASSERT_EQ(result.exit_code(), 0) << result.output;
-        struct stat copied {};
-        ASSERT_EQ(::stat((fixture.path() / "B" / "prog").c_str(), &copied), 0);
-        EXPECT_EQ(copied.st_mode & 07777, c.copy) << std::oct << (copied.st_mode & 07777);
-    }
+struct Case {
+    mode_t source;
+    mode_t umask;
+    mode_t copy;
+};
+
+const Case kCases[] = {
+    {04755, 022, 0755}, {02750, 022, 0750}, {06777, 0, 0777},  {01777, 027, 0750},
+    {0600, 022, 0600},  {0444, 022, 0444},  {0777, 077, 0700},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const Case& c) {
+    return (testing::Message() << testing::Message() << std::oct << "source " << c.source
+                               << " umask " << c.umask)
+        .GetString();
 }
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class CopyModes : public testing::TestWithParam<Case> {};
+
+TEST_P(CopyModes, SourceBitsWithoutSetIdOrStickyUnderTheUmask) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(what(c));
+    TemporaryDirectory fixture;
+    const fs::path source = fixture.path() / "prog";
+    write_file(source, "x");
+    ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
+    struct stat made {};
+    ASSERT_EQ(::stat(source.c_str(), &made), 0);
+    ASSERT_EQ(made.st_mode & 07777, c.source) << "the fixture could not set the bits";
+    fs::create_directories(fixture.path() / "B");
+    ProcessResult result;
+    {
+        Umask mask(c.umask);
+        result = run_process(line_options(fixture.path(), "copy prog B"));
+    }
+    ASSERT_TRUE(result.exited()) << result.output;
+    ASSERT_EQ(result.exit_code(), 0) << result.output;
+    struct stat copied {};
+    ASSERT_EQ(::stat((fixture.path() / "B" / "prog").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mode & 07777, c.copy) << std::oct << (copied.st_mode & 07777);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CopyModes, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return what(c); });
+                         });
 
 }  // namespace
 }  // namespace karvelon::process
