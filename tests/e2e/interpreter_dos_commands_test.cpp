@@ -437,31 +437,45 @@ INSTANTIATE_TEST_SUITE_P(Rows, InterpreterDosCommandsDircmd,
 
 // COPYCMD=/Y answers yes for copy, as in DOS 6.22, and /-y still asks;
 // without a terminal the asked one stays.
-TEST(InterpreterDosCommands, CopycmdPresetsTheAnswerAndSlashMinusYTakesItBack) {
-    struct Case {
-        const char* line;
-        int status;
-        const char* bak_after;
-    };
-    const Case cases[] = {
-        {"copy LEES.TXT A.BAK", 0, "regel\n"},
-        {"copy LEES.TXT A.BAK /-y", 1, "weg\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        TemporaryDirectory fixture;
-        lay_out(fixture.path());
-        ProcessOptions options;
-        options.argv = {kInterpreter.string(), std::string("/C ") + c.line};
-        options.environment = with_variable(current_environment(), "COPYCMD", "/Y");
-        options.working_directory = fixture.path();
-        options.own_session = true;
-        ProcessResult result = run_process(options);
-        ASSERT_TRUE(result.exited()) << result.output;
-        EXPECT_EQ(result.exit_code(), c.status) << result.output;
-        EXPECT_EQ(read_file(fixture.path() / "A.BAK"), c.bak_after);
-    }
+struct Case {
+    const char* line;
+    int status;
+    const char* bak_after;
+};
+
+const Case kCases[] = {
+    {"copy LEES.TXT A.BAK", 0, "regel\n"},
+    {"copy LEES.TXT A.BAK /-y", 1, "weg\n"},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.line;
 }
+
+// One test per row, so that one runs alone.
+class InterpreterDosCommandsCopycmd : public testing::TestWithParam<Case> {};
+
+TEST_P(InterpreterDosCommandsCopycmd, CopycmdPresetsTheAnswerAndSlashMinusYTakesItBack) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.line);
+    TemporaryDirectory fixture;
+    lay_out(fixture.path());
+    ProcessOptions options;
+    options.argv = {kInterpreter.string(), std::string("/C ") + c.line};
+    options.environment = with_variable(current_environment(), "COPYCMD", "/Y");
+    options.working_directory = fixture.path();
+    options.own_session = true;
+    ProcessResult result = run_process(options);
+    ASSERT_TRUE(result.exited()) << result.output;
+    EXPECT_EQ(result.exit_code(), c.status) << result.output;
+    EXPECT_EQ(read_file(fixture.path() / "A.BAK"), c.bak_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InterpreterDosCommandsCopycmd, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return c.line; });
+                         });
 
 }  // namespace
 }  // namespace karvelon::process
