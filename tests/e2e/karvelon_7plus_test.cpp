@@ -458,34 +458,52 @@ TEST(SevenPlusCorrection, RefusedForAnotherFile) {
 
 // ---- The operator's files ----
 
-TEST(SevenPlusEncoderSafety, TakenNamesAreKeptWithoutATerminal) {
-    struct Case {
-        const char* what;
-        const char* original;
-        std::vector<std::string> options;
-        const char* taken;
-    } cases[] = {
-        {"a whole set", "hello.txt", {}, "hello.7pl"},
-        {"one part of three", "data.bin", {"-sp", "3"}, "data.p02"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        fs::copy_file(kFixtures / "originals" / c.original, dir.path() / c.original);
-        write_file(dir.path() / c.taken, "the operator's own file\n");
-        std::vector<std::string> arguments{c.original};
-        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        auto run = encode(dir.path(), arguments);
-        EXPECT_TRUE(run.exited() && run.exit_code() == 4) << run.output;
-        EXPECT_NE(run.output.find("zonder terminal niet overschreven"), std::string::npos)
-            << run.output;
-        EXPECT_EQ(read_file(dir.path() / c.taken), "the operator's own file\n");
-        // No other part, and no temporary left behind.
-        std::vector<std::string> expected{c.original, c.taken};
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(names_in(dir.path()), expected);
-    }
+struct TakenNamesAreKeptWithoutATerminalCase {
+    const char* what;
+    const char* original;
+    std::vector<std::string> options;
+    const char* taken;
+};
+
+const TakenNamesAreKeptWithoutATerminalCase kTakenNamesAreKeptWithoutATerminalCases[] = {
+    {"a whole set", "hello.txt", {}, "hello.7pl"},
+    {"one part of three", "data.bin", {"-sp", "3"}, "data.p02"},
+};
+
+void PrintTo(const TakenNamesAreKeptWithoutATerminalCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class SevenPlusEncoderTakenNames
+    : public testing::TestWithParam<TakenNamesAreKeptWithoutATerminalCase> {};
+
+TEST_P(SevenPlusEncoderTakenNames, TakenNamesAreKeptWithoutATerminal) {
+    const TakenNamesAreKeptWithoutATerminalCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::copy_file(kFixtures / "originals" / c.original, dir.path() / c.original);
+    write_file(dir.path() / c.taken, "the operator's own file\n");
+    std::vector<std::string> arguments{c.original};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    auto run = encode(dir.path(), arguments);
+    EXPECT_TRUE(run.exited() && run.exit_code() == 4) << run.output;
+    EXPECT_NE(run.output.find("zonder terminal niet overschreven"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(read_file(dir.path() / c.taken), "the operator's own file\n");
+    // No other part, and no temporary left behind.
+    std::vector<std::string> expected{c.original, c.taken};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(dir.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SevenPlusEncoderTakenNames, testing::ValuesIn(kTakenNamesAreKeptWithoutATerminalCases),
+    [](const testing::TestParamInfo<TakenNamesAreKeptWithoutATerminalCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kTakenNamesAreKeptWithoutATerminalCases, row.index,
+            [](const TakenNamesAreKeptWithoutATerminalCase& c) { return c.what; });
+    });
 
 struct RefusedInput {
     const char* what;
