@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "charset/cp437.h"
 #include "tests/harness/operator_run.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -199,34 +201,53 @@ TEST(TerminalCharsetInTmux, TheBoxIsDrawnWithLines) {
 
 // A name on disk in UTF-8 whose bytes include 0x89, listed by the interpreter:
 // in a UTF-8 locale as it is, elsewhere in the terminal's own characters.
-TEST(TerminalCharsetOfTheInterpreter, NamesAreListedInTheTerminalsCharacters) {
-    struct Case {
-        const char* locale;
-        std::string_view shown;  // the name as the 8-bit terminal has it
-    };
-    const Case cases[] = {{"LANG=C", "ETE.TXT"}, {"LANG=nl_NL.ISO-8859-1", "\xC9T\xC9.TXT"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.locale);
-        TemporaryDirectory directory;
-        write_file(directory.path() / "\xC3\x89T\xC3\x89.TXT", "zomer");
-        PtySession session(25, 80);
-        session.use_eight_bit_characters();
-        session.start({.program = kInterpreterPath,
-                       .arguments = {"/C dir"},
-                       .environment = {c.locale, "TERM=vt220",
-                                       std::string("PATH=") + testing_support::kSystemPath},
-                       .working_directory = directory.path(),
-                       .stdout_file = {}});
-        const auto status = session.wait_for_exit();
-        ASSERT_TRUE(status.has_value()) << session.dump();
-        const std::string& bytes = session.output();
-        EXPECT_NE(bytes.find(c.shown), std::string::npos) << session.dump();
-        for (const char byte : bytes) {
-            const auto value = static_cast<unsigned char>(byte);
-            ASSERT_FALSE(value >= 0x80 && value < 0xA0) << session.dump();
-        }
+struct NamesAreListedInTheTerminalsCharactersCase {
+    const char* locale;
+    std::string_view shown;  // the name as the 8-bit terminal has it
+};
+
+const NamesAreListedInTheTerminalsCharactersCase kNamesAreListedInTheTerminalsCharactersCases[] = {
+    {"LANG=C", "ETE.TXT"}, {"LANG=nl_NL.ISO-8859-1", "\xC9T\xC9.TXT"}};
+
+void PrintTo(const NamesAreListedInTheTerminalsCharactersCase& c, std::ostream* out) {
+    *out << c.locale;
+}
+
+// One test per row, so that one runs alone.
+class TerminalCharsetOfTheInterpreter
+    : public testing::TestWithParam<NamesAreListedInTheTerminalsCharactersCase> {};
+
+TEST_P(TerminalCharsetOfTheInterpreter, NamesAreListedInTheTerminalsCharacters) {
+    const NamesAreListedInTheTerminalsCharactersCase& c = GetParam();
+    SCOPED_TRACE(c.locale);
+    TemporaryDirectory directory;
+    write_file(directory.path() / "\xC3\x89T\xC3\x89.TXT", "zomer");
+    PtySession session(25, 80);
+    session.use_eight_bit_characters();
+    session.start({.program = kInterpreterPath,
+                   .arguments = {"/C dir"},
+                   .environment = {c.locale, "TERM=vt220",
+                                   std::string("PATH=") + testing_support::kSystemPath},
+                   .working_directory = directory.path(),
+                   .stdout_file = {}});
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    const std::string& bytes = session.output();
+    EXPECT_NE(bytes.find(c.shown), std::string::npos) << session.dump();
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        ASSERT_FALSE(value >= 0x80 && value < 0xA0) << session.dump();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TerminalCharsetOfTheInterpreter,
+    testing::ValuesIn(kNamesAreListedInTheTerminalsCharactersCases),
+    [](const testing::TestParamInfo<NamesAreListedInTheTerminalsCharactersCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kNamesAreListedInTheTerminalsCharactersCases, row.index,
+            [](const NamesAreListedInTheTerminalsCharactersCase& c) { return c.locale; });
+    });
 
 }  // namespace
 }  // namespace karvelon::pty
