@@ -314,38 +314,56 @@ INSTANTIATE_TEST_SUITE_P(Rows, UnpackerForms,
 // Without a terminal nothing is replaced: the companion says so for the
 // file, unpacks the rest, and fails; the real programs' own questions never
 // show.
-TEST_F(Unpackers, AnExistingFileIsNotOverwrittenUnasked) {
-    struct Case {
-        const char* command;
-        std::vector<std::string> arguments;
-        Kind kind;
-        bool with_folders;
-    };
-    const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, false},
-        {"pkunzip", {"-d", "DATA"}, Kind::kZip, true},
-        {"arj", {"e", "DATA"}, Kind::kArj, false},
-        {"lha", {"e", "DATA"}, Kind::kLzh, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        fs::remove_all(work());
-        place(c.kind, archive(c.kind).filename().string());
-        write_file(work() / "a.txt", "oud\n");
-        const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
-        ASSERT_TRUE(outcome.finished) << outcome;
-        EXPECT_EQ(outcome.exit_code, 1) << outcome;
-        EXPECT_NE(outcome.output.find("Niet overschreven - a.txt\n" + std::string(c.command) +
-                                      ": 1 bestand(en) niet uitgepakt; zie hierboven\n"),
-                  std::string::npos)
-            << outcome;
-        for (const char* foreign : {"replace", "Overwrite", "OverWrite"}) {
-            EXPECT_EQ(outcome.output.find(foreign), std::string::npos) << outcome;
-        }
-        EXPECT_EQ(read_file(work() / "a.txt"), "oud\n");
-        EXPECT_EQ(read_file(work() / (c.with_folders ? "sub/b.txt" : "b.txt")), kSecond);
-    }
+struct AnExistingFileIsNotOverwrittenUnaskedCase {
+    const char* command;
+    std::vector<std::string> arguments;
+    Kind kind;
+    bool with_folders;
+};
+
+const AnExistingFileIsNotOverwrittenUnaskedCase kAnExistingFileIsNotOverwrittenUnaskedCases[] = {
+    {"pkunzip", {"DATA"}, Kind::kZip, false},
+    {"pkunzip", {"-d", "DATA"}, Kind::kZip, true},
+    {"arj", {"e", "DATA"}, Kind::kArj, false},
+    {"lha", {"e", "DATA"}, Kind::kLzh, false},
+};
+
+void PrintTo(const AnExistingFileIsNotOverwrittenUnaskedCase& c, std::ostream* out) {
+    *out << c.command;
 }
+
+// The fixture of Unpackers, one test per row so that one runs alone.
+class UnpackerExistingFiles
+    : public Unpackers,
+      public testing::WithParamInterface<AnExistingFileIsNotOverwrittenUnaskedCase> {};
+
+TEST_P(UnpackerExistingFiles, AnExistingFileIsNotOverwrittenUnasked) {
+    const AnExistingFileIsNotOverwrittenUnaskedCase& c = GetParam();
+    SCOPED_TRACE(c.command);
+    fs::remove_all(work());
+    place(c.kind, archive(c.kind).filename().string());
+    write_file(work() / "a.txt", "oud\n");
+    const Outcome outcome = run(companion(c.command), c.arguments, work(), normal_path());
+    ASSERT_TRUE(outcome.finished) << outcome;
+    EXPECT_EQ(outcome.exit_code, 1) << outcome;
+    EXPECT_NE(outcome.output.find("Niet overschreven - a.txt\n" + std::string(c.command) +
+                                  ": 1 bestand(en) niet uitgepakt; zie hierboven\n"),
+              std::string::npos)
+        << outcome;
+    for (const char* foreign : {"replace", "Overwrite", "OverWrite"}) {
+        EXPECT_EQ(outcome.output.find(foreign), std::string::npos) << outcome;
+    }
+    EXPECT_EQ(read_file(work() / "a.txt"), "oud\n");
+    EXPECT_EQ(read_file(work() / (c.with_folders ? "sub/b.txt" : "b.txt")), kSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnpackerExistingFiles, testing::ValuesIn(kAnExistingFileIsNotOverwrittenUnaskedCases),
+    [](const testing::TestParamInfo<AnExistingFileIsNotOverwrittenUnaskedCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kAnExistingFileIsNotOverwrittenUnaskedCases, row.index,
+            [](const AnExistingFileIsNotOverwrittenUnaskedCase& c) { return c.command; });
+    });
 
 bool screen_shows(const karvelon::pty::PtySession& session, std::string_view text) {
     for (int row = 1; row <= session.rows(); ++row) {
