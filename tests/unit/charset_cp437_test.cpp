@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "charset/cp437.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::charset {
 namespace {
@@ -47,23 +49,42 @@ std::optional<char32_t> sole_code_point(std::string_view text) {
     return point;
 }
 
-TEST(Cp437, WellKnownBytesShowTheirGlyphs) {
-    struct Case {
-        unsigned char byte;
-        std::string_view glyph;
-    };
-    const Case cases[] = {
-        {0x00, " "},  {0x01, "☺"}, {0x02, "☻"},      {0x03, "♥"}, {0x07, "•"}, {0x08, "◘"},
-        {0x0D, "♪"},  {0x10, "►"}, {0x1B, "←"},      {0x1F, "▼"}, {0x20, " "}, {0x41, "A"},
-        {0x5C, "\\"}, {0x7E, "~"}, {0x7F, "⌂"},      {0x82, "é"}, {0xB9, "╣"}, {0xBA, "║"},
-        {0xBB, "╗"},  {0xBC, "╝"}, {0xC8, "╚"},      {0xC9, "╔"}, {0xCC, "╠"}, {0xCD, "═"},
-        {0xE1, "ß"},  {0xFE, "■"}, {0xFF, "\u00A0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{c.byte});
-        EXPECT_EQ(cp437_utf8(c.byte), c.glyph);
-    }
+struct Case {
+    unsigned char byte;
+    std::string_view glyph;
+};
+
+const Case kCases[] = {
+    {0x00, " "}, {0x01, "☺"}, {0x02, "☻"}, {0x03, "♥"}, {0x07, "•"}, {0x08, "◘"},      {0x0D, "♪"},
+    {0x10, "►"}, {0x1B, "←"}, {0x1F, "▼"}, {0x20, " "}, {0x41, "A"}, {0x5C, "\\"},     {0x7E, "~"},
+    {0x7F, "⌂"}, {0x82, "é"}, {0xB9, "╣"}, {0xBA, "║"}, {0xBB, "╗"}, {0xBC, "╝"},      {0xC8, "╚"},
+    {0xC9, "╔"}, {0xCC, "╠"}, {0xCD, "═"}, {0xE1, "ß"}, {0xFE, "■"}, {0xFF, "\u00A0"},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const Case& c) {
+    return (testing::Message() << testing::Message() << "byte 0x" << std::hex << int{c.byte})
+        .GetString();
 }
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class Cp437 : public testing::TestWithParam<Case> {};
+
+TEST_P(Cp437, WellKnownBytesShowTheirGlyphs) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(what(c));
+    EXPECT_EQ(cp437_utf8(c.byte), c.glyph);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Cp437, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return what(c); });
+                         });
 
 // Byte 0 is the blank of the space; every other byte has a glyph no other byte shares, and
 // none is a control character that a terminal would act on instead of showing.
