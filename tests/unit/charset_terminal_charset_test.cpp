@@ -1,32 +1,57 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "charset/glyph_set.h"
 #include "charset/terminal_charset.h"
 #include "charset/terminal_text.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::charset {
 namespace {
 
-TEST(TerminalCharset, CodesetNamesGiveTheirEncoding) {
-    struct Case {
-        std::string_view codeset;
-        Encoding encoding;
-    };
-    const Case cases[] = {
-        {"UTF-8", Encoding::utf8},         {"utf8", Encoding::utf8},
-        {"ISO-8859-1", Encoding::latin1},  {"iso88591", Encoding::latin1},
-        {"ISO-8859-15", Encoding::latin9}, {"CP437", Encoding::cp437},
-        {"IBM437", Encoding::cp437},       {"ANSI_X3.4-1968", Encoding::ascii},
-        {"KOI8-R", Encoding::ascii},       {"", Encoding::ascii},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.codeset));
-        EXPECT_EQ(encoding_of_codeset(c.codeset), c.encoding);
-    }
+struct CodesetNamesGiveTheirEncodingCase {
+    std::string_view codeset;
+    Encoding encoding;
+};
+
+const CodesetNamesGiveTheirEncodingCase kCodesetNamesGiveTheirEncodingCases[] = {
+    {"UTF-8", Encoding::utf8},         {"utf8", Encoding::utf8},
+    {"ISO-8859-1", Encoding::latin1},  {"iso88591", Encoding::latin1},
+    {"ISO-8859-15", Encoding::latin9}, {"CP437", Encoding::cp437},
+    {"IBM437", Encoding::cp437},       {"ANSI_X3.4-1968", Encoding::ascii},
+    {"KOI8-R", Encoding::ascii},       {"", Encoding::ascii},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const CodesetNamesGiveTheirEncodingCase& c) {
+    return std::string(c.codeset);
 }
+
+void PrintTo(const CodesetNamesGiveTheirEncodingCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class TerminalCharsetCodesets : public testing::TestWithParam<CodesetNamesGiveTheirEncodingCase> {};
+
+TEST_P(TerminalCharsetCodesets, CodesetNamesGiveTheirEncoding) {
+    const CodesetNamesGiveTheirEncodingCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    EXPECT_EQ(encoding_of_codeset(c.codeset), c.encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TerminalCharsetCodesets,
+                         testing::ValuesIn(kCodesetNamesGiveTheirEncodingCases),
+                         [](const testing::TestParamInfo<CodesetNamesGiveTheirEncodingCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCodesetNamesGiveTheirEncodingCases, row.index,
+                                 [](const CodesetNamesGiveTheirEncodingCase& c) {
+                                     return what(c);
+                                 });
+                         });
 
 // A VT100-like set: every letter drawn with itself, switched with ESC ( 0.
 LineDrawing vt100_set() {
