@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "base/runtime_error.h"
 #include "console/cell_model.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::console {
 namespace {
@@ -34,36 +36,58 @@ int error_of(auto&& action) {
     return 0;
 }
 
-TEST(CellModel, PrintTextFitCheck) {
-    struct Case {
-        int start_column;
-        int length;
-        int first_row;
-        int first_column;
-        int end_row;
-        int end_column;
-    };
-    const Case cases[] = {
-        {1, 58, 5, 1, 5, 59},   // a banner line stays on its row
-        {60, 30, 6, 1, 6, 31},  // 59 + 30 > 80: starts on the next row
-        {51, 30, 5, 51, 6, 1},  // 50 + 30 == 80: fits and ends in column 80
-        {1, 80, 5, 1, 6, 1},    // fills the row, moves on at once
-        {1, 81, 6, 1, 7, 2},    // longer than W: a line end first, even at column 1
-        {80, 1, 5, 80, 6, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "column " << c.start_column << " length " << c.length);
-        CellModel m(80);
-        m.move_cursor(5, c.start_column);
-        m.print_text(std::string(static_cast<std::size_t>(c.length), 'x'));
-        EXPECT_EQ(m.cell(c.first_row, c.first_column).character, 'x');
-        if (c.first_column > 1) {
-            EXPECT_EQ(m.cell(c.first_row, c.first_column - 1).character, ' ');
-        }
-        EXPECT_EQ(m.row(), c.end_row);
-        EXPECT_EQ(m.column(), c.end_column);
-    }
+struct PrintTextFitCheckCase {
+    int start_column;
+    int length;
+    int first_row;
+    int first_column;
+    int end_row;
+    int end_column;
+};
+
+const PrintTextFitCheckCase kPrintTextFitCheckCases[] = {
+    {1, 58, 5, 1, 5, 59},   // a banner line stays on its row
+    {60, 30, 6, 1, 6, 31},  // 59 + 30 > 80: starts on the next row
+    {51, 30, 5, 51, 6, 1},  // 50 + 30 == 80: fits and ends in column 80
+    {1, 80, 5, 1, 6, 1},    // fills the row, moves on at once
+    {1, 81, 6, 1, 7, 2},    // longer than W: a line end first, even at column 1
+    {80, 1, 5, 80, 6, 1},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const PrintTextFitCheckCase& c) {
+    return (testing::Message() << testing::Message() << "column " << c.start_column << " length "
+                               << c.length)
+        .GetString();
 }
+
+void PrintTo(const PrintTextFitCheckCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class CellModelTest : public testing::TestWithParam<PrintTextFitCheckCase> {};
+
+TEST_P(CellModelTest, PrintTextFitCheck) {
+    const PrintTextFitCheckCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    CellModel m(80);
+    m.move_cursor(5, c.start_column);
+    m.print_text(std::string(static_cast<std::size_t>(c.length), 'x'));
+    EXPECT_EQ(m.cell(c.first_row, c.first_column).character, 'x');
+    if (c.first_column > 1) {
+        EXPECT_EQ(m.cell(c.first_row, c.first_column - 1).character, ' ');
+    }
+    EXPECT_EQ(m.row(), c.end_row);
+    EXPECT_EQ(m.column(), c.end_column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CellModelTest, testing::ValuesIn(kPrintTextFitCheckCases),
+                         [](const testing::TestParamInfo<PrintTextFitCheckCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kPrintTextFitCheckCases, row.index,
+                                 [](const PrintTextFitCheckCase& c) { return what(c); });
+                         });
 
 TEST(CellModel, EmptyTextChangesNothingEvenAtColumn80) {
     Recorder r;
