@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/terminal_state.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::console {
 namespace {
@@ -27,25 +30,39 @@ TEST(TerminalState, ForgetLeavesNothingOfWhatWasKnown) {
     EXPECT_TRUE(known.cursor_shown);
 }
 
-TEST(TerminalState, ForgetKeepsOnlyTheTextWindowAsTheRegion) {
-    struct Case {
-        const char* name;
-        ScrollRegion before;
-        ScrollRegion after;
-    };
-    const Case cases[] = {
-        {"whole", ScrollRegion::whole, ScrollRegion::unknown},
-        {"window", ScrollRegion::window, ScrollRegion::window},
-        {"unknown", ScrollRegion::unknown, ScrollRegion::unknown},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TerminalState known(25, 80);
-        known.region = c.before;
-        known.forget();
-        EXPECT_EQ(known.region, c.after);
-    }
+struct Case {
+    const char* name;
+    ScrollRegion before;
+    ScrollRegion after;
+};
+
+const Case kCases[] = {
+    {"whole", ScrollRegion::whole, ScrollRegion::unknown},
+    {"window", ScrollRegion::window, ScrollRegion::window},
+    {"unknown", ScrollRegion::unknown, ScrollRegion::unknown},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class TerminalStateTest : public testing::TestWithParam<Case> {};
+
+TEST_P(TerminalStateTest, ForgetKeepsOnlyTheTextWindowAsTheRegion) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.name);
+    TerminalState known(25, 80);
+    known.region = c.before;
+    known.forget();
+    EXPECT_EQ(known.region, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TerminalStateTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return c.name; });
+                         });
 
 TEST(TerminalState, ScrollMovesTheKnownRowsUpToTheBottomOnly) {
     TerminalState known(25, 80);
