@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "dosname/dos_name.h"
 #include "interpreter/name_list.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::dosname {
 namespace {
@@ -80,25 +82,48 @@ TEST(CaseVariants, FirstOneThereIsWhatReadingPicks) {
     }
 }
 
-TEST(CaseVariants, TriedOnlyWhereCheaperThanReadingTheDirectory) {
-    struct Case {
-        std::string name;
-        std::uint64_t directory_size;
-        bool cheaper;
-    };
-    const Case cases[] = {
+struct TriedOnlyWhereCheaperThanReadingTheDirectoryCase {
+    std::string name;
+    std::uint64_t directory_size;
+    bool cheaper;
+};
+
+const TriedOnlyWhereCheaperThanReadingTheDirectoryCase
+    kTriedOnlyWhereCheaperThanReadingTheDirectoryCases[] = {
         {"B", 0, true},               // two lookups beat opening any directory
         {"abc", 4096, true},          // eight
         {"7plus.exe", 4096, false},   // 128 lookups against one block of names
         {"7plus.exe", 274432, true},  // against ten thousand names
         {"abcdefghijklmnop", 274432, false},
         {std::string(30, 'a'), std::numeric_limits<std::uint64_t>::max(), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name + " in " + std::to_string(c.directory_size));
-        EXPECT_EQ(variants_cost_less(c.name, c.directory_size), c.cheaper);
-    }
+};
+
+// The row in words, as its trace and its name.
+std::string what(const TriedOnlyWhereCheaperThanReadingTheDirectoryCase& c) {
+    return c.name + " in " + std::to_string(c.directory_size);
 }
+
+void PrintTo(const TriedOnlyWhereCheaperThanReadingTheDirectoryCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class CaseVariantsCost
+    : public testing::TestWithParam<TriedOnlyWhereCheaperThanReadingTheDirectoryCase> {};
+
+TEST_P(CaseVariantsCost, TriedOnlyWhereCheaperThanReadingTheDirectory) {
+    const TriedOnlyWhereCheaperThanReadingTheDirectoryCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    EXPECT_EQ(variants_cost_less(c.name, c.directory_size), c.cheaper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CaseVariantsCost, testing::ValuesIn(kTriedOnlyWhereCheaperThanReadingTheDirectoryCases),
+    [](const testing::TestParamInfo<TriedOnlyWhereCheaperThanReadingTheDirectoryCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kTriedOnlyWhereCheaperThanReadingTheDirectoryCases, row.index,
+            [](const TriedOnlyWhereCheaperThanReadingTheDirectoryCase& c) { return what(c); });
+    });
 
 }  // namespace
 }  // namespace karvelon::dosname
