@@ -72,34 +72,51 @@ TEST(BatchLines, ParametersExpand) {
     }
 }
 
-TEST(BatchLines, AtSignAndWhatTheInterpreterDoesItself) {
-    struct Case {
-        const char* line;
-        std::string_view command;
-        bool shown;
-        BatchControl control;
-    };
-    const Case cases[] = {
-        {"@echo off", "echo off", false, BatchControl::echo_off},
-        {"  @ECHO OFF  ", "ECHO OFF  ", false, BatchControl::echo_off},
-        {"echo on", "echo on", true, BatchControl::echo_on},
-        {"echo offline", "echo offline", true, BatchControl::command},
-        {"echo. off", "echo. off", true, BatchControl::command},
-        {"rem niets", "rem niets", true, BatchControl::remark},
-        {"REM", "REM", true, BatchControl::remark},
-        {"@rem stil", "rem stil", false, BatchControl::remark},
-        {"remove", "remove", true, BatchControl::command},
-        {":einde", ":einde", true, BatchControl::remark},
-        {"dir/w", "dir/w", true, BatchControl::command},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        BatchLine line = split_batch_line(c.line);
-        EXPECT_EQ(line.command, c.command);
-        EXPECT_EQ(line.shown, c.shown);
-        EXPECT_EQ(batch_control(line.command), c.control);
-    }
+struct AtSignAndWhatTheInterpreterDoesItselfCase {
+    const char* line;
+    std::string_view command;
+    bool shown;
+    BatchControl control;
+};
+
+const AtSignAndWhatTheInterpreterDoesItselfCase kAtSignAndWhatTheInterpreterDoesItselfCases[] = {
+    {"@echo off", "echo off", false, BatchControl::echo_off},
+    {"  @ECHO OFF  ", "ECHO OFF  ", false, BatchControl::echo_off},
+    {"echo on", "echo on", true, BatchControl::echo_on},
+    {"echo offline", "echo offline", true, BatchControl::command},
+    {"echo. off", "echo. off", true, BatchControl::command},
+    {"rem niets", "rem niets", true, BatchControl::remark},
+    {"REM", "REM", true, BatchControl::remark},
+    {"@rem stil", "rem stil", false, BatchControl::remark},
+    {"remove", "remove", true, BatchControl::command},
+    {":einde", ":einde", true, BatchControl::remark},
+    {"dir/w", "dir/w", true, BatchControl::command},
+};
+
+void PrintTo(const AtSignAndWhatTheInterpreterDoesItselfCase& c, std::ostream* out) {
+    *out << c.line;
 }
+
+// One test per row, so that one runs alone.
+class BatchLinesAtSign : public testing::TestWithParam<AtSignAndWhatTheInterpreterDoesItselfCase> {
+};
+
+TEST_P(BatchLinesAtSign, AtSignAndWhatTheInterpreterDoesItself) {
+    const AtSignAndWhatTheInterpreterDoesItselfCase& c = GetParam();
+    SCOPED_TRACE(c.line);
+    BatchLine line = split_batch_line(c.line);
+    EXPECT_EQ(line.command, c.command);
+    EXPECT_EQ(line.shown, c.shown);
+    EXPECT_EQ(batch_control(line.command), c.control);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BatchLinesAtSign, testing::ValuesIn(kAtSignAndWhatTheInterpreterDoesItselfCases),
+    [](const testing::TestParamInfo<AtSignAndWhatTheInterpreterDoesItselfCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kAtSignAndWhatTheInterpreterDoesItselfCases, row.index,
+            [](const AtSignAndWhatTheInterpreterDoesItselfCase& c) { return c.line; });
+    });
 
 }  // namespace
 }  // namespace karvelon::interpreter
