@@ -3,49 +3,67 @@
 // must not count.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "interpreter/dos_program.h"
 #include "tests/harness/dos_archives.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::interpreter {
 namespace {
 
 using namespace dos_archives;
 
-TEST(ClassifyProgram, ByHeaderThenExtensionThenExecuteBit) {
-    struct Case {
-        const char* name;
-        std::string_view first_bytes;
-        bool executable;
-        ProgramKind kind;
-    };
-    const Case cases[] = {
-        {"SETUP.EXE", "MZ\x90", false, ProgramKind::dos_program},
-        {"setup", "MZ\x90", true, ProgramKind::dos_program},  // a header wins over the bit
-        {"SETUP", "ZM", false, ProgramKind::dos_program},
-        {"AUTO7.EXE", "#!/bin/sh\n", true, ProgramKind::dos_program},  // junk with a DOS name
-        {"Auto7.Com", "", false, ProgramKind::dos_program},
-        {"RUN.BAT", "@echo off\r\n", false, ProgramKind::batch_file},
-        {"run.bat", "echo\n", true, ProgramKind::batch_file},
-        {"auto7",
-         "\x7F"
-         "ELF",
-         true, ProgramKind::linux_program},
-        {"auto7",
-         "\x7F"
-         "ELF",
-         false, ProgramKind::none},
-        {"readme.txt", "text", false, ProgramKind::none},
-        {"exe", "#!", true, ProgramKind::linux_program},  // no dot: no extension
-        {"M", "M", false, ProgramKind::none},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(classify_program(c.name, c.first_bytes, c.executable), c.kind);
-    }
+struct ByHeaderThenExtensionThenExecuteBitCase {
+    const char* name;
+    std::string_view first_bytes;
+    bool executable;
+    ProgramKind kind;
+};
+
+const ByHeaderThenExtensionThenExecuteBitCase kByHeaderThenExtensionThenExecuteBitCases[] = {
+    {"SETUP.EXE", "MZ\x90", false, ProgramKind::dos_program},
+    {"setup", "MZ\x90", true, ProgramKind::dos_program},  // a header wins over the bit
+    {"SETUP", "ZM", false, ProgramKind::dos_program},
+    {"AUTO7.EXE", "#!/bin/sh\n", true, ProgramKind::dos_program},  // junk with a DOS name
+    {"Auto7.Com", "", false, ProgramKind::dos_program},
+    {"RUN.BAT", "@echo off\r\n", false, ProgramKind::batch_file},
+    {"run.bat", "echo\n", true, ProgramKind::batch_file},
+    {"auto7",
+     "\x7F"
+     "ELF",
+     true, ProgramKind::linux_program},
+    {"auto7",
+     "\x7F"
+     "ELF",
+     false, ProgramKind::none},
+    {"readme.txt", "text", false, ProgramKind::none},
+    {"exe", "#!", true, ProgramKind::linux_program},  // no dot: no extension
+    {"M", "M", false, ProgramKind::none},
+};
+
+void PrintTo(const ByHeaderThenExtensionThenExecuteBitCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class ClassifyProgram : public testing::TestWithParam<ByHeaderThenExtensionThenExecuteBitCase> {};
+
+TEST_P(ClassifyProgram, ByHeaderThenExtensionThenExecuteBit) {
+    const ByHeaderThenExtensionThenExecuteBitCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(classify_program(c.name, c.first_bytes, c.executable), c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClassifyProgram, testing::ValuesIn(kByHeaderThenExtensionThenExecuteBitCases),
+    [](const testing::TestParamInfo<ByHeaderThenExtensionThenExecuteBitCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kByHeaderThenExtensionThenExecuteBitCases, row.index,
+            [](const ByHeaderThenExtensionThenExecuteBitCase& c) { return c.name; });
+    });
 
 // A whole file as the interpreter reads it: its head and its tail.
 std::optional<ArchiveKind> archive_in(const std::string& file) {
