@@ -73,23 +73,37 @@ TEST(Redirection, ASignWithoutItsNameOrCommandIsRefused) {
     }
 }
 
-TEST(Redirection, DeviceNamesInAnyCaseWithOrWithoutExtension) {
-    struct Case {
-        const char* name;
-        Device device;
-    };
-    const Case cases[] = {
-        {"con", Device::console},  {"CON", Device::console},       {"nul", Device::null},
-        {"NUL.TXT", Device::null}, {"C:\\TMP\\NUL", Device::null}, {"prn", Device::printer},
-        {"LPT2", Device::printer}, {"aux", Device::serial},        {"COM1", Device::serial},
-        {"console", Device::none}, {"null", Device::none},         {"CON2", Device::none},
-        {"nul/x", Device::none},   {"a.txt", Device::none},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(device_of(c.name), c.device);
-    }
+struct Case {
+    const char* name;
+    Device device;
+};
+
+const Case kCases[] = {
+    {"con", Device::console},  {"CON", Device::console},       {"nul", Device::null},
+    {"NUL.TXT", Device::null}, {"C:\\TMP\\NUL", Device::null}, {"prn", Device::printer},
+    {"LPT2", Device::printer}, {"aux", Device::serial},        {"COM1", Device::serial},
+    {"console", Device::none}, {"null", Device::none},         {"CON2", Device::none},
+    {"nul/x", Device::none},   {"a.txt", Device::none},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class RedirectionDevices : public testing::TestWithParam<Case> {};
+
+TEST_P(RedirectionDevices, DeviceNamesInAnyCaseWithOrWithoutExtension) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(device_of(c.name), c.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RedirectionDevices, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kCases, row.index, [](const Case& c) { return c.name; });
+                         });
 
 }  // namespace
 }  // namespace karvelon::interpreter
