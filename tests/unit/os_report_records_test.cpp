@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "os/report_records.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::os {
 namespace {
@@ -58,27 +60,43 @@ TEST(ParseReport, RecordsAndDamagedInput) {
 
 // Both sides of the channel use these records: what the interpreter writes,
 // the tool reads back byte for byte, whatever a directory's name holds.
-TEST(ReportRecords, WhatIsWrittenIsReadBack) {
-    struct Case {
-        const char* name;
-        std::string directory;
-        std::optional<std::string> fault;
-    };
-    const Case cases[] = {
-        {"plain", "/home/op/TEST", std::nullopt},
-        {"with a fault", "/mnt/floppy", "write-protected"},
-        {"equals signs and spaces", "/a=b/c d=", "read-fault"},
-        {"newlines and escape bytes", "/x\ny\x1b[2J\x7f\xff", std::nullopt},
-        {"the root", "/", "general-failure"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const InterpreterReport read = parse_report(encode_report(
-            c.directory, c.fault ? std::optional<std::string_view>(*c.fault) : std::nullopt));
-        EXPECT_EQ(read.directory, c.directory);
-        EXPECT_EQ(read.fault, c.fault);
-    }
+struct WhatIsWrittenIsReadBackCase {
+    const char* name;
+    std::string directory;
+    std::optional<std::string> fault;
+};
+
+const WhatIsWrittenIsReadBackCase kWhatIsWrittenIsReadBackCases[] = {
+    {"plain", "/home/op/TEST", std::nullopt},
+    {"with a fault", "/mnt/floppy", "write-protected"},
+    {"equals signs and spaces", "/a=b/c d=", "read-fault"},
+    {"newlines and escape bytes", "/x\ny\x1b[2J\x7f\xff", std::nullopt},
+    {"the root", "/", "general-failure"},
+};
+
+void PrintTo(const WhatIsWrittenIsReadBackCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class ReportRecordsRoundTrip : public testing::TestWithParam<WhatIsWrittenIsReadBackCase> {};
+
+TEST_P(ReportRecordsRoundTrip, WhatIsWrittenIsReadBack) {
+    const WhatIsWrittenIsReadBackCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    const InterpreterReport read = parse_report(encode_report(
+        c.directory, c.fault ? std::optional<std::string_view>(*c.fault) : std::nullopt));
+    EXPECT_EQ(read.directory, c.directory);
+    EXPECT_EQ(read.fault, c.fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReportRecordsRoundTrip,
+                         testing::ValuesIn(kWhatIsWrittenIsReadBackCases),
+                         [](const testing::TestParamInfo<WhatIsWrittenIsReadBackCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kWhatIsWrittenIsReadBackCases, row.index,
+                                 [](const WhatIsWrittenIsReadBackCase& c) { return c.name; });
+                         });
 
 // The plain-text record names its process and file, and only three whole
 // numbers, the first positive, are one.
