@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "companions/encoder/control_lines.h"
@@ -16,6 +17,7 @@
 #include "sevenplus/header_line.h"
 #include "sevenplus/line_check.h"
 #include "sevenplus/long_name_line.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::sevenplus {
 namespace {
@@ -127,43 +129,55 @@ std::tm local(int year, int month, int day, int hour, int minute, int second) {
     return t;
 }
 
-TEST(SevenPlusFooterTime, DosTimeAndBothForms) {
-    struct Case {
-        const char* what;
-        std::tm time;
-        DosTime expected;  // as the decoder reads it back
-        const char* plain;
-        const char* with_high_word;
-    } cases[] = {
-        {"the fixtures' time",
-         local(2000, 3, 20, 12, 0, 0),
-         {2000, 3, 20, 12, 0, 0},
-         "28746000",
-         "FE0028746000"},
-        {"odd seconds go down",
-         local(2026, 12, 23, 18, 39, 59),
-         {2026, 12, 23, 18, 39, 58},
-         "5D9794FD",
-         "FE005D9794FD"},
-        {"before 1980",
-         local(1970, 1, 1, 0, 0, 0),
-         {1980, 1, 1, 0, 0, 0},
-         "210000",
-         "FE0000210000"},
-        {"after 2107",
-         local(2200, 6, 1, 0, 0, 0),
-         {2107, 12, 31, 23, 59, 58},
-         "FF9FBF7D",
-         "FE00FF9FBF7D"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::uint32_t dos = dos_time_of(c.time);
-        EXPECT_EQ(decode_dos_time(dos), c.expected);
-        EXPECT_EQ(footer_timestamp(dos, TimeForm::plain), c.plain);
-        EXPECT_EQ(footer_timestamp(dos, TimeForm::with_high_word), c.with_high_word);
-    }
+struct DosTimeAndBothFormsCase {
+    const char* what;
+    std::tm time;
+    DosTime expected;  // as the decoder reads it back
+    const char* plain;
+    const char* with_high_word;
+};
+
+const DosTimeAndBothFormsCase kDosTimeAndBothFormsCases[] = {
+    {"the fixtures' time",
+     local(2000, 3, 20, 12, 0, 0),
+     {2000, 3, 20, 12, 0, 0},
+     "28746000",
+     "FE0028746000"},
+    {"odd seconds go down",
+     local(2026, 12, 23, 18, 39, 59),
+     {2026, 12, 23, 18, 39, 58},
+     "5D9794FD",
+     "FE005D9794FD"},
+    {"before 1980", local(1970, 1, 1, 0, 0, 0), {1980, 1, 1, 0, 0, 0}, "210000", "FE0000210000"},
+    {"after 2107",
+     local(2200, 6, 1, 0, 0, 0),
+     {2107, 12, 31, 23, 59, 58},
+     "FF9FBF7D",
+     "FE00FF9FBF7D"},
+};
+
+void PrintTo(const DosTimeAndBothFormsCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class SevenPlusFooterTime : public testing::TestWithParam<DosTimeAndBothFormsCase> {};
+
+TEST_P(SevenPlusFooterTime, DosTimeAndBothForms) {
+    const DosTimeAndBothFormsCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    std::uint32_t dos = dos_time_of(c.time);
+    EXPECT_EQ(decode_dos_time(dos), c.expected);
+    EXPECT_EQ(footer_timestamp(dos, TimeForm::plain), c.plain);
+    EXPECT_EQ(footer_timestamp(dos, TimeForm::with_high_word), c.with_high_word);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusFooterTime, testing::ValuesIn(kDosTimeAndBothFormsCases),
+                         [](const testing::TestParamInfo<DosTimeAndBothFormsCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kDosTimeAndBothFormsCases, row.index,
+                                 [](const DosTimeAndBothFormsCase& c) { return c.what; });
+                         });
 
 TEST(SevenPlusControlLines, ReadBackByTheDecodersParsers) {
     std::string header = header_line({16, 20, "EXACT.BIN", 1240, 1, 1});
