@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "sevenplus/dos_time.h"
@@ -10,6 +11,7 @@
 #include "sevenplus/line_check.h"
 #include "sevenplus/long_name_line.h"
 #include "sevenplus/text_lines.h"
+#include "tests/harness/row_name.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
@@ -26,35 +28,51 @@ std::string control_line(std::string text, std::string_view marks) {
 constexpr std::string_view kHeaderMarks = "\xB0\xB1\xB2\xDB";
 constexpr std::string_view kFirstHeaderMarks = "\xB0\xB1\xB2*";
 
-TEST(SevenPlusHeader, ReadsTheFixtureHeaders) {
-    struct Case {
-        const char* file;
-        std::size_t line;
-        Header expected;
-    } cases[] = {
-        {"data/data.p01", 0, {1, 3, "DATA.BIN", 30000, 0x2880, 0xA2, true}},
-        {"data/data.p03", 0, {3, 3, "DATA.BIN", 30000, 0x2800, 0xA2, true}},
-        {"many/exact.p10", 0, {16, 20, "EXACT.BIN", 1240, 0x40, 1, true}},
-        {"hello-bbs/hello.7pl", 1, {1, 1, "HELLO.TXT", 700, 0x300, 12, true}},
-        {"lfn/karvelon.7pl", 0, {1, 1, "KARVELON.TXT", 325, 0x180, 6, true}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::string file = read_fixture(c.file);
-        std::string_view line = split_lines(file).at(c.line);
-        ASSERT_TRUE(looks_like_header(line));
-        ASSERT_TRUE(control_line_valid(line));
-        auto h = parse_header_line(line);
-        ASSERT_TRUE(h);
-        EXPECT_EQ(h->part, c.expected.part);
-        EXPECT_EQ(h->parts, c.expected.parts);
-        EXPECT_EQ(h->name, c.expected.name);
-        EXPECT_EQ(h->size, c.expected.size);
-        EXPECT_EQ(h->code_chars, c.expected.code_chars);
-        EXPECT_EQ(h->lines_per_part, c.expected.lines_per_part);
-        EXPECT_EQ(h->long_name_follows, c.expected.long_name_follows);
-    }
+struct ReadsTheFixtureHeadersCase {
+    const char* file;
+    std::size_t line;
+    Header expected;
+};
+
+const ReadsTheFixtureHeadersCase kReadsTheFixtureHeadersCases[] = {
+    {"data/data.p01", 0, {1, 3, "DATA.BIN", 30000, 0x2880, 0xA2, true}},
+    {"data/data.p03", 0, {3, 3, "DATA.BIN", 30000, 0x2800, 0xA2, true}},
+    {"many/exact.p10", 0, {16, 20, "EXACT.BIN", 1240, 0x40, 1, true}},
+    {"hello-bbs/hello.7pl", 1, {1, 1, "HELLO.TXT", 700, 0x300, 12, true}},
+    {"lfn/karvelon.7pl", 0, {1, 1, "KARVELON.TXT", 325, 0x180, 6, true}},
+};
+
+void PrintTo(const ReadsTheFixtureHeadersCase& c, std::ostream* out) {
+    *out << c.file;
 }
+
+// One test per row, so that one runs alone.
+class SevenPlusHeader : public testing::TestWithParam<ReadsTheFixtureHeadersCase> {};
+
+TEST_P(SevenPlusHeader, ReadsTheFixtureHeaders) {
+    const ReadsTheFixtureHeadersCase& c = GetParam();
+    SCOPED_TRACE(c.file);
+    std::string file = read_fixture(c.file);
+    std::string_view line = split_lines(file).at(c.line);
+    ASSERT_TRUE(looks_like_header(line));
+    ASSERT_TRUE(control_line_valid(line));
+    auto h = parse_header_line(line);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->part, c.expected.part);
+    EXPECT_EQ(h->parts, c.expected.parts);
+    EXPECT_EQ(h->name, c.expected.name);
+    EXPECT_EQ(h->size, c.expected.size);
+    EXPECT_EQ(h->code_chars, c.expected.code_chars);
+    EXPECT_EQ(h->lines_per_part, c.expected.lines_per_part);
+    EXPECT_EQ(h->long_name_follows, c.expected.long_name_follows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusHeader, testing::ValuesIn(kReadsTheFixtureHeadersCases),
+                         [](const testing::TestParamInfo<ReadsTheFixtureHeadersCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kReadsTheFixtureHeadersCases, row.index,
+                                 [](const ReadsTheFixtureHeadersCase& c) { return c.file; });
+                         });
 
 TEST(SevenPlusHeader, RefusesFieldsThatDoNotDescribeOneSet) {
     struct Case {
