@@ -2,6 +2,7 @@
 // and the correction file made from it and the original.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "sevenplus/correction_file.h"
 #include "sevenplus/error_report.h"
 #include "sevenplus/text_lines.h"
+#include "tests/harness/row_name.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
@@ -23,39 +25,57 @@ std::vector<std::pair<unsigned, unsigned>> numbers(const ErrorReport& report) {
     return out;
 }
 
-TEST(SevenPlusErrorReportReader, ReadsTheReportsOfTheFixtures) {
-    struct Case {
-        const char* file;
-        const char* short_name;
-        const char* long_name;
-        unsigned lines_per_part;
-        std::uint32_t size;
-        std::vector<std::pair<unsigned, unsigned>> missing;
-    } cases[] = {
-        {"damaged/produced/data.err", "DATA.BIN", "", 0xA2, 30000, {{1, 3}, {2, 0xA}}},
-        {"lfn-corrupt/produced/karvelon.err",
-         "KARVELON.TXT",
-         "KarvelonTestFile-With.Long_MixedCase.Name.txt",
-         6,
-         325,
-         {{1, 2}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        // As it arrives by mail: a header before, a signature after, CR LF.
-        std::string mail = "From: PI8XYZ\r\n\r\n" + read_fixture(c.file) + "73\r\n";
-        for (const std::string& bytes : {read_fixture(c.file), mail}) {
-            ReportRead read = read_error_report(bytes);
-            ASSERT_EQ(read.problem, ReportProblem::none);
-            EXPECT_EQ(read.report.short_name, c.short_name);
-            EXPECT_EQ(read.report.long_name, c.long_name);
-            EXPECT_EQ(read.report.lines_per_part, c.lines_per_part);
-            EXPECT_EQ(read.report.size, c.size);
-            EXPECT_EQ(read.report.timestamp, "FE0028746000");
-            EXPECT_EQ(numbers(read.report), c.missing);
-        }
+struct ReadsTheReportsOfTheFixturesCase {
+    const char* file;
+    const char* short_name;
+    const char* long_name;
+    unsigned lines_per_part;
+    std::uint32_t size;
+    std::vector<std::pair<unsigned, unsigned>> missing;
+};
+
+const ReadsTheReportsOfTheFixturesCase kReadsTheReportsOfTheFixturesCases[] = {
+    {"damaged/produced/data.err", "DATA.BIN", "", 0xA2, 30000, {{1, 3}, {2, 0xA}}},
+    {"lfn-corrupt/produced/karvelon.err",
+     "KARVELON.TXT",
+     "KarvelonTestFile-With.Long_MixedCase.Name.txt",
+     6,
+     325,
+     {{1, 2}}},
+};
+
+void PrintTo(const ReadsTheReportsOfTheFixturesCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
+// One test per row, so that one runs alone.
+class SevenPlusErrorReportReader : public testing::TestWithParam<ReadsTheReportsOfTheFixturesCase> {
+};
+
+TEST_P(SevenPlusErrorReportReader, ReadsTheReportsOfTheFixtures) {
+    const ReadsTheReportsOfTheFixturesCase& c = GetParam();
+    SCOPED_TRACE(c.file);
+    // As it arrives by mail: a header before, a signature after, CR LF.
+    std::string mail = "From: PI8XYZ\r\n\r\n" + read_fixture(c.file) + "73\r\n";
+    for (const std::string& bytes : {read_fixture(c.file), mail}) {
+        ReportRead read = read_error_report(bytes);
+        ASSERT_EQ(read.problem, ReportProblem::none);
+        EXPECT_EQ(read.report.short_name, c.short_name);
+        EXPECT_EQ(read.report.long_name, c.long_name);
+        EXPECT_EQ(read.report.lines_per_part, c.lines_per_part);
+        EXPECT_EQ(read.report.size, c.size);
+        EXPECT_EQ(read.report.timestamp, "FE0028746000");
+        EXPECT_EQ(numbers(read.report), c.missing);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusErrorReportReader,
+                         testing::ValuesIn(kReadsTheReportsOfTheFixturesCases),
+                         [](const testing::TestParamInfo<ReadsTheReportsOfTheFixturesCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kReadsTheReportsOfTheFixturesCases, row.index,
+                                 [](const ReadsTheReportsOfTheFixturesCase& c) { return c.file; });
+                         });
 
 // Whatever auto7 writes, the reader gives back: long lists over several rows,
 // many parts, with and without a long name.
