@@ -85,32 +85,44 @@ TEST(SevenPlusTextBlockCrc, CutsLinesInto80BytePieces) {
     EXPECT_EQ(text_block_crc({"x", "y"}), crc7p("x\ny\n"));
 }
 
-TEST(SevenPlusKeptIndex, WritesAndReadsTheFixtureIndexes) {
-    struct Case {
-        const char* file;
-        KeptIndex index;
-    } cases[] = {
-        {"damaged/produced/data.7ix", {"data.bin", "data.bin", 0x28746000, 0xA2, 30000, {3, 172}}},
-        {"lfn-corrupt/produced/karvelon.7ix",
-         {"karvelon.txt",
-          "KarvelonTestFile-With.Long_MixedCase.Name.txt",
-          0x28746000,
-          6,
-          325,
-          {2}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::string bytes = read_fixture(c.file);
-        EXPECT_EQ(format_kept_index(c.index), bytes);
-        auto parsed = parse_kept_index(bytes);
-        ASSERT_TRUE(parsed);
-        EXPECT_EQ(parsed->short_name, c.index.short_name);
-        EXPECT_EQ(parsed->long_name, c.index.long_name);
-        EXPECT_EQ(parsed->missing, c.index.missing);
-        EXPECT_EQ(parsed->size, c.index.size);
-    }
+struct WritesAndReadsTheFixtureIndexesCase {
+    const char* file;
+    KeptIndex index;
+};
+
+const WritesAndReadsTheFixtureIndexesCase kWritesAndReadsTheFixtureIndexesCases[] = {
+    {"damaged/produced/data.7ix", {"data.bin", "data.bin", 0x28746000, 0xA2, 30000, {3, 172}}},
+    {"lfn-corrupt/produced/karvelon.7ix",
+     {"karvelon.txt", "KarvelonTestFile-With.Long_MixedCase.Name.txt", 0x28746000, 6, 325, {2}}},
+};
+
+void PrintTo(const WritesAndReadsTheFixtureIndexesCase& c, std::ostream* out) {
+    *out << c.file;
 }
+
+// One test per row, so that one runs alone.
+class SevenPlusKeptIndex : public testing::TestWithParam<WritesAndReadsTheFixtureIndexesCase> {};
+
+TEST_P(SevenPlusKeptIndex, WritesAndReadsTheFixtureIndexes) {
+    const WritesAndReadsTheFixtureIndexesCase& c = GetParam();
+    SCOPED_TRACE(c.file);
+    std::string bytes = read_fixture(c.file);
+    EXPECT_EQ(format_kept_index(c.index), bytes);
+    auto parsed = parse_kept_index(bytes);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->short_name, c.index.short_name);
+    EXPECT_EQ(parsed->long_name, c.index.long_name);
+    EXPECT_EQ(parsed->missing, c.index.missing);
+    EXPECT_EQ(parsed->size, c.index.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SevenPlusKeptIndex, testing::ValuesIn(kWritesAndReadsTheFixtureIndexesCases),
+    [](const testing::TestParamInfo<WritesAndReadsTheFixtureIndexesCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kWritesAndReadsTheFixtureIndexesCases, row.index,
+            [](const WritesAndReadsTheFixtureIndexesCase& c) { return c.file; });
+    });
 
 TEST(SevenPlusKeptIndex, RunsOfLinesAreOnePairAndBadIndexesAreRefused) {
     KeptIndex index{"x.bin", "x.bin", 1, 10, 62 * 30, {4, 5, 6, 20}};
