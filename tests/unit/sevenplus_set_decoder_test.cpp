@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "sevenplus/line_check.h"
 #include "sevenplus/set_decoder.h"
 #include "sevenplus/text_lines.h"
+#include "tests/harness/row_name.h"
 #include "tests/unit/sevenplus_fixture.h"
 
 namespace karvelon::sevenplus {
@@ -41,49 +43,67 @@ std::vector<std::string> fixture_parts(const std::string& dir, const std::string
     return out;
 }
 
-TEST(SevenPlusSetDecoder, EveryGoodFixtureDecodesToItsOriginal) {
-    struct Case {
-        const char* dir;
-        const char* base;
-        unsigned parts;
-        const char* original;
-        const char* long_name;
-        unsigned repaired;
-    } cases[] = {
-        {"hello", "hello", 1, "hello.txt", "hello.txt", 0},
-        {"hello-ts32", "hello", 1, "hello.txt", "hello.txt", 0},
-        {"hello-cr", "hello", 1, "hello.txt", "hello.txt", 0},
-        {"hello-crlf", "hello", 1, "hello.txt", "hello.txt", 0},
-        {"hello-bbs", "hello", 1, "hello.txt", "hello.txt", 0},
-        {"data", "data", 3, "data.bin", "data.bin", 0},
-        {"exact", "exact", 2, "exact.bin", "exact.bin", 0},
-        {"many", "exact", 20, "exact.bin", "exact.bin", 0},
-        {"archive-7pl", "archive", 1, "archive.zip", "archive.zip", 0},
-        {"archive-parts", "archive", 3, "archive.zip", "archive.zip", 0},
-        {"lfn", "karvelon", 1, "KarvelonTestFile-With.Long_MixedCase.Name.txt",
-         "KarvelonTestFile-With.Long_MixedCase.Name.txt", 0},
-        {"one", "one", 1, "one.bin", "one.bin", 0},
-        {"corrupt-1char", "data", 3, "data.bin", "data.bin", 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.dir);
-        auto d = decode(fixture_parts(c.dir, c.base, c.parts));
-        ASSERT_EQ(d.parts.size(), c.parts);
-        unsigned repaired = 0;
-        for (const auto& p : d.parts) {
-            EXPECT_EQ(p.problem, PartProblem::none);
-            EXPECT_EQ(p.good, p.lines);
-            EXPECT_EQ(p.footer, LineState::good);
-            repaired += p.repaired;
-        }
-        EXPECT_EQ(repaired, c.repaired);
-        EXPECT_TRUE(d.decoder.complete());
-        EXPECT_TRUE(d.decoder.data() == read_fixture(std::string("originals/") + c.original));
-        EXPECT_EQ(d.decoder.long_name(), c.long_name);
-        ASSERT_TRUE(d.decoder.footer());
-        EXPECT_EQ(d.decoder.footer()->dos_time, 0x28746000u);
-    }
+struct EveryGoodFixtureDecodesToItsOriginalCase {
+    const char* dir;
+    const char* base;
+    unsigned parts;
+    const char* original;
+    const char* long_name;
+    unsigned repaired;
+};
+
+const EveryGoodFixtureDecodesToItsOriginalCase kEveryGoodFixtureDecodesToItsOriginalCases[] = {
+    {"hello", "hello", 1, "hello.txt", "hello.txt", 0},
+    {"hello-ts32", "hello", 1, "hello.txt", "hello.txt", 0},
+    {"hello-cr", "hello", 1, "hello.txt", "hello.txt", 0},
+    {"hello-crlf", "hello", 1, "hello.txt", "hello.txt", 0},
+    {"hello-bbs", "hello", 1, "hello.txt", "hello.txt", 0},
+    {"data", "data", 3, "data.bin", "data.bin", 0},
+    {"exact", "exact", 2, "exact.bin", "exact.bin", 0},
+    {"many", "exact", 20, "exact.bin", "exact.bin", 0},
+    {"archive-7pl", "archive", 1, "archive.zip", "archive.zip", 0},
+    {"archive-parts", "archive", 3, "archive.zip", "archive.zip", 0},
+    {"lfn", "karvelon", 1, "KarvelonTestFile-With.Long_MixedCase.Name.txt",
+     "KarvelonTestFile-With.Long_MixedCase.Name.txt", 0},
+    {"one", "one", 1, "one.bin", "one.bin", 0},
+    {"corrupt-1char", "data", 3, "data.bin", "data.bin", 1},
+};
+
+void PrintTo(const EveryGoodFixtureDecodesToItsOriginalCase& c, std::ostream* out) {
+    *out << c.dir;
 }
+
+// One test per row, so that one runs alone.
+class SevenPlusSetDecoder
+    : public testing::TestWithParam<EveryGoodFixtureDecodesToItsOriginalCase> {};
+
+TEST_P(SevenPlusSetDecoder, EveryGoodFixtureDecodesToItsOriginal) {
+    const EveryGoodFixtureDecodesToItsOriginalCase& c = GetParam();
+    SCOPED_TRACE(c.dir);
+    auto d = decode(fixture_parts(c.dir, c.base, c.parts));
+    ASSERT_EQ(d.parts.size(), c.parts);
+    unsigned repaired = 0;
+    for (const auto& p : d.parts) {
+        EXPECT_EQ(p.problem, PartProblem::none);
+        EXPECT_EQ(p.good, p.lines);
+        EXPECT_EQ(p.footer, LineState::good);
+        repaired += p.repaired;
+    }
+    EXPECT_EQ(repaired, c.repaired);
+    EXPECT_TRUE(d.decoder.complete());
+    EXPECT_TRUE(d.decoder.data() == read_fixture(std::string("originals/") + c.original));
+    EXPECT_EQ(d.decoder.long_name(), c.long_name);
+    ASSERT_TRUE(d.decoder.footer());
+    EXPECT_EQ(d.decoder.footer()->dos_time, 0x28746000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SevenPlusSetDecoder, testing::ValuesIn(kEveryGoodFixtureDecodesToItsOriginalCases),
+    [](const testing::TestParamInfo<EveryGoodFixtureDecodesToItsOriginalCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kEveryGoodFixtureDecodesToItsOriginalCases, row.index,
+            [](const EveryGoodFixtureDecodesToItsOriginalCase& c) { return c.dir; });
+    });
 
 TEST(SevenPlusSetDecoder, DamagedSetListsTheLinesToAskFor) {
     auto d = decode(fixture_parts("damaged", "data", 3));
