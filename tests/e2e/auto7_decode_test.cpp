@@ -424,37 +424,55 @@ TEST(Auto7Decode, ExistingFileIsKeptWithoutATerminal) {
     EXPECT_EQ(listing(dir.path()), before);
 }
 
-TEST(Auto7Decode, DamageOutsideTheDataStillDecodes) {
-    struct Case {
-        const char* what;
-        const char* fixture;
-        const char* file;
-        std::size_t line;  // from the end when negative is wanted: see below
-        bool from_end;
-        const char* lands_as;
-        std::string message;
-        bool time_set;
-    } cases[] = {
-        {"long name damaged", "lfn", "karvelon.7pl", 1, false, "karvelon.txt",
-         "Lange naam beschadigd; naam uit de kopregel gebruikt.\n", true},
-        {"footer damaged", "hello", "hello.7pl", 0, true, "hello.txt",
-         "hello.7pl: slotregel beschadigd.\n", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetDir dir(c.fixture);
-        auto lines = split_lf(read_file(dir / c.file));
-        std::string& line = lines[c.from_end ? lines.size() - 1 - c.line : c.line];
-        line[10] = line[10] == 'A' ? 'B' : 'A';
-        line[30] = line[30] == 'A' ? 'B' : 'A';
-        write_file(dir / c.file, join_lf(lines));
-        RunResult run = run_auto7(dir.path());
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        EXPECT_EQ(mtime_of(dir / c.lands_as) == kFixtureTime, c.time_set);
-        EXPECT_GT(fs::file_size(dir / c.lands_as), 0u);
-    }
+struct DamageOutsideTheDataStillDecodesCase {
+    const char* what;
+    const char* fixture;
+    const char* file;
+    std::size_t line;  // from the end when negative is wanted: see below
+    bool from_end;
+    const char* lands_as;
+    std::string message;
+    bool time_set;
+};
+
+const DamageOutsideTheDataStillDecodesCase kDamageOutsideTheDataStillDecodesCases[] = {
+    {"long name damaged", "lfn", "karvelon.7pl", 1, false, "karvelon.txt",
+     "Lange naam beschadigd; naam uit de kopregel gebruikt.\n", true},
+    {"footer damaged", "hello", "hello.7pl", 0, true, "hello.txt",
+     "hello.7pl: slotregel beschadigd.\n", false},
+};
+
+void PrintTo(const DamageOutsideTheDataStillDecodesCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class Auto7DecodeOutsideDamage
+    : public testing::TestWithParam<DamageOutsideTheDataStillDecodesCase> {};
+
+TEST_P(Auto7DecodeOutsideDamage, DamageOutsideTheDataStillDecodes) {
+    const DamageOutsideTheDataStillDecodesCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    SetDir dir(c.fixture);
+    auto lines = split_lf(read_file(dir / c.file));
+    std::string& line = lines[c.from_end ? lines.size() - 1 - c.line : c.line];
+    line[10] = line[10] == 'A' ? 'B' : 'A';
+    line[30] = line[30] == 'A' ? 'B' : 'A';
+    write_file(dir / c.file, join_lf(lines));
+    RunResult run = run_auto7(dir.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(mtime_of(dir / c.lands_as) == kFixtureTime, c.time_set);
+    EXPECT_GT(fs::file_size(dir / c.lands_as), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Auto7DecodeOutsideDamage, testing::ValuesIn(kDamageOutsideTheDataStillDecodesCases),
+    [](const testing::TestParamInfo<DamageOutsideTheDataStillDecodesCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kDamageOutsideTheDataStillDecodesCases, row.index,
+            [](const DamageOutsideTheDataStillDecodesCase& c) { return c.what; });
+    });
 
 TEST(Auto7Decode, NoSetOrSeveralSetsAreSaid) {
     struct Case {
