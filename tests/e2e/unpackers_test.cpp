@@ -375,69 +375,92 @@ bool screen_shows(const karvelon::pty::PtySession& session, std::string_view tex
 // At a terminal the interpreter's question is the operator's, with its
 // answers: J replaces, A replaces this and the rest unasked, anything else
 // keeps the file, which the companion then names before it waits for Enter.
-TEST_F(Unpackers, TheOperatorAnswersTheOverwriteQuestion) {
-    struct Case {
-        const char* command;
-        std::vector<std::string> arguments;
-        Kind kind;
-        std::vector<const char*> answers;  // to a.txt's question, then b.txt's
-        std::string_view a_left;
-        std::string_view b_left;
-    };
-    const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip, {"J\r", "j\r"}, kFirst, kSecond},
-        {"pkunzip", {"DATA"}, Kind::kZip, {"n\r", "y\r"}, "oud\n", "oud\n"},
-        {"pkunzip", {"DATA"}, Kind::kZip, {"A\r"}, kFirst, kSecond},
-        {"arj", {"e", "DATA"}, Kind::kArj, {"ja\r", "Nee\r"}, kFirst, "oud\n"},
-        {"arj", {"e", "DATA"}, Kind::kArj, {"alles\r"}, kFirst, kSecond},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {"\r", "J\r"}, "oud\n", kSecond},
-        {"lha", {"e", "DATA"}, Kind::kLzh, {"a\r"}, kFirst, kSecond},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " answered " + c.answers[0]);
-        fs::remove_all(work());
-        place(c.kind, archive(c.kind).filename().string());
-        write_file(work() / "a.txt", "oud\n");
-        write_file(work() / "b.txt", "oud\n");
-        std::vector<std::string> environment = karvelon::pty::terminal_environment();
-        for (std::string& variable : environment) {
-            if (variable.starts_with("PATH=")) variable = "PATH=" + normal_path();
-        }
+struct TheOperatorAnswersTheOverwriteQuestionCase {
+    const char* command;
+    std::vector<std::string> arguments;
+    Kind kind;
+    std::vector<const char*> answers;  // to a.txt's question, then b.txt's
+    std::string_view a_left;
+    std::string_view b_left;
+};
 
-        karvelon::pty::CompanionAtTerminal session(kCompanions / c.command, work(), c.arguments,
-                                                   environment);
-        const char* questions[] = {"a.txt overschrijven (Ja/Nee/Alles)?",
-                                   "b.txt overschrijven (Ja/Nee/Alles)?"};
-        for (std::size_t i = 0; i < c.answers.size(); ++i) {
-            ASSERT_TRUE(session.wait_until([&] {
-                return session.row_text(session.cursor().row).starts_with(questions[i]) &&
-                       session.cursor().column == 36;
-            })) << session.dump();
-            session.send(c.answers[i]);
-        }
-        const int kept = (c.a_left == "oud\n" ? 1 : 0) + (c.b_left == "oud\n" ? 1 : 0);
-        if (kept > 0) {
-            const std::string failure = std::string(c.command) + ": " + std::to_string(kept) +
-                                        " bestand(en) niet uitgepakt";
-            ASSERT_TRUE(session.wait_until([&] {
-                const int row = session.cursor().row;
-                return row > 1 && session.row_text(row - 1).starts_with(failure) &&
-                       session.row_text(row).starts_with("Druk op Enter om verder te gaan") &&
-                       session.cursor().column == 32;
-            })) << session.dump();
-            EXPECT_TRUE(screen_shows(session, "Niet overschreven - a.txt") == (c.a_left == "oud\n"))
-                << session.dump();
-            session.send("\r");
-        }
-        const auto status = session.wait_for_exit();
-        ASSERT_TRUE(status.has_value()) << session.output();
-        EXPECT_TRUE(status->exited()) << *status;
-        EXPECT_FALSE(screen_shows(session, "b.txt overschrijven") && c.answers.size() == 1)
-            << session.dump();
-        EXPECT_EQ(read_file(work() / "a.txt"), c.a_left);
-        EXPECT_EQ(read_file(work() / "b.txt"), c.b_left);
-    }
+const TheOperatorAnswersTheOverwriteQuestionCase kTheOperatorAnswersTheOverwriteQuestionCases[] = {
+    {"pkunzip", {"DATA"}, Kind::kZip, {"J\r", "j\r"}, kFirst, kSecond},
+    {"pkunzip", {"DATA"}, Kind::kZip, {"n\r", "y\r"}, "oud\n", "oud\n"},
+    {"pkunzip", {"DATA"}, Kind::kZip, {"A\r"}, kFirst, kSecond},
+    {"arj", {"e", "DATA"}, Kind::kArj, {"ja\r", "Nee\r"}, kFirst, "oud\n"},
+    {"arj", {"e", "DATA"}, Kind::kArj, {"alles\r"}, kFirst, kSecond},
+    {"lha", {"e", "DATA"}, Kind::kLzh, {"\r", "J\r"}, "oud\n", kSecond},
+    {"lha", {"e", "DATA"}, Kind::kLzh, {"a\r"}, kFirst, kSecond},
+};
+
+// The row in words, as its trace and its name.
+std::string what(const TheOperatorAnswersTheOverwriteQuestionCase& c) {
+    return std::string(c.command) + " answered " + c.answers[0];
 }
+
+void PrintTo(const TheOperatorAnswersTheOverwriteQuestionCase& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// The fixture of Unpackers, one test per row so that one runs alone.
+class UnpackerAnswers
+    : public Unpackers,
+      public testing::WithParamInterface<TheOperatorAnswersTheOverwriteQuestionCase> {};
+
+TEST_P(UnpackerAnswers, TheOperatorAnswersTheOverwriteQuestion) {
+    const TheOperatorAnswersTheOverwriteQuestionCase& c = GetParam();
+    SCOPED_TRACE(what(c));
+    fs::remove_all(work());
+    place(c.kind, archive(c.kind).filename().string());
+    write_file(work() / "a.txt", "oud\n");
+    write_file(work() / "b.txt", "oud\n");
+    std::vector<std::string> environment = karvelon::pty::terminal_environment();
+    for (std::string& variable : environment) {
+        if (variable.starts_with("PATH=")) variable = "PATH=" + normal_path();
+    }
+
+    karvelon::pty::CompanionAtTerminal session(kCompanions / c.command, work(), c.arguments,
+                                               environment);
+    const char* questions[] = {"a.txt overschrijven (Ja/Nee/Alles)?",
+                               "b.txt overschrijven (Ja/Nee/Alles)?"};
+    for (std::size_t i = 0; i < c.answers.size(); ++i) {
+        ASSERT_TRUE(session.wait_until([&] {
+            return session.row_text(session.cursor().row).starts_with(questions[i]) &&
+                   session.cursor().column == 36;
+        })) << session.dump();
+        session.send(c.answers[i]);
+    }
+    const int kept = (c.a_left == "oud\n" ? 1 : 0) + (c.b_left == "oud\n" ? 1 : 0);
+    if (kept > 0) {
+        const std::string failure =
+            std::string(c.command) + ": " + std::to_string(kept) + " bestand(en) niet uitgepakt";
+        ASSERT_TRUE(session.wait_until([&] {
+            const int row = session.cursor().row;
+            return row > 1 && session.row_text(row - 1).starts_with(failure) &&
+                   session.row_text(row).starts_with("Druk op Enter om verder te gaan") &&
+                   session.cursor().column == 32;
+        })) << session.dump();
+        EXPECT_TRUE(screen_shows(session, "Niet overschreven - a.txt") == (c.a_left == "oud\n"))
+            << session.dump();
+        session.send("\r");
+    }
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.output();
+    EXPECT_TRUE(status->exited()) << *status;
+    EXPECT_FALSE(screen_shows(session, "b.txt overschrijven") && c.answers.size() == 1)
+        << session.dump();
+    EXPECT_EQ(read_file(work() / "a.txt"), c.a_left);
+    EXPECT_EQ(read_file(work() / "b.txt"), c.b_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnpackerAnswers, testing::ValuesIn(kTheOperatorAnswersTheOverwriteQuestionCases),
+    [](const testing::TestParamInfo<TheOperatorAnswersTheOverwriteQuestionCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kTheOperatorAnswersTheOverwriteQuestionCases, row.index,
+            [](const TheOperatorAnswersTheOverwriteQuestionCase& c) { return what(c); });
+    });
 
 // A broken archive fails, and nothing of it lands: not what is no archive,
 // and not a member whose data does not match its CRC (which lhasa leaves
