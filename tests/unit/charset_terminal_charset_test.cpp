@@ -136,37 +136,53 @@ TEST(TerminalCharset, APcConsolesLineDrawingSetMeansCodePage437) {
     EXPECT_FALSE(draws_with_code_page(vt100_set()));
 }
 
-TEST(TerminalText, NamesInTheTerminalsOwnCharacters) {
-    struct Case {
-        const char* name;
-        std::string_view text;
-        Encoding encoding;
-        std::string_view shown;
-    };
-    const Case cases[] = {
-        {"UTF-8 unchanged", "caf\xC3\xA9 \xE2\x95\x94", Encoding::utf8, "caf\xC3\xA9 \xE2\x95\x94"},
-        {"e acute in Latin-1", "caf\xC3\xA9", Encoding::latin1, "caf\xE9"},
-        {"e acute in code page 437", "caf\xC3\xA9", Encoding::cp437, "caf\x82"},
-        {"e acute in ASCII", "caf\xC3\xA9", Encoding::ascii, "cafe"},
-        {"euro sign, in no set here", "\xE2\x82\xAC", Encoding::latin1, "?"},
-        {"a C1 control in UTF-8",
-         "a\xC2\x85"
-         "b",
-         Encoding::latin1, "a?b"},
-        {"a lone C1 byte",
-         "a\x9B"
-         "b",
-         Encoding::latin1, "a?b"},
-        {"a Latin-1 name on disk", "caf\xE9", Encoding::latin1, "caf\xE9"},
-        {"a Latin-1 name in ASCII", "caf\xE9", Encoding::ascii, "caf?"},
-        {"a cut-off sequence", "ab\xE2\x95", Encoding::ascii, "ab??"},
-        {"a box corner in ASCII", "\xE2\x95\x94", Encoding::ascii, "+"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(text_for_terminal(c.text, c.encoding), c.shown);
-    }
+struct NamesInTheTerminalsOwnCharactersCase {
+    const char* name;
+    std::string_view text;
+    Encoding encoding;
+    std::string_view shown;
+};
+
+const NamesInTheTerminalsOwnCharactersCase kNamesInTheTerminalsOwnCharactersCases[] = {
+    {"UTF-8 unchanged", "caf\xC3\xA9 \xE2\x95\x94", Encoding::utf8, "caf\xC3\xA9 \xE2\x95\x94"},
+    {"e acute in Latin-1", "caf\xC3\xA9", Encoding::latin1, "caf\xE9"},
+    {"e acute in code page 437", "caf\xC3\xA9", Encoding::cp437, "caf\x82"},
+    {"e acute in ASCII", "caf\xC3\xA9", Encoding::ascii, "cafe"},
+    {"euro sign, in no set here", "\xE2\x82\xAC", Encoding::latin1, "?"},
+    {"a C1 control in UTF-8",
+     "a\xC2\x85"
+     "b",
+     Encoding::latin1, "a?b"},
+    {"a lone C1 byte",
+     "a\x9B"
+     "b",
+     Encoding::latin1, "a?b"},
+    {"a Latin-1 name on disk", "caf\xE9", Encoding::latin1, "caf\xE9"},
+    {"a Latin-1 name in ASCII", "caf\xE9", Encoding::ascii, "caf?"},
+    {"a cut-off sequence", "ab\xE2\x95", Encoding::ascii, "ab??"},
+    {"a box corner in ASCII", "\xE2\x95\x94", Encoding::ascii, "+"},
+};
+
+void PrintTo(const NamesInTheTerminalsOwnCharactersCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class TerminalText : public testing::TestWithParam<NamesInTheTerminalsOwnCharactersCase> {};
+
+TEST_P(TerminalText, NamesInTheTerminalsOwnCharacters) {
+    const NamesInTheTerminalsOwnCharactersCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(text_for_terminal(c.text, c.encoding), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TerminalText, testing::ValuesIn(kNamesInTheTerminalsOwnCharactersCases),
+    [](const testing::TestParamInfo<NamesInTheTerminalsOwnCharactersCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kNamesInTheTerminalsOwnCharactersCases, row.index,
+            [](const NamesInTheTerminalsOwnCharactersCase& c) { return c.name; });
+    });
 
 }  // namespace
 }  // namespace karvelon::charset
