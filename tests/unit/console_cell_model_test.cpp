@@ -142,52 +142,67 @@ TEST(CellModel, LineEndOnRow25GoesToRow24AndScrolls) {
     EXPECT_EQ(row_text(m, 25).substr(78, 2), "xy");
 }
 
-TEST(CellModel, ControlBytes) {
-    struct Case {
-        const char* name;
-        int row;
-        int column;
-        std::string bytes;
-        int end_row;
-        int end_column;
-    };
-    const Case cases[] = {
-        {"tab from 1", 3, 1, "\t", 3, 9},
-        {"tab from 8", 3, 8, "\t", 3, 9},
-        {"tab from 9 writes at least one", 3, 9, "\t", 3, 17},
-        {"tab past W fills and ends the line", 3, 75, "\t", 4, 1},
-        {"line feed", 3, 10, "\n", 4, 1},
-        {"return", 3, 10, "\r", 4, 1},
-        {"return then line feed: two line ends", 3, 10, "\r\n", 5, 1},
-        {"home", 9, 10, "\x0b", 1, 1},
-        {"right", 3, 10, "\x1c", 3, 11},
-        {"right at W of row 23", 23, 80, "\x1c", 24, 1},
-        {"right at W of row 24 stays", 24, 80, "\x1c", 24, 80},
-        {"right at W of row 25 stays", 25, 80, "\x1c", 25, 80},
-        {"left", 3, 10, "\x1d", 3, 9},
-        {"left from column 1", 3, 1, "\x1d", 2, 80},
-        {"left at the top left stays", 1, 1, "\x1d", 1, 1},
-        {"left from row 25 column 1", 25, 1, "\x1d", 24, 80},
-        {"up", 3, 10, "\x1e", 2, 10},
-        {"up on row 1 stays", 1, 10, "\x1e", 1, 10},
-        {"down", 3, 10, "\x1f", 4, 10},
-        {"down on row 24 stays", 24, 10, "\x1f", 24, 10},
-        {"down on row 25 stays", 25, 10, "\x1f", 25, 10},
-        {"bell does not move", 3, 10, "\a", 3, 10},
-        {"backspace is a glyph", 3, 10, "\b", 3, 11},
-        {"escape is a glyph", 3, 10, "\x1b", 3, 11},
-        {"127 is a glyph", 3, 10, "\x7f", 3, 11},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Recorder r;
-        CellModel m(80, &r);
-        m.move_cursor(c.row, c.column);
-        m.write_bytes(c.bytes);
-        EXPECT_EQ(m.row(), c.end_row);
-        EXPECT_EQ(m.column(), c.end_column);
-    }
+struct ControlBytesCase {
+    const char* name;
+    int row;
+    int column;
+    std::string bytes;
+    int end_row;
+    int end_column;
+};
+
+const ControlBytesCase kControlBytesCases[] = {
+    {"tab from 1", 3, 1, "\t", 3, 9},
+    {"tab from 8", 3, 8, "\t", 3, 9},
+    {"tab from 9 writes at least one", 3, 9, "\t", 3, 17},
+    {"tab past W fills and ends the line", 3, 75, "\t", 4, 1},
+    {"line feed", 3, 10, "\n", 4, 1},
+    {"return", 3, 10, "\r", 4, 1},
+    {"return then line feed: two line ends", 3, 10, "\r\n", 5, 1},
+    {"home", 9, 10, "\x0b", 1, 1},
+    {"right", 3, 10, "\x1c", 3, 11},
+    {"right at W of row 23", 23, 80, "\x1c", 24, 1},
+    {"right at W of row 24 stays", 24, 80, "\x1c", 24, 80},
+    {"right at W of row 25 stays", 25, 80, "\x1c", 25, 80},
+    {"left", 3, 10, "\x1d", 3, 9},
+    {"left from column 1", 3, 1, "\x1d", 2, 80},
+    {"left at the top left stays", 1, 1, "\x1d", 1, 1},
+    {"left from row 25 column 1", 25, 1, "\x1d", 24, 80},
+    {"up", 3, 10, "\x1e", 2, 10},
+    {"up on row 1 stays", 1, 10, "\x1e", 1, 10},
+    {"down", 3, 10, "\x1f", 4, 10},
+    {"down on row 24 stays", 24, 10, "\x1f", 24, 10},
+    {"down on row 25 stays", 25, 10, "\x1f", 25, 10},
+    {"bell does not move", 3, 10, "\a", 3, 10},
+    {"backspace is a glyph", 3, 10, "\b", 3, 11},
+    {"escape is a glyph", 3, 10, "\x1b", 3, 11},
+    {"127 is a glyph", 3, 10, "\x7f", 3, 11},
+};
+
+void PrintTo(const ControlBytesCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class CellModelControls : public testing::TestWithParam<ControlBytesCase> {};
+
+TEST_P(CellModelControls, ControlBytes) {
+    const ControlBytesCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Recorder r;
+    CellModel m(80, &r);
+    m.move_cursor(c.row, c.column);
+    m.write_bytes(c.bytes);
+    EXPECT_EQ(m.row(), c.end_row);
+    EXPECT_EQ(m.column(), c.end_column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CellModelControls, testing::ValuesIn(kControlBytesCases),
+                         [](const testing::TestParamInfo<ControlBytesCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kControlBytesCases, row.index,
+                                 [](const ControlBytesCase& c) { return c.name; });
+                         });
 
 TEST(CellModel, TabWritesSpacesInCurrentColoursAndBellRings) {
     Recorder r;
