@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "dosname/logical_path.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::dosname {
 namespace {
@@ -70,34 +72,49 @@ TEST(LogicalPath, ExtraSlashesGo) {
 
 // The safety condition of the decoding stage: after "cd B" the directory must
 // be one directly below the one before it.
-TEST(LogicalPath, DirectChild) {
-    struct Case {
-        const char* name;
-        const char* parent;
-        const char* child;
-        bool direct;
-    };
-    const Case cases[] = {
-        {"entered", "/home/op", "/home/op/TEST", true},
-        {"from the root", "/", "/TEST", true},
-        {"extra slashes", "/home//op/", "/home/op//TEST/", true},
-        {"dotted name", "/home/op", "/home/op/..x", true},
-        {"failed cd", "/home/op", "/home/op", false},
-        {"cd ..", "/home/op", "/home", false},
-        {"cd .. at the root", "/", "/", false},
-        {"two levels", "/home/op", "/home/op/a/b", false},
-        {"name that extends the parent's", "/home/op", "/home/opx", false},
-        {"elsewhere", "/home/op", "/tmp/TEST", false},
-        {"relative child", "/home/op", "TEST", false},
-        {"dot-dot in the child", "/home/op", "/home/op/../op/TEST", false},
-        {"dot-dot in the parent", "/home/x/../op", "/home/op/TEST", false},
-        {"empty", "", "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(is_direct_child(c.parent, c.child), c.direct);
-    }
+struct DirectChildCase {
+    const char* name;
+    const char* parent;
+    const char* child;
+    bool direct;
+};
+
+const DirectChildCase kDirectChildCases[] = {
+    {"entered", "/home/op", "/home/op/TEST", true},
+    {"from the root", "/", "/TEST", true},
+    {"extra slashes", "/home//op/", "/home/op//TEST/", true},
+    {"dotted name", "/home/op", "/home/op/..x", true},
+    {"failed cd", "/home/op", "/home/op", false},
+    {"cd ..", "/home/op", "/home", false},
+    {"cd .. at the root", "/", "/", false},
+    {"two levels", "/home/op", "/home/op/a/b", false},
+    {"name that extends the parent's", "/home/op", "/home/opx", false},
+    {"elsewhere", "/home/op", "/tmp/TEST", false},
+    {"relative child", "/home/op", "TEST", false},
+    {"dot-dot in the child", "/home/op", "/home/op/../op/TEST", false},
+    {"dot-dot in the parent", "/home/x/../op", "/home/op/TEST", false},
+    {"empty", "", "", false},
+};
+
+void PrintTo(const DirectChildCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class LogicalPathChildren : public testing::TestWithParam<DirectChildCase> {};
+
+TEST_P(LogicalPathChildren, DirectChild) {
+    const DirectChildCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_direct_child(c.parent, c.child), c.direct);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LogicalPathChildren, testing::ValuesIn(kDirectChildCases),
+                         [](const testing::TestParamInfo<DirectChildCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kDirectChildCases, row.index,
+                                 [](const DirectChildCase& c) { return c.name; });
+                         });
 
 }  // namespace
 }  // namespace karvelon::dosname
