@@ -474,28 +474,45 @@ INSTANTIATE_TEST_SUITE_P(
             [](const DamageOutsideTheDataStillDecodesCase& c) { return c.what; });
     });
 
-TEST(Auto7Decode, NoSetOrSeveralSetsAreSaid) {
-    struct Case {
-        const char* what;
-        std::vector<const char*> fixtures;
-        std::string message;
-    } cases[] = {
-        {"none", {}, "Geen 7PLUS-bestanden (NAAM.P01 of NAAM.7PL) gevonden.\n"},
-        {"two", {"data", "hello"}, "Meer dan een 7PLUS-set (data, hello); geef de naam op.\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetDir dir("correction");
-        fs::remove(dir / "data.cor");
-        for (const char* f : c.fixtures)
-            for (const auto& e : fs::directory_iterator(kFixtures / f))
-                fs::copy_file(e.path(), dir / e.path().filename().string());
-        auto before = listing(dir.path());
-        RunResult run = run_auto7(dir.path());
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.output, c.message);
-        EXPECT_EQ(listing(dir.path()), before);
-    }
+struct NoSetOrSeveralSetsAreSaidCase {
+    const char* what;
+    std::vector<const char*> fixtures;
+    std::string message;
+};
+
+const NoSetOrSeveralSetsAreSaidCase kNoSetOrSeveralSetsAreSaidCases[] = {
+    {"none", {}, "Geen 7PLUS-bestanden (NAAM.P01 of NAAM.7PL) gevonden.\n"},
+    {"two", {"data", "hello"}, "Meer dan een 7PLUS-set (data, hello); geef de naam op.\n"},
+};
+
+void PrintTo(const NoSetOrSeveralSetsAreSaidCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class Auto7DecodeSetCounts : public testing::TestWithParam<NoSetOrSeveralSetsAreSaidCase> {};
+
+TEST_P(Auto7DecodeSetCounts, NoSetOrSeveralSetsAreSaid) {
+    const NoSetOrSeveralSetsAreSaidCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    SetDir dir("correction");
+    fs::remove(dir / "data.cor");
+    for (const char* f : c.fixtures)
+        for (const auto& e : fs::directory_iterator(kFixtures / f))
+            fs::copy_file(e.path(), dir / e.path().filename().string());
+    auto before = listing(dir.path());
+    RunResult run = run_auto7(dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, c.message);
+    EXPECT_EQ(listing(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Auto7DecodeSetCounts,
+                         testing::ValuesIn(kNoSetOrSeveralSetsAreSaidCases),
+                         [](const testing::TestParamInfo<NoSetOrSeveralSetsAreSaidCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kNoSetOrSeveralSetsAreSaidCases, row.index,
+                                 [](const NoSetOrSeveralSetsAreSaidCase& c) { return c.what; });
+                         });
 
 }  // namespace
