@@ -319,31 +319,47 @@ TEST(SevenPlusRoundTrip, LargestSetAndOneByteMore) {
 // time the receiver in that zone gets the very same moment back, in summer
 // and in winter. The zone is given by its rule, so that no time zone data
 // need be installed.
-TEST(SevenPlusRoundTrip, TimesInAZoneWithSummerTime) {
-    const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
-    struct Case {
-        const char* what;
-        std::time_t when;
-    } cases[] = {
-        {"winter", 947937600},                      // 2000-01-15 12:00 UTC, 13:00 local
-        {"summer", 963662400},                      // 2000-07-15 12:00 UTC, 14:00 local
-        {"first hour of summer time", 1711846800},  // 2024-03-31 01:00 UTC, 03:00 local
-        {"last day of summer time", 1729980000},    // 2024-10-26 22:00 UTC, 00:00 local on the 27th
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        fs::create_directories(dir.path() / "src");
-        fs::create_directories(dir.path() / "set");
-        write_file(dir.path() / "src" / "zomer.txt", "een zomerse dag\n");
-        set_mtime(dir.path() / "src" / "zomer.txt", c.when);
-        auto encoded = encode(dir.path() / "set", {"../src/zomer.txt"}, zone);
-        ASSERT_TRUE(encoded.exited() && encoded.exit_code() == 0) << encoded.output;
-        auto decoded = auto7(dir.path() / "set", {}, zone);
-        ASSERT_TRUE(decoded.exited() && decoded.exit_code() == 0) << decoded.output;
-        EXPECT_EQ(mtime_of(dir.path() / "set" / "zomer.txt"), c.when);
-    }
+struct SummerTimeCase {
+    const char* what;
+    std::time_t when;
+};
+
+const SummerTimeCase kSummerTimeCases[] = {
+    {"winter", 947937600},                      // 2000-01-15 12:00 UTC, 13:00 local
+    {"summer", 963662400},                      // 2000-07-15 12:00 UTC, 14:00 local
+    {"first hour of summer time", 1711846800},  // 2024-03-31 01:00 UTC, 03:00 local
+    {"last day of summer time", 1729980000},    // 2024-10-26 22:00 UTC, 00:00 local on the 27th
+};
+
+void PrintTo(const SummerTimeCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone; the zone is the table's own.
+class SevenPlusSummerTime : public testing::TestWithParam<SummerTimeCase> {
+  protected:
+    static inline const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
+};
+
+TEST_P(SevenPlusSummerTime, TimesInAZoneWithSummerTime) {
+    const SummerTimeCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_directories(dir.path() / "src");
+    fs::create_directories(dir.path() / "set");
+    write_file(dir.path() / "src" / "zomer.txt", "een zomerse dag\n");
+    set_mtime(dir.path() / "src" / "zomer.txt", c.when);
+    auto encoded = encode(dir.path() / "set", {"../src/zomer.txt"}, zone);
+    ASSERT_TRUE(encoded.exited() && encoded.exit_code() == 0) << encoded.output;
+    auto decoded = auto7(dir.path() / "set", {}, zone);
+    ASSERT_TRUE(decoded.exited() && decoded.exit_code() == 0) << decoded.output;
+    EXPECT_EQ(mtime_of(dir.path() / "set" / "zomer.txt"), c.when);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusSummerTime, testing::ValuesIn(kSummerTimeCases),
+                         [](const testing::TestParamInfo<SummerTimeCase>& row) {
+                             return karvelon::testing_support::row_name(row.param.what);
+                         });
 
 // ---- Correction files through the receiver's decoder ----
 
