@@ -459,43 +459,53 @@ INSTANTIATE_TEST_SUITE_P(Slips, InterpreterSafety, testing::ValuesIn(kCases),
 
 // Names that hold control bytes or escape sequences reach the terminal as
 // "?": no byte of them that a terminal would obey is printed.
-TEST(InterpreterSafety, NamesAreShownWithoutTheirControlBytes) {
-    const std::string evil =
-        "x\x1b]0;pwned\a\x1b[2J\x9b"
-        "31m\n.p01";
-    // Each of its 19 bytes from the ESC to the newline shows as one "?".
-    const std::string shown = "x" + std::string(19, '?') + ".p01";
-    struct Line {
-        std::string line;
-        std::string shown;
-    };
-    const Line lines[] = {
-        {"dir/w", shown},
-        {"dir", shown},
-        {"copy x* B", shown + "\n1 bestand(en) gekopieerd"},
-        {"del x*.* ", ""},
-        {"ren x*.p01 y", ""},
-        {"cd x*", ""},
-    };
-    for (const Line& l : lines) {
-        SCOPED_TRACE(l.line);
-        TemporaryDirectory directory;
-        write_file(directory.path() / evil, "evil");
-        fs::create_directories(directory.path() / "B");
-        ProcessOptions options;
-        options.argv = {kInterpreter.string(), "/C " + l.line};
-        options.environment = current_environment();
-        options.working_directory = directory.path();
-        ProcessResult result = run_process(options);
-        ASSERT_TRUE(result.exited()) << result.output;
-        for (unsigned char byte : result.output) {
-            EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f && byte < 0x80))
-                << "byte " << static_cast<int>(byte) << " in:\n"
-                << result.output;
-        }
-        EXPECT_NE(result.output.find(l.shown), std::string::npos) << result.output;
-    }
+const std::string kEvil =
+    "x\x1b]0;pwned\a\x1b[2J\x9b"
+    "31m\n.p01";
+// Each of its 19 bytes from the ESC to the newline shows as one "?".
+const std::string kShown = "x" + std::string(19, '?') + ".p01";
+
+struct Line {
+    std::string line;
+    std::string shown;
+};
+
+const Line kLines[] = {
+    {"dir/w", kShown}, {"dir", kShown},      {"copy x* B", kShown + "\n1 bestand(en) gekopieerd"},
+    {"del x*.* ", ""}, {"ren x*.p01 y", ""}, {"cd x*", ""},
+};
+
+void PrintTo(const Line& l, std::ostream* out) {
+    *out << l.line;
 }
+
+// One test per line, so that one runs alone.
+class InterpreterSafetyShownNames : public testing::TestWithParam<Line> {};
+
+TEST_P(InterpreterSafetyShownNames, NamesAreShownWithoutTheirControlBytes) {
+    const Line& l = GetParam();
+    SCOPED_TRACE(l.line);
+    TemporaryDirectory directory;
+    write_file(directory.path() / kEvil, "evil");
+    fs::create_directories(directory.path() / "B");
+    ProcessOptions options;
+    options.argv = {kInterpreter.string(), "/C " + l.line};
+    options.environment = current_environment();
+    options.working_directory = directory.path();
+    ProcessResult result = run_process(options);
+    ASSERT_TRUE(result.exited()) << result.output;
+    for (unsigned char byte : result.output) {
+        EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f && byte < 0x80))
+            << "byte " << static_cast<int>(byte) << " in:\n"
+            << result.output;
+    }
+    EXPECT_NE(result.output.find(l.shown), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InterpreterSafetyShownNames, testing::ValuesIn(kLines),
+                         [](const testing::TestParamInfo<Line>& row) {
+                             return karvelon::testing_support::row_name(row.param.line);
+                         });
 
 }  // namespace
 }  // namespace karvelon::process
