@@ -252,69 +252,88 @@ INSTANTIATE_TEST_SUITE_P(Rows, Auto7Decode, testing::ValuesIn(kNamedSetsInEveryF
                                  [](const NamedSetsInEveryFormCase& c) { return c.argument; });
                          });
 
-TEST(Auto7Decode, BrokenSetsFailClearlyAndWriteNothing) {
-    auto hello_with = [](auto change) {
-        return [change](const SetDir& dir) {
-            auto lines = split_lf(read_file(dir / "hello.7pl"));
-            change(lines);
-            write_file(dir / "hello.7pl", join_lf(lines));
-        };
+const auto hello_with = [](auto change) {
+    return [change](const SetDir& dir) {
+        auto lines = split_lf(read_file(dir / "hello.7pl"));
+        change(lines);
+        write_file(dir / "hello.7pl", join_lf(lines));
     };
-    struct Case {
-        const char* what;
-        const char* fixture;
-        std::function<void(const SetDir&)> damage;
-        const char* original;
-        int status;
-        std::string message;
-    } cases[] = {
-        {"missing part", "data", [](const SetDir& d) { fs::remove(d / "data.p03"); }, "data.bin", 2,
-         "'data.p03' ontbreekt; alle delen zijn nodig.\n"},
-        // Which of the two was meant cannot be told: neither is a part missing.
-        {"part 1 in two spellings", "data",
-         [](const SetDir& d) { fs::copy_file(d / "data.p01", d / "DATA.P01"); }, "data.bin", 2,
-         "'data.p01' staat er in meer dan een schrijfwijze; hernoem er een.\n"},
-        {"part 2 in two spellings", "data",
-         [](const SetDir& d) { fs::copy_file(d / "data.p02", d / "Data.P02"); }, "data.bin", 2,
-         "'data.p02' staat er in meer dan een schrijfwijze; hernoem er een.\n"},
-        {"part 3 under the name of part 2", "data",
-         [](const SetDir& d) {
-             fs::copy_file(d / "data.p03", d / "data.p02", fs::copy_options::overwrite_existing);
-         },
-         "data.bin", 2, "'data.p02' bevat deel 3 in plaats van deel 2.\n"},
-        {"part of another set", "data",
-         [](const SetDir& d) {
-             fs::copy_file(kFixtures / "archive-parts/archive.p02", d / "data.p02",
-                           fs::copy_options::overwrite_existing);
-         },
-         "data.bin", 2, "'data.p02' hoort bij een andere set.\n"},
-        {"no header", "hello",
-         [](const SetDir& d) { write_file(d / "hello.7pl", "Dear operator,\nno 7PLUS here.\n"); },
-         "hello.txt", 2, "'hello.7pl': geen 7PLUS-kopregel gevonden.\n"},
-        {"8th bit stripped", "hello",
-         [](const SetDir& d) {
-             std::string s = read_file(d / "hello.7pl");
-             for (char& c : s) c = static_cast<char>(c & 0x7F);
-             write_file(d / "hello.7pl", s);
-         },
-         "hello.txt", 2, "'hello.7pl': het 8e bit is weggevallen; niet te decoderen.\n"},
-        {"header past repair", "hello", hello_with([](std::vector<std::string>& l) {
-             l[0][20] = 'X';
-             l[0][21] = 'Y';
-         }),
-         "hello.txt", 2, "'hello.7pl': kopregel beschadigd.\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetDir dir(c.fixture);
-        c.damage(dir);
-        auto before = listing(dir.path());
-        RunResult run = run_auto7(dir.path());
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        EXPECT_EQ(listing(dir.path()), before);
-    }
+};
+
+struct BrokenSetsFailClearlyAndWriteNothingCase {
+    const char* what;
+    const char* fixture;
+    std::function<void(const SetDir&)> damage;
+    const char* original;
+    int status;
+    std::string message;
+};
+
+const BrokenSetsFailClearlyAndWriteNothingCase kBrokenSetsFailClearlyAndWriteNothingCases[] = {
+    {"missing part", "data", [](const SetDir& d) { fs::remove(d / "data.p03"); }, "data.bin", 2,
+     "'data.p03' ontbreekt; alle delen zijn nodig.\n"},
+    // Which of the two was meant cannot be told: neither is a part missing.
+    {"part 1 in two spellings", "data",
+     [](const SetDir& d) { fs::copy_file(d / "data.p01", d / "DATA.P01"); }, "data.bin", 2,
+     "'data.p01' staat er in meer dan een schrijfwijze; hernoem er een.\n"},
+    {"part 2 in two spellings", "data",
+     [](const SetDir& d) { fs::copy_file(d / "data.p02", d / "Data.P02"); }, "data.bin", 2,
+     "'data.p02' staat er in meer dan een schrijfwijze; hernoem er een.\n"},
+    {"part 3 under the name of part 2", "data",
+     [](const SetDir& d) {
+         fs::copy_file(d / "data.p03", d / "data.p02", fs::copy_options::overwrite_existing);
+     },
+     "data.bin", 2, "'data.p02' bevat deel 3 in plaats van deel 2.\n"},
+    {"part of another set", "data",
+     [](const SetDir& d) {
+         fs::copy_file(kFixtures / "archive-parts/archive.p02", d / "data.p02",
+                       fs::copy_options::overwrite_existing);
+     },
+     "data.bin", 2, "'data.p02' hoort bij een andere set.\n"},
+    {"no header", "hello",
+     [](const SetDir& d) { write_file(d / "hello.7pl", "Dear operator,\nno 7PLUS here.\n"); },
+     "hello.txt", 2, "'hello.7pl': geen 7PLUS-kopregel gevonden.\n"},
+    {"8th bit stripped", "hello",
+     [](const SetDir& d) {
+         std::string s = read_file(d / "hello.7pl");
+         for (char& c : s) c = static_cast<char>(c & 0x7F);
+         write_file(d / "hello.7pl", s);
+     },
+     "hello.txt", 2, "'hello.7pl': het 8e bit is weggevallen; niet te decoderen.\n"},
+    {"header past repair", "hello", hello_with([](std::vector<std::string>& l) {
+         l[0][20] = 'X';
+         l[0][21] = 'Y';
+     }),
+     "hello.txt", 2, "'hello.7pl': kopregel beschadigd.\n"},
+};
+
+void PrintTo(const BrokenSetsFailClearlyAndWriteNothingCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class Auto7DecodeBrokenSets
+    : public testing::TestWithParam<BrokenSetsFailClearlyAndWriteNothingCase> {};
+
+TEST_P(Auto7DecodeBrokenSets, BrokenSetsFailClearlyAndWriteNothing) {
+    const BrokenSetsFailClearlyAndWriteNothingCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    SetDir dir(c.fixture);
+    c.damage(dir);
+    auto before = listing(dir.path());
+    RunResult run = run_auto7(dir.path());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(listing(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Auto7DecodeBrokenSets, testing::ValuesIn(kBrokenSetsFailClearlyAndWriteNothingCases),
+    [](const testing::TestParamInfo<BrokenSetsFailClearlyAndWriteNothingCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kBrokenSetsFailClearlyAndWriteNothingCases, row.index,
+            [](const BrokenSetsFailClearlyAndWriteNothingCase& c) { return c.what; });
+    });
 
 TEST(Auto7Decode, DamagedSetGivesTheReportAndTheCorrectionCompletesIt) {
     for (bool upper_case : {false, true}) {
