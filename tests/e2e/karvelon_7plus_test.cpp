@@ -575,27 +575,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusEncoderSafety, testing::ValuesIn(kRefuse
 // A name with an escape sequence in it, from the operator, an error report or
 // a capture, must not reach the terminal as one: it would set the window
 // title or worse.
-TEST(SevenPlusEncoderSafety, NamesInMessagesAreShownSafely) {
-    const std::string title = "\x1b]0;overgenomen\x07";
-    const std::string masked(title.size(), '?');
-    struct Case {
-        const char* what;
-        std::vector<std::string> arguments;
-        std::string shown;
-    } cases[] = {
-        {"a file that is not there", {title + "x.bin"}, "'" + masked + "x.bin' niet te lezen"},
-        {"an unknown option", {"-" + title}, "Onbekende optie '-" + masked + "'"},
-        {"a count that is no number", {"data.bin", "-s", title}, "'" + masked + "' is geen getal"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
-        auto run = encode(dir.path(), c.arguments);
-        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
-    }
+const std::string kTitle = "\x1b]0;overgenomen\x07";
+
+const std::string kMasked(kTitle.size(), '?');
+
+struct NamesInMessagesAreShownSafelyCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string shown;
+};
+
+const NamesInMessagesAreShownSafelyCase kNamesInMessagesAreShownSafelyCases[] = {
+    {"a file that is not there", {kTitle + "x.bin"}, "'" + kMasked + "x.bin' niet te lezen"},
+    {"an unknown option", {"-" + kTitle}, "Onbekende optie '-" + kMasked + "'"},
+    {"a count that is no number", {"data.bin", "-s", kTitle}, "'" + kMasked + "' is geen getal"},
+};
+
+void PrintTo(const NamesInMessagesAreShownSafelyCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class SevenPlusEncoderShownNames
+    : public testing::TestWithParam<NamesInMessagesAreShownSafelyCase> {};
+
+TEST_P(SevenPlusEncoderShownNames, NamesInMessagesAreShownSafely) {
+    const NamesInMessagesAreShownSafelyCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
+    auto run = encode(dir.path(), c.arguments);
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusEncoderShownNames,
+                         testing::ValuesIn(kNamesInMessagesAreShownSafelyCases),
+                         [](const testing::TestParamInfo<NamesInMessagesAreShownSafelyCase>& row) {
+                             return karvelon::testing_support::row_name_in(
+                                 kNamesInMessagesAreShownSafelyCases, row.index,
+                                 [](const NamesInMessagesAreShownSafelyCase& c) { return c.what; });
+                         });
 
 TEST(SevenPlusEncoderSafety, TakenNameGivenUpOnlyAfterYes) {
     const std::string question = "'data.p01' en 1 andere bestaan al. Overschrijven? (j/n)";
