@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include "command/command_environment.h"
 #include "command/command_line.h"
+#include "tests/harness/row_name.h"
 
 namespace karvelon::command {
 namespace {
@@ -78,27 +80,45 @@ TEST(DeviceFailureError, EveryKindAndTheRest) {
 
 // A command cut to 255 bytes still names what it named only when the cut
 // takes blanks alone.
-TEST(CommandCut, KeepsTheNamesOnlyWhenNothingButBlanksGo) {
-    const std::string n200(200, 'N');
-    struct Case {
-        const char* name;
-        std::string text;
-        bool keeps;
-    };
-    const Case cases[] = {
+const std::string kN200(200, 'N');
+
+struct KeepsTheNamesOnlyWhenNothingButBlanksGoCase {
+    const char* name;
+    std::string text;
+    bool keeps;
+};
+
+const KeepsTheNamesOnlyWhenNothingButBlanksGoCase kKeepsTheNamesOnlyWhenNothingButBlanksGoCases[] =
+    {
         {"short", "copy a b", true},
         {"exactly 255", "md " + std::string(252, 'x'), true},
-        {"blanks after 255", "md " + n200 + std::string(60, ' '), true},
-        {"a tab after 255", "md " + n200 + std::string(52, ' ') + "\t", true},
-        {"a name shortened", "copy " + n200 + ".7pl " + n200, false},
-        {"a word dropped", "del " + n200 + std::string(51, ' ') + "x", false},
-        {"a switch dropped", "copy a " + n200 + std::string(48, ' ') + "/y", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(cut_keeps_names(c.text), c.keeps);
-    }
+        {"blanks after 255", "md " + kN200 + std::string(60, ' '), true},
+        {"a tab after 255", "md " + kN200 + std::string(52, ' ') + "\t", true},
+        {"a name shortened", "copy " + kN200 + ".7pl " + kN200, false},
+        {"a word dropped", "del " + kN200 + std::string(51, ' ') + "x", false},
+        {"a switch dropped", "copy a " + kN200 + std::string(48, ' ') + "/y", false},
+};
+
+void PrintTo(const KeepsTheNamesOnlyWhenNothingButBlanksGoCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// One test per row, so that one runs alone.
+class CommandCut : public testing::TestWithParam<KeepsTheNamesOnlyWhenNothingButBlanksGoCase> {};
+
+TEST_P(CommandCut, KeepsTheNamesOnlyWhenNothingButBlanksGo) {
+    const KeepsTheNamesOnlyWhenNothingButBlanksGoCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cut_keeps_names(c.text), c.keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandCut, testing::ValuesIn(kKeepsTheNamesOnlyWhenNothingButBlanksGoCases),
+    [](const testing::TestParamInfo<KeepsTheNamesOnlyWhenNothingButBlanksGoCase>& row) {
+        return karvelon::testing_support::row_name_in(
+            kKeepsTheNamesOnlyWhenNothingButBlanksGoCases, row.index,
+            [](const KeepsTheNamesOnlyWhenNothingButBlanksGoCase& c) { return c.name; });
+    });
 
 // Inherited entries of the runner's own variables are replaced, never doubled.
 TEST(CommandEnvironment, OneEntryOfTheNameInThePlaceOfTheFirst) {
