@@ -617,48 +617,71 @@ INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusEncoderShownNames,
                                  [](const NamesInMessagesAreShownSafelyCase& c) { return c.what; });
                          });
 
-TEST(SevenPlusEncoderSafety, TakenNameGivenUpOnlyAfterYes) {
-    const std::string question = "'data.p01' en 1 andere bestaan al. Overschrijven? (j/n)";
-    struct Case {
-        const char* answer;
-        int status;
-        bool replaced;
-    } cases[] = {{"j", 0, true}, {"J", 0, true}, {"n", 4, false}, {"", 4, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("answer '") + c.answer + "'");
-        TempDir dir;
-        fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
-        set_mtime(dir.path() / "data.bin", kFixtureTime);
-        write_file(dir.path() / "data.p01", "own file 1\n");
-        write_file(dir.path() / "data.p03", "own file 3\n");
+const std::string kQuestion = "'data.p01' en 1 andere bestaan al. Overschrijven? (j/n)";
 
-        std::vector<std::string> environment = karvelon::pty::terminal_environment();
-        environment.push_back("TZ=UTC");
-        karvelon::pty::CompanionAtTerminal session(
-            kEncoder, dir.path(), {"data.bin", "-sp", "3", "-tijd64"}, environment);
-        ASSERT_TRUE(session.wait_until([&] { return find_row(session, question) != 0; }))
-            << session.dump();
-        // Nothing is written while the question stands.
+struct TakenNameAnswer {
+    const char* answer;
+    int status;
+    bool replaced;
+    const char* name;  // the test's, as "j" and "J" would give one name
+};
+
+const TakenNameAnswer kTakenNameAnswers[] = {{"j", 0, true, "j"},
+                                             {"J", 0, true, "capital J"},
+                                             {"n", 4, false, "n"},
+                                             {"", 4, false, "nothing"}};
+
+// The row in words, as its trace.
+std::string what(const TakenNameAnswer& c) {
+    return std::string("answer '") + c.answer + "'";
+}
+
+void PrintTo(const TakenNameAnswer& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class SevenPlusEncoderAnswers : public testing::TestWithParam<TakenNameAnswer> {};
+
+TEST_P(SevenPlusEncoderAnswers, TakenNameGivenUpOnlyAfterYes) {
+    const TakenNameAnswer& c = GetParam();
+    SCOPED_TRACE(what(c));
+    TempDir dir;
+    fs::copy_file(kFixtures / "originals/data.bin", dir.path() / "data.bin");
+    set_mtime(dir.path() / "data.bin", kFixtureTime);
+    write_file(dir.path() / "data.p01", "own file 1\n");
+    write_file(dir.path() / "data.p03", "own file 3\n");
+
+    std::vector<std::string> environment = karvelon::pty::terminal_environment();
+    environment.push_back("TZ=UTC");
+    karvelon::pty::CompanionAtTerminal session(kEncoder, dir.path(),
+                                               {"data.bin", "-sp", "3", "-tijd64"}, environment);
+    ASSERT_TRUE(session.wait_until([&] { return find_row(session, kQuestion) != 0; }))
+        << session.dump();
+    // Nothing is written while the question stands.
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"data.bin", "data.p01", "data.p03"}));
+
+    session.send(std::string(c.answer) + "\r");
+    auto status = session.wait_for_exit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited_with(c.status)) << *status;
+    if (c.replaced) {
+        EXPECT_EQ(contents(dir.path()).size(), 4u);
+        for (const char* part : {"data.p01", "data.p02", "data.p03"})
+            EXPECT_TRUE(read_file(dir.path() / part) == read_file(kFixtures / "data" / part))
+                << part;
+    } else {
+        EXPECT_EQ(read_file(dir.path() / "data.p01"), "own file 1\n");
+        EXPECT_EQ(read_file(dir.path() / "data.p03"), "own file 3\n");
         EXPECT_EQ(names_in(dir.path()),
                   (std::vector<std::string>{"data.bin", "data.p01", "data.p03"}));
-
-        session.send(std::string(c.answer) + "\r");
-        auto status = session.wait_for_exit();
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(status->exited_with(c.status)) << *status;
-        if (c.replaced) {
-            EXPECT_EQ(contents(dir.path()).size(), 4u);
-            for (const char* part : {"data.p01", "data.p02", "data.p03"})
-                EXPECT_TRUE(read_file(dir.path() / part) == read_file(kFixtures / "data" / part))
-                    << part;
-        } else {
-            EXPECT_EQ(read_file(dir.path() / "data.p01"), "own file 1\n");
-            EXPECT_EQ(read_file(dir.path() / "data.p03"), "own file 3\n");
-            EXPECT_EQ(names_in(dir.path()),
-                      (std::vector<std::string>{"data.bin", "data.p01", "data.p03"}));
-        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SevenPlusEncoderAnswers, testing::ValuesIn(kTakenNameAnswers),
+                         [](const testing::TestParamInfo<TakenNameAnswer>& row) {
+                             return karvelon::testing_support::row_name(row.param.name);
+                         });
 
 // ---- Parts out of a saved session ----
 
