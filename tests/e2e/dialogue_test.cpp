@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/process_table.h"
+#include "tests/harness/row_name.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -201,52 +203,78 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Yes is a lone j or J, after blanks and before a comma; every other
 // answer is no. Both questions judge alike.
-TEST(Dialogue, YesAndNoAtTheDecodeAndUnpackQuestions) {
-    struct Case {
-        const char* typed;
-        bool yes;
-    } cases[] = {
-        {"j", true},   {"J", true},   {"  j", true}, {"j,x", true},
-        {"ja", false}, {"j ", false}, {"n", false},  {"", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("[") + c.typed + "]");
-        {
-            SCOPED_TRACE("decode question");
-            Received fixture;
-            ToolRun run(fixture.command());
-            ASSERT_TRUE(answer_prompt(run.session, 21, 1, kDecodePrompt, c.typed))
+struct Typed {
+    const char* typed;
+    bool yes;
+    const char* name;  // the test's, as the typed words alone would repeat
+};
+
+const Typed kTypeds[] = {
+    {"j", true, "j"},
+    {"J", true, "capital J"},
+    {"  j", true, "blanks then j"},
+    {"j,x", true, "j then a comma"},
+    {"ja", false, "ja"},
+    {"j ", false, "j then a blank"},
+    {"n", false, "n"},
+    {"", false, "nothing"},
+};
+
+// The row in words, as its trace.
+std::string what(const Typed& c) {
+    return std::string("[") + c.typed + "]";
+}
+
+void PrintTo(const Typed& c, std::ostream* out) {
+    *out << what(c);
+}
+
+// One test per row, so that one runs alone.
+class Dialogue : public testing::TestWithParam<Typed> {};
+
+TEST_P(Dialogue, YesAndNoAtTheDecodeAndUnpackQuestions) {
+    const Typed& c = GetParam();
+    SCOPED_TRACE(what(c));
+    {
+        SCOPED_TRACE("decode question");
+        Received fixture;
+        ToolRun run(fixture.command());
+        ASSERT_TRUE(answer_prompt(run.session, 21, 1, kDecodePrompt, c.typed))
+            << run.session.dump();
+        if (c.yes) {
+            ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, kExtensionPrompt))
                 << run.session.dump();
-            if (c.yes) {
-                ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, kExtensionPrompt))
-                    << run.session.dump();
-                ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "3"));
-            }
-            EXPECT_TRUE(run.finish().exited_with(0));
-            EXPECT_EQ(fixture.command_log(),
-                      handed_over(c.yes ? std::vector<std::string>{"dir/w", "cd.."}
-                                        : std::vector<std::string>{}));
+            ASSERT_TRUE(answer_prompt(run.session, 24, 1, kExtensionPrompt, "3"));
         }
-        {
-            SCOPED_TRACE("unpack question");
-            Received fixture;
-            ToolRun run(fixture.command());
-            run.decode("1", "TEST");
-            ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, c.typed))
+        EXPECT_TRUE(run.finish().exited_with(0));
+        EXPECT_EQ(fixture.command_log(),
+                  handed_over(c.yes ? std::vector<std::string>{"dir/w", "cd.."}
+                                    : std::vector<std::string>{}));
+    }
+    {
+        SCOPED_TRACE("unpack question");
+        Received fixture;
+        ToolRun run(fixture.command());
+        run.decode("1", "TEST");
+        ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, c.typed))
+            << run.session.dump();
+        std::vector<std::string> expected = decoding_commands("TEST", ".p* ");
+        if (c.yes) {
+            ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, kPartsNumberPrompt))
                 << run.session.dump();
-            std::vector<std::string> expected = decoding_commands("TEST", ".p* ");
-            if (c.yes) {
-                ASSERT_TRUE(wait_for_prompt(run.session, 24, 1, kPartsNumberPrompt))
-                    << run.session.dump();
-                // No archive kind: the common ending.
-                ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, "5"));
-                expected.insert(expected.end(), {"dir/w", "cd.."});
-            }
-            EXPECT_TRUE(run.finish().exited_with(0));
-            EXPECT_EQ(fixture.command_log(), handed_over(expected));
+            // No archive kind: the common ending.
+            ASSERT_TRUE(answer_prompt(run.session, 24, 1, kPartsNumberPrompt, "5"));
+            expected.insert(expected.end(), {"dir/w", "cd.."});
         }
+        EXPECT_TRUE(run.finish().exited_with(0));
+        EXPECT_EQ(fixture.command_log(), handed_over(expected));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, Dialogue, testing::ValuesIn(kTypeds),
+                         [](const testing::TestParamInfo<Typed>& row) {
+                             return karvelon::testing_support::row_name(row.param.name);
+                         });
 
 TEST(Dialogue, EmptyExeNameStartsTheInterpreterWithNoCommand) {
     Received fixture;
