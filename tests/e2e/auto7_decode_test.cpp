@@ -397,38 +397,60 @@ TEST(Auto7Decode, CorrectionForAnotherFileIsRefused) {
     EXPECT_EQ(listing(dir.path()), before);
 }
 
-TEST(Auto7Decode, HostileLongNamesLandAsPlainFilesHere) {
-    struct Case {
-        std::string name;
-        std::string lands_as;
-    } cases[] = {
-        {"../../x", "x"},        {"/etc/x", "x"},    {"", "hello.txt"},
-        {"..", "hello.txt"},     {"-rf", "rf"},      {".profile", "profile"},
-        {"a\x1b[2Jb", "a_[2Jb"}, {"a*b?c", "a_b_c"}, {"x\2332Jy", "x_2Jy"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetDir dir("hello");
-        auto lines = split_lf(read_file(dir / "hello.7pl"));
-        lines[1] = long_name_line(c.name);
-        write_file(dir / "hello.7pl", join_lf(lines));
-        auto around = tree(dir.root());
-        bool etc_x = fs::exists("/etc/x");
-        auto before = listing(dir.path());
-        RunResult run = run_auto7(dir.path());
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.lands_as)));
-        EXPECT_TRUE(read_file(dir / c.lands_as) == read_file(kFixtures / "originals/hello.txt"));
-        before.push_back(c.lands_as);
-        std::sort(before.begin(), before.end());
-        EXPECT_EQ(listing(dir.path()), before);
-        // Nothing appeared anywhere else.
-        around.push_back((dir / c.lands_as).string());
-        std::sort(around.begin(), around.end());
-        EXPECT_EQ(tree(dir.root()), around);
-        EXPECT_EQ(fs::exists("/etc/x"), etc_x);
-    }
+struct HostileName {
+    std::string name;
+    std::string lands_as;
+    const char* what;  // the test's name in words, as the names have few letters
+};
+
+const HostileName kHostileNames[] = {
+    {"../../x", "x", "two folders up"},
+    {"/etc/x", "x", "an absolute path"},
+    {"", "hello.txt", "empty"},
+    {"..", "hello.txt", "dot dot"},
+    {"-rf", "rf", "a leading dash"},
+    {".profile", "profile", "a leading dot"},
+    {"a\x1b[2Jb", "a_[2Jb", "an escape sequence"},
+    {"a*b?c", "a_b_c", "wildcards"},
+    {"x\2332Jy", "x_2Jy", "a C1 control sequence"},
+};
+
+// In words, as the names themselves hold escape sequences.
+void PrintTo(const HostileName& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One test per row, so that one runs alone.
+class Auto7DecodeHostileNames : public testing::TestWithParam<HostileName> {};
+
+TEST_P(Auto7DecodeHostileNames, HostileLongNamesLandAsPlainFilesHere) {
+    const HostileName& c = GetParam();
+    SCOPED_TRACE(c.name);
+    SetDir dir("hello");
+    auto lines = split_lf(read_file(dir / "hello.7pl"));
+    lines[1] = long_name_line(c.name);
+    write_file(dir / "hello.7pl", join_lf(lines));
+    auto around = tree(dir.root());
+    bool etc_x = fs::exists("/etc/x");
+    auto before = listing(dir.path());
+    RunResult run = run_auto7(dir.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.lands_as)));
+    EXPECT_TRUE(read_file(dir / c.lands_as) == read_file(kFixtures / "originals/hello.txt"));
+    before.push_back(c.lands_as);
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(listing(dir.path()), before);
+    // Nothing appeared anywhere else.
+    around.push_back((dir / c.lands_as).string());
+    std::sort(around.begin(), around.end());
+    EXPECT_EQ(tree(dir.root()), around);
+    EXPECT_EQ(fs::exists("/etc/x"), etc_x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Auto7DecodeHostileNames, testing::ValuesIn(kHostileNames),
+                         [](const testing::TestParamInfo<HostileName>& row) {
+                             return karvelon::testing_support::row_name(row.param.what);
+                         });
 
 TEST(Auto7Decode, ExistingFileIsKeptWithoutATerminal) {
     SetDir dir("hello");
