@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/messages.h"
+#include "common/texts.h"
 
 namespace karvelon::interpreter::messages {
 
@@ -53,14 +53,14 @@ inline constexpr std::string_view kWelcome =
 
 // The texts that the companions show too, and the reason of a failed system
 // call, are the shared floor's.
-using common::messages::error_message;
-using common::messages::kAccessDenied;
-using common::messages::kDirectoryNotEmpty;
-using common::messages::kFileExists;
-using common::messages::kFileNotFound;
-using common::messages::kInvalidDirectory;
-using common::messages::kNotAProgram;
-using common::messages::kNotOverwritten;
-using common::messages::kOverwriteSuffix;
+using common::texts::error_message;
+using common::texts::kAccessDenied;
+using common::texts::kDirectoryNotEmpty;
+using common::texts::kFileExists;
+using common::texts::kFileNotFound;
+using common::texts::kInvalidDirectory;
+using common::texts::kNotAProgram;
+using common::texts::kNotOverwritten;
+using common::texts::kOverwriteSuffix;
 
 }  // namespace karvelon::interpreter::messages

@@ -6,7 +6,7 @@
 
 #include "charset/terminal_text.h"
 #include "common/file_access.h"
-#include "common/messages.h"
+#include "common/texts.h"
 #include "dosname/safe_name.h"
 #include "sevenplus/dos_time.h"
 #include "sevenplus/words.h"
@@ -28,7 +28,7 @@ std::string shown(std::string_view name) {
 std::string reason(int error) {
     if (error == EISDIR) return "het is een map";
     if (error == common::kNotRegularFile) return "geen gewoon bestand";
-    return std::string(common::messages::error_message(error));
+    return std::string(common::texts::error_message(error));
 }
 
 // "deel 1, 2 en 5", from the parts of the missing lines.

@@ -1,6 +1,6 @@
 #include "companions/encoder/messages.h"
 
-#include "common/messages.h"
+#include "common/texts.h"
 #include "dosname/safe_name.h"
 #include "sevenplus/dos_time.h"
 #include "sevenplus/header_line.h"
@@ -45,12 +45,11 @@ std::string unknown_option(std::string_view option) {
 }
 
 std::string cannot_read(std::string_view file, int error) {
-    return quoted(file) + " niet te lezen: " + std::string(common::messages::error_message(error));
+    return quoted(file) + " niet te lezen: " + std::string(common::texts::error_message(error));
 }
 
 std::string cannot_write(std::string_view file, int error) {
-    return quoted(file) +
-           " niet te schrijven: " + std::string(common::messages::error_message(error));
+    return quoted(file) + " niet te schrijven: " + std::string(common::texts::error_message(error));
 }
 
 std::string not_a_file(std::string_view file) {

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "common/line_question.h"
-#include "common/messages.h"
+#include "common/texts.h"
 #include "companions/unpackers/unpack_messages.h"
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
@@ -227,14 +227,14 @@ class Mover {
     bool may_replace(const std::string& shown) {
         if (replace_all_) return true;
         const std::optional<char> answer = common::ask_line(
-            dosname::safe_name(shown) + std::string(common::messages::kOverwriteSuffix),
+            dosname::safe_name(shown) + std::string(common::texts::kOverwriteSuffix),
             [](std::string_view text) {
                 std::fflush(stdout);
                 os::write_all(STDOUT_FILENO, text);
             });
         if (answer == 'A') replace_all_ = true;
         if (answer == 'J' || answer == 'A') return true;
-        skip(common::messages::kNotOverwritten, shown);
+        skip(common::texts::kNotOverwritten, shown);
         return false;
     }
 

@@ -6,7 +6,7 @@
 
 #include "common/child_process.h"
 #include "common/failure_pause.h"
-#include "common/messages.h"
+#include "common/texts.h"
 #include "companions/unpackers/companion_exit.h"
 
 namespace karvelon::unpackers {
@@ -56,7 +56,7 @@ int hand_over(const RealProgram& program, const Self& self,
     const common::ChildOutcome outcome = common::run_child(*found, words);
     if (outcome.start_error != 0) {
         common::report_failure(std::string(program.name) + " start niet (" + *found + "): " +
-                               std::string(common::messages::error_message(outcome.start_error)));
+                               std::string(common::texts::error_message(outcome.start_error)));
         return kCannotStart;
     }
     // An interrupt or a termination was the operator's own doing: no pause.

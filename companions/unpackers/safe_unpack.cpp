@@ -13,7 +13,7 @@
 
 #include "common/child_process.h"
 #include "common/failure_pause.h"
-#include "common/messages.h"
+#include "common/texts.h"
 #include "companions/unpackers/companion_exit.h"
 #include "companions/unpackers/member_mover.h"
 #include "companions/unpackers/no_links.h"
@@ -33,7 +33,7 @@ constexpr const char* kArchiveFolder = "a";
 constexpr const char* kWorkFolder = "u";
 
 std::string error_text(int error) {
-    return std::string(common::messages::error_message(error));
+    return std::string(common::texts::error_message(error));
 }
 
 std::string read_at(int fd, std::uint64_t offset, std::size_t length) {

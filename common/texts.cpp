@@ -1,8 +1,8 @@
-#include "common/messages.h"
+#include "common/texts.h"
 
 #include <cerrno>
 
-namespace karvelon::common::messages {
+namespace karvelon::common::texts {
 
 std::string_view error_message(int error_number) {
     switch (error_number) {
@@ -60,4 +60,4 @@ std::string_view error_message(int error_number) {
     }
 }
 
-}  // namespace karvelon::common::messages
+}  // namespace karvelon::common::texts

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace karvelon::common::messages {
+namespace karvelon::common::texts {
 
 // The texts that the interpreter and the companions both show: the reasons
 // of failed file operations, and the question before a file is replaced
@@ -19,4 +19,4 @@ inline constexpr std::string_view kOverwriteSuffix = " overschrijven (Ja/Nee/All
 // The message for a failed file operation's Linux error.
 std::string_view error_message(int error_number);
 
-}  // namespace karvelon::common::messages
+}  // namespace karvelon::common::texts
