@@ -16,8 +16,8 @@
 #include "interpreter/batch_line.h"
 #include "interpreter/environment.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
 #include "interpreter/question.h"
+#include "interpreter/texts.h"
 #include "os/held_signals.h"
 #include "os/unique_fd.h"
 
@@ -65,7 +65,7 @@ bool take_interrupt() {
 // Asks whether the batch job ends; without a terminal to ask at, it does.
 void ask_to_end(Session& session) {
     for (;;) {
-        const std::optional<char> answer = ask(session, messages::kEndBatchQuestion);
+        const std::optional<char> answer = ask(session, texts::kEndBatchQuestion);
         if (answer == 'N') return;
         if (!answer || answer == 'J') break;
     }
@@ -90,13 +90,13 @@ int run_batch_file(Session& session, const std::string& path,
                    const std::vector<std::string>& words) {
     const std::string shown = dosname::safe_name(words.front());
     if (session.batch_depth() >= kMaxDepth) {
-        session.report(messages::kBatchTooDeep, shown);
+        session.report(texts::kBatchTooDeep, shown);
         return 1;
     }
     int error = 0;
     std::optional<std::string> content = read_whole(path, error);
     if (!content) {
-        session.report(messages::error_message(error), shown);
+        session.report(texts::error_message(error), shown);
         return 1;
     }
     const bool outermost = session.batch_depth() == 0;

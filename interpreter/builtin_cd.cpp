@@ -16,7 +16,7 @@
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -56,18 +56,18 @@ int builtin_cd(Session& session, std::string_view tail) {
         return 0;
     }
     if (arguments.words.size() > 1) {
-        session.report(messages::kTooManyParameters, arguments.words[1]);
+        session.report(texts::kTooManyParameters, arguments.words[1]);
         return 1;
     }
     Located target = walk(session.directory(), arguments.words[0]);
     if (target.error != 0 || !target.exists || !S_ISDIR(target.info.st_mode)) {
         session.faults().note(target.error, Access::read);
-        session.report(messages::kInvalidDirectory, arguments.words[0]);
+        session.report(texts::kInvalidDirectory, arguments.words[0]);
         return 1;
     }
     if (::chdir(target.path.c_str()) != 0) {
         session.faults().note(errno, Access::read);
-        session.report(messages::error_message(errno), arguments.words[0]);
+        session.report(texts::error_message(errno), arguments.words[0]);
         return 1;
     }
     // Programs started later find the directory by the same name, as a

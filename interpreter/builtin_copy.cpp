@@ -25,9 +25,9 @@
 #include "interpreter/copy_join.h"
 #include "interpreter/environment.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
 #include "interpreter/question.h"
 #include "interpreter/redirection.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -70,7 +70,7 @@ std::string shown_target(std::string_view typed_directory, const std::string& pa
 }
 
 int finish(Session& session, int copied, int status) {
-    session.output().line(std::to_string(copied) + std::string(messages::kCopiedSuffix));
+    session.output().line(std::to_string(copied) + std::string(texts::kCopiedSuffix));
     return status;
 }
 
@@ -78,9 +78,9 @@ int finish(Session& session, int copied, int status) {
 bool may_replace(Session& session, const std::string& shown, bool& replace_all) {
     if (replace_all) return true;
     std::optional<char> answer =
-        ask(session, dosname::safe_name(shown) + std::string(messages::kOverwriteSuffix));
+        ask(session, dosname::safe_name(shown) + std::string(texts::kOverwriteSuffix));
     if (!answer) {
-        session.report(messages::kNotOverwritten, shown);
+        session.report(texts::kNotOverwritten, shown);
         return false;
     }
     if (*answer == 'A') replace_all = true;
@@ -111,11 +111,11 @@ std::optional<CopyRequest> read_arguments(Session& session, std::string_view tai
     // Text, binary and verify switches change nothing: every copy is binary and whole.
     if (!accept_switches(session, arguments, "ABVY")) return std::nullopt;
     if (arguments.words.empty()) {
-        session.report(messages::kMissingParameter, {});
+        session.report(texts::kMissingParameter, {});
         return std::nullopt;
     }
     if (arguments.words.size() > 2) {
-        session.report(messages::kTooManyParameters, arguments.words[2]);
+        session.report(texts::kTooManyParameters, arguments.words[2]);
         return std::nullopt;
     }
     return CopyRequest{arguments.words[0], arguments.words.size() == 2 ? arguments.words[1] : "",
@@ -148,11 +148,11 @@ std::optional<Target> find_target(Session& session, const std::string& target_ty
     if (target.error != 0 ||
         (!into_directory && dosname::split_dos_path(target_typed).ends_in_separator)) {
         session.faults().note(target.error, Access::read);
-        session.report(messages::kInvalidDirectory, target_typed);
+        session.report(texts::kInvalidDirectory, target_typed);
         return std::nullopt;
     }
     if (!into_directory && files > 1) {
-        session.report(messages::kCopyManyOntoOne, target_typed);
+        session.report(texts::kCopyManyOntoOne, target_typed);
         return std::nullopt;
     }
     std::string_view typed_directory = into_directory
@@ -177,7 +177,7 @@ struct CopyRun {
 // not.
 bool copy_one(Session& session, const Match& source, CopyRun& run) {
     if (!S_ISREG(source.info.st_mode)) {
-        session.report(messages::kNotAFile, source.shown);
+        session.report(texts::kNotAFile, source.shown);
         return false;
     }
     Located destination = run.target.into_directory
@@ -185,25 +185,25 @@ bool copy_one(Session& session, const Match& source, CopyRun& run) {
                               : run.target.located;
     if (destination.error != 0) {
         session.faults().note(destination.error, Access::read);
-        session.report(messages::error_message(destination.error), source.shown);
+        session.report(texts::error_message(destination.error), source.shown);
         return false;
     }
     std::string folded = dosname::to_upper(last_component(destination.path));
     if (folded == run.last_written) {
-        session.report(messages::kCopySameTarget, source.shown);
+        session.report(texts::kCopySameTarget, source.shown);
         return false;
     }
     if (destination.exists && same_file(destination.info, source.info)) {
-        session.report(messages::kCopyOntoItself, source.shown);
+        session.report(texts::kCopyOntoItself, source.shown);
         return false;
     }
     if (destination.exists && S_ISDIR(destination.info.st_mode)) {
-        session.report(messages::error_message(EISDIR), source.shown);
+        session.report(texts::error_message(EISDIR), source.shown);
         return false;
     }
     // As in DOS, a read-only file is not replaced, not even with /y.
     if (destination.exists && dosname::is_read_only(destination.info)) {
-        session.report(messages::error_message(EACCES), source.shown);
+        session.report(texts::error_message(EACCES), source.shown);
         return false;
     }
     if (destination.exists &&
@@ -213,12 +213,12 @@ bool copy_one(Session& session, const Match& source, CopyRun& run) {
     }
     CopyResult result = copy_file(source.path, source.info, destination.path, destination.exists);
     if (result.not_a_file) {
-        session.report(messages::kNotAFile, source.shown);
+        session.report(texts::kNotAFile, source.shown);
         return false;
     }
     if (result.error != 0) {
         session.faults().note(result.error, result.access);
-        session.report(messages::error_message(result.error), source.shown);
+        session.report(texts::error_message(result.error), source.shown);
         return false;
     }
     run.last_written = std::move(folded);
@@ -258,7 +258,7 @@ int builtin_copy(Session& session, std::string_view tail) {
         return copy_to_device(session, source_typed, device, target_typed);
     }
     if (dosname::has_wildcards(target_typed)) {
-        session.report(messages::kInvalidName, target_typed);
+        session.report(texts::kInvalidName, target_typed);
         return finish(session, 0, 1);
     }
 
@@ -267,7 +267,7 @@ int builtin_copy(Session& session, std::string_view tail) {
     const std::size_t files = count_files(sources, 2);
     if (files == 0) {
         session.faults().note(sources.error, Access::read);
-        session.report(messages::kFileNotFound, source_typed);
+        session.report(texts::kFileNotFound, source_typed);
         return finish(session, 0, 1);
     }
     std::optional<Target> target = find_target(session, target_typed, files);

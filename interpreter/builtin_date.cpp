@@ -9,8 +9,8 @@
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "interpreter/builtins.h"
-#include "interpreter/messages.h"
 #include "interpreter/prompt_text.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -32,7 +32,7 @@ Now now() {
 
 int refuse_setting(Session& session, std::string_view tail) {
     if (std::all_of(tail.begin(), tail.end(), dosname::is_blank)) return 0;
-    session.report(messages::kNotSetHere, {});
+    session.report(texts::kNotSetHere, {});
     return 1;
 }
 

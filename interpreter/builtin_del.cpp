@@ -13,8 +13,8 @@
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
 #include "interpreter/question.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -22,8 +22,8 @@ namespace {
 
 // Only "J" deletes every file; no terminal to ask at deletes none.
 bool all_may_go(Session& session, const std::string& name) {
-    std::optional<char> answer = ask(session, messages::kDeleteAllQuestion);
-    if (!answer) session.report(messages::kNothingDeleted, name);
+    std::optional<char> answer = ask(session, texts::kDeleteAllQuestion);
+    if (!answer) session.report(texts::kNothingDeleted, name);
     return answer == 'J';
 }
 
@@ -56,14 +56,14 @@ bool delete_files(Session& session, const std::string& typed) {
         }
         // As in DOS, a read-only file stays.
         if (dosname::is_read_only(match.info)) {
-            session.report(messages::error_message(EACCES), match.shown);
+            session.report(texts::error_message(EACCES), match.shown);
             ok = false;
             refused_any = true;
             return true;
         }
         if (::unlink(match.path.c_str()) != 0) {
             session.faults().note(errno, Access::write);
-            session.report(messages::error_message(errno), match.shown);
+            session.report(texts::error_message(errno), match.shown);
             ok = false;
         }
         deleted_any = true;
@@ -72,8 +72,7 @@ bool delete_files(Session& session, const std::string& typed) {
     if (!deleted_any && !refused_any) {
         session.faults().note(expansion.error, Access::read);
         bool only_directory = met_directory && matches == 1;
-        session.report(only_directory ? messages::error_message(EISDIR) : messages::kFileNotFound,
-                       name);
+        session.report(only_directory ? texts::error_message(EISDIR) : texts::kFileNotFound, name);
         ok = false;
     }
     return ok;

@@ -26,8 +26,8 @@
 #include "interpreter/environment.h"
 #include "interpreter/file_system.h"
 #include "interpreter/listing_format.h"
-#include "interpreter/messages.h"
 #include "interpreter/pager.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -60,7 +60,7 @@ class DirRun {
     DirRun(Session& session, const DirOptions& options)
         : session_(session),
           options_(options),
-          pager_(session, messages::kPressAnyKey, options.pause) {}
+          pager_(session, texts::kPressAnyKey, options.pause) {}
 
     // Lists the entries of directory (shown as shown) that pattern matches,
     // all of them for an empty pattern; with /s then its subdirectories.
@@ -145,7 +145,7 @@ void DirRun::list(const std::string& directory, const std::string& shown,
     if (error != 0) {
         if (depth == 0 && error != ENOENT) {
             session_.faults().note(error, Access::read);
-            session_.report(messages::error_message(error), shown);
+            session_.report(texts::error_message(error), shown);
         }
         return;
     }
@@ -247,11 +247,11 @@ int builtin_dir(Session& session, std::string_view tail) {
     std::string bad;
     std::optional<DirOptions> options = parse_dir_switches(switches, bad);
     if (!options) {
-        session.report(messages::kInvalidSwitch, "/" + bad);
+        session.report(texts::kInvalidSwitch, "/" + bad);
         return 1;
     }
     if (arguments.words.size() > 1) {
-        session.report(messages::kTooManyParameters, arguments.words[1]);
+        session.report(texts::kTooManyParameters, arguments.words[1]);
         return 1;
     }
     std::string typed = arguments.words.empty() ? "" : arguments.words[0];
@@ -267,7 +267,7 @@ int builtin_dir(Session& session, std::string_view tail) {
             dosname::has_wildcards(typed) ? expand(typed) : expand_name(typed, whole);
         if (expansion.error != 0 && expansion.error != ENOENT) {
             session.faults().note(expansion.error, Access::read);
-            session.report(messages::error_message(expansion.error), typed);
+            session.report(texts::error_message(expansion.error), typed);
             return 1;
         }
         directory = expansion.directory;
@@ -279,7 +279,7 @@ int builtin_dir(Session& session, std::string_view tail) {
     run.list(directory, shown, match, 0);
     if (run.stopped()) return 0;
     if (pattern && run.entries() == 0) {
-        session.report(messages::kFileNotFound, {});
+        session.report(texts::kFileNotFound, {});
         return 1;
     }
     run.summary(directory.empty() ? std::string(".") : directory);

@@ -10,13 +10,13 @@
 #include "dosname/letter_case.h"
 #include "interpreter/batch_line.h"
 #include "interpreter/builtins.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
 int builtin_echo(Session& session, std::string_view tail) {
     if (std::all_of(tail.begin(), tail.end(), dosname::is_blank)) {
-        session.output().line(session.echo() ? messages::kEchoOn : messages::kEchoOff);
+        session.output().line(session.echo() ? texts::kEchoOn : texts::kEchoOff);
         return 0;
     }
     if (tail[0] != '.') {

@@ -9,14 +9,14 @@
 #include "interpreter/batch_syntax.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
 int builtin_for(Session& session, std::string_view tail) {
     std::optional<ForLoop> loop = parse_for(tail);
     if (!loop) {
-        session.report(messages::kSyntaxError, {});
+        session.report(texts::kSyntaxError, {});
         return 1;
     }
     int status = 0;
@@ -31,7 +31,7 @@ int builtin_for(Session& session, std::string_view tail) {
                     // where a blank or a sign in it would split the command
                     // or redirect it, and left out where it holds a quote.
                     if (match.shown.find('"') != std::string::npos) {
-                        session.report(messages::kInvalidName, match.shown);
+                        session.report(texts::kInvalidName, match.shown);
                         status = 1;
                     } else if (match.shown.find_first_of(" \t<>|") != std::string::npos) {
                         values.push_back('"' + match.shown + '"');

@@ -9,7 +9,7 @@
 #include "dosname/letter_case.h"
 #include "interpreter/batch_file.h"
 #include "interpreter/builtins.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -22,7 +22,7 @@ int builtin_goto(Session& session, std::string_view tail) {
     while (end < tail.size() && !dosname::is_blank(tail[end])) ++end;
     const std::string_view label = tail.substr(0, end);
     if (!run->go_to(label)) {
-        session.report(messages::kLabelNotFound, label);
+        session.report(texts::kLabelNotFound, label);
         return 1;
     }
     return 0;

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "interpreter/builtins.h"
-#include "interpreter/messages.h"
 #include "interpreter/pager.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -50,7 +50,7 @@ constexpr std::array<std::string_view, 30> kHelp = {
 }  // namespace
 
 int builtin_help(Session& session, std::string_view /*tail*/) {
-    Pager pager(session, messages::kMore);
+    Pager pager(session, texts::kMore);
     for (const std::string_view line : kHelp) {
         if (!pager.line(line)) break;
     }

@@ -11,8 +11,8 @@
 #include "interpreter/batch_syntax.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
 #include "interpreter/redirection.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -54,7 +54,7 @@ bool holds(const Session& session, const Condition& condition) {
 int builtin_if(Session& session, std::string_view tail) {
     std::optional<Condition> condition = parse_condition(tail);
     if (!condition) {
-        session.report(messages::kSyntaxError, {});
+        session.report(texts::kSyntaxError, {});
         return 1;
     }
     if (holds(session, *condition) == condition->negated) return 0;

@@ -10,7 +10,7 @@
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -18,28 +18,28 @@ namespace {
 
 bool make_directory(Session& session, const std::string& name) {
     if (dosname::has_wildcards(name)) {
-        session.report(messages::kInvalidName, name);
+        session.report(texts::kInvalidName, name);
         return false;
     }
     Located target = locate(name);
     if (target.error != 0) {
         session.faults().note(target.error, Access::read);
-        session.report(messages::kInvalidDirectory, name);
+        session.report(texts::kInvalidDirectory, name);
         return false;
     }
     // A directory of that name is what a second run finds; a file there
     // means the directory cannot be made, and the commands after it fail.
     if (target.exists && S_ISDIR(target.info.st_mode)) {
-        session.report(messages::kDirectoryExists, name);
+        session.report(texts::kDirectoryExists, name);
         return false;
     }
     if (target.exists) {
-        session.report_to_read(messages::kFileExists, name);
+        session.report_to_read(texts::kFileExists, name);
         return false;
     }
     if (::mkdir(target.path.c_str(), 0777) != 0) {
         session.faults().note(errno, Access::write);
-        session.report(messages::error_message(errno), name);
+        session.report(texts::error_message(errno), name);
         return false;
     }
     return true;

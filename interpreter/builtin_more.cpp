@@ -11,8 +11,8 @@
 
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
 #include "interpreter/pager.h"
+#include "interpreter/texts.h"
 #include "os/unique_fd.h"
 
 namespace karvelon::interpreter {
@@ -48,7 +48,7 @@ int page(Pager& pager, int fd) {
 int builtin_more(Session& session, std::string_view tail) {
     dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
-    Pager pager(session, messages::kMore);
+    Pager pager(session, texts::kMore);
     if (arguments.words.empty()) {
         const int error = page(pager, STDIN_FILENO);
         return error == 0 ? 0 : 1;
@@ -57,14 +57,14 @@ int builtin_more(Session& session, std::string_view tail) {
     for (const std::string& name : arguments.words) {
         Located file = locate(name);
         if (file.error != 0 || !file.exists) {
-            session.report(messages::kFileNotFound, name);
+            session.report(texts::kFileNotFound, name);
             status = 1;
             continue;
         }
         os::UniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         struct stat info {};
         if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            session.report(fd.valid() ? messages::kNotAFile : messages::error_message(errno), name);
+            session.report(fd.valid() ? texts::kNotAFile : texts::error_message(errno), name);
             status = 1;
             continue;
         }

@@ -10,7 +10,7 @@
 #include "interpreter/builtins.h"
 #include "interpreter/environment.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -50,7 +50,7 @@ int builtin_path(Session& session, std::string_view tail) {
         if (path && !path->empty()) {
             session.output().line("PATH=" + dosname::safe_name(*path));
         } else {
-            session.output().line(messages::kNoPath);
+            session.output().line(texts::kNoPath);
         }
         return 0;
     }

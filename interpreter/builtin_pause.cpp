@@ -7,12 +7,12 @@
 
 #include "interpreter/builtins.h"
 #include "interpreter/key_wait.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
 int builtin_pause(Session& session, std::string_view /*tail*/) {
-    session.output().write(messages::kPressAnyKey);
+    session.output().write(texts::kPressAnyKey);
     session.output().flush();
     const KeyWait key = wait_for_key();
     session.output().line(key == KeyWait::interrupt ? "^C" : "");

@@ -8,7 +8,7 @@
 
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -19,18 +19,18 @@ bool remove_directory(Session& session, const std::string& name) {
     struct stat here {};
     if (target.error != 0 || !target.exists || !S_ISDIR(target.info.st_mode)) {
         session.faults().note(target.error, Access::read);
-        session.report(messages::kInvalidDirectory, name);
+        session.report(texts::kInvalidDirectory, name);
         return false;
     }
     if (::stat(".", &here) == 0 && here.st_dev == target.info.st_dev &&
         here.st_ino == target.info.st_ino) {
-        session.report(messages::kCurrentDirectory, name);
+        session.report(texts::kCurrentDirectory, name);
         return false;
     }
     if (::rmdir(target.path.c_str()) != 0) {
         session.faults().note(errno, Access::write);
-        session.report(
-            errno == EEXIST ? messages::kDirectoryNotEmpty : messages::error_message(errno), name);
+        session.report(errno == EEXIST ? texts::kDirectoryNotEmpty : texts::error_message(errno),
+                       name);
         return false;
     }
     return true;

@@ -20,7 +20,7 @@
 #include "dosname/wildcard.h"
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -41,7 +41,7 @@ bool rename_one(Session& session, const Located& source, std::string_view old_na
         same_entry ? (slash == std::string::npos ? "" : source.path.substr(0, slash + 1)) + new_name
                    : target.path;
     if (target.exists && !same_entry) {
-        session.report(messages::kFileExists, new_name);
+        session.report(texts::kFileExists, new_name);
         return false;
     }
     // Only a change of case may go over an entry that is already there: the same one.
@@ -53,7 +53,7 @@ bool rename_one(Session& session, const Located& source, std::string_view old_na
             return true;
         }
         session.faults().note(error, Access::write);
-        session.report(messages::error_message(error), old_name);
+        session.report(texts::error_message(error), old_name);
         return false;
     }
     return true;
@@ -80,7 +80,7 @@ int rename_matches(Session& session, const std::string& old_pattern,
     }
     if (matches.empty()) {
         session.faults().note(expansion.error, Access::read);
-        session.report(messages::kFileNotFound, old_pattern);
+        session.report(texts::kFileNotFound, old_pattern);
         return 1;
     }
     int status = 0;
@@ -89,7 +89,7 @@ int rename_matches(Session& session, const std::string& old_pattern,
         const std::string new_name = dosname::rename_by_pattern(old_name, new_pattern);
         if (new_name == old_name) continue;
         if (new_name.empty()) {
-            session.report(messages::kInvalidName, shown);
+            session.report(texts::kInvalidName, shown);
             status = 1;
             continue;
         }
@@ -104,17 +104,17 @@ int builtin_ren(Session& session, std::string_view tail) {
     dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.size() < 2) {
-        session.report(messages::kMissingParameter, {});
+        session.report(texts::kMissingParameter, {});
         return 1;
     }
     if (arguments.words.size() > 2) {
-        session.report(messages::kTooManyParameters, arguments.words[2]);
+        session.report(texts::kTooManyParameters, arguments.words[2]);
         return 1;
     }
     const std::string& old_name = arguments.words[0];
     const std::string& new_name = arguments.words[1];
     if (new_name.find('\\') != std::string::npos) {
-        session.report(messages::kInvalidSwitch, new_name);
+        session.report(texts::kInvalidSwitch, new_name);
         return 1;
     }
     if (dosname::has_wildcards(old_name)) return rename_matches(session, old_name, new_name);
@@ -123,7 +123,7 @@ int builtin_ren(Session& session, std::string_view tail) {
         Located source = locate(old_name);
         if (source.error != 0 || !source.exists) {
             session.faults().note(source.error, Access::read);
-            session.report(messages::kFileNotFound, old_name);
+            session.report(texts::kFileNotFound, old_name);
             return 1;
         }
         const std::string_view base =
@@ -135,7 +135,7 @@ int builtin_ren(Session& session, std::string_view tail) {
     Located source = locate(old_name);
     if (source.error != 0 || !source.exists) {
         session.faults().note(source.error, Access::read);
-        session.report(messages::kFileNotFound, old_name);
+        session.report(texts::kFileNotFound, old_name);
         return 1;
     }
     return rename_one(session, source, old_name, new_name) ? 0 : 1;

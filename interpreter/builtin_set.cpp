@@ -10,7 +10,7 @@
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/environment.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -23,7 +23,7 @@ int builtin_set(Session& session, std::string_view tail) {
     }
     const std::size_t equals = tail.find('=');
     if (equals == 0 || equals == std::string_view::npos) {
-        session.report(messages::kSyntaxError, {});
+        session.report(texts::kSyntaxError, {});
         return 1;
     }
     std::string_view name = tail.substr(0, equals);

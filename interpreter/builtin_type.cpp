@@ -10,7 +10,7 @@
 
 #include "interpreter/builtins.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 #include "os/unique_fd.h"
 
 namespace karvelon::interpreter {
@@ -40,17 +40,17 @@ bool type_file(Session& session, const std::string& name) {
     Located file = locate(name);
     if (file.error != 0 || !file.exists) {
         session.faults().note(file.error, Access::read);
-        session.report(messages::kFileNotFound, name);
+        session.report(texts::kFileNotFound, name);
         return false;
     }
     int error = show_file(session, file.path);
     if (error < 0) {
-        session.report(messages::kNotAFile, name);
+        session.report(texts::kNotAFile, name);
         return false;
     }
     if (error != 0) {
         session.faults().note(error, Access::read);
-        session.report(messages::error_message(error), name);
+        session.report(texts::error_message(error), name);
         return false;
     }
     return true;

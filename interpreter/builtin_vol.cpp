@@ -11,7 +11,7 @@
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
 #include "interpreter/builtins.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -19,7 +19,7 @@ int builtin_vol(Session& session, std::string_view tail) {
     while (!tail.empty() && dosname::is_blank(tail.front())) tail.remove_prefix(1);
     while (!tail.empty() && dosname::is_blank(tail.back())) tail.remove_suffix(1);
     if (!tail.empty() && !dosname::equals_ignoring_case(tail, "C:")) {
-        session.report(messages::kInvalidDrive, {});
+        session.report(texts::kInvalidDrive, {});
         return 1;
     }
     struct statvfs info {};

@@ -5,7 +5,7 @@
 
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -45,14 +45,14 @@ bool accept_switches(Session& session, const dosname::Arguments& arguments,
     bool all_allowed = true;
     for (const std::string& name : arguments.switches) {
         if (name.size() != 1 || allowed.find(name[0]) == std::string_view::npos) {
-            session.report(messages::kInvalidSwitch, "/" + name);
+            session.report(texts::kInvalidSwitch, "/" + name);
             all_allowed = false;
         }
     }
     // On Linux a "/" in a name would lead into another directory.
     for (const std::string& word : arguments.words) {
         if (dosname::has_slash_in_name(word)) {
-            session.report(messages::kInvalidName, word);
+            session.report(texts::kInvalidName, word);
             all_allowed = false;
         }
     }
@@ -63,7 +63,7 @@ int for_each_name(Session& session, std::string_view tail, NameAction act) {
     dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return 1;
     if (arguments.words.empty()) {
-        session.report(messages::kMissingParameter, {});
+        session.report(texts::kMissingParameter, {});
         return 1;
     }
     int status = 0;
@@ -77,11 +77,11 @@ std::optional<std::string> one_name(Session& session, std::string_view tail) {
     dosname::Arguments arguments = dosname::parse_arguments(tail);
     if (!accept_switches(session, arguments, "")) return std::nullopt;
     if (arguments.words.empty()) {
-        session.report(messages::kMissingParameter, {});
+        session.report(texts::kMissingParameter, {});
         return std::nullopt;
     }
     if (arguments.words.size() > 1) {
-        session.report(messages::kTooManyParameters, arguments.words[1]);
+        session.report(texts::kTooManyParameters, arguments.words[1]);
         return std::nullopt;
     }
     return std::move(arguments.words[0]);

@@ -13,8 +13,8 @@
 #include "dosname/wildcard.h"
 #include "interpreter/file_in_place.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
 #include "interpreter/question.h"
+#include "interpreter/texts.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -57,7 +57,7 @@ int append_file(const std::string& path, int fd, Access& access) {
 }
 
 int finish(Session& session, int copied, int status) {
-    session.output().line(std::to_string(copied) + std::string(messages::kCopiedSuffix));
+    session.output().line(std::to_string(copied) + std::string(texts::kCopiedSuffix));
     return status;
 }
 
@@ -79,14 +79,14 @@ int copy_joined(Session& session, std::span<const std::string> sources, std::str
     for (const std::string& source : sources) {
         std::vector<Match> found = files_of(source);
         if (found.empty()) {
-            session.report(messages::kFileNotFound, source);
+            session.report(texts::kFileNotFound, source);
             return finish(session, 0, 1);
         }
         files.insert(files.end(), found.begin(), found.end());
     }
     if (target.empty()) target = files.front().shown;
     if (dosname::has_wildcards(target)) {
-        session.report(messages::kInvalidName, target);
+        session.report(texts::kInvalidName, target);
         return finish(session, 0, 1);
     }
     Located destination = locate(target);
@@ -99,16 +99,16 @@ int copy_joined(Session& session, std::span<const std::string> sources, std::str
     }
     if (destination.error != 0) {
         session.faults().note(destination.error, Access::read);
-        session.report(messages::kInvalidDirectory, target);
+        session.report(texts::kInvalidDirectory, target);
         return finish(session, 0, 1);
     }
     if (destination.exists) {
         if (!S_ISREG(destination.info.st_mode)) {
-            session.report(messages::kNotAFile, target);
+            session.report(texts::kNotAFile, target);
             return finish(session, 0, 1);
         }
         if (dosname::is_read_only(destination.info)) {
-            session.report(messages::kAccessDenied, target);
+            session.report(texts::kAccessDenied, target);
             return finish(session, 0, 1);
         }
         // Into the first source is what "copy a+b" asks for; any other file
@@ -116,10 +116,10 @@ int copy_joined(Session& session, std::span<const std::string> sources, std::str
         const bool into_first = same_file(destination.info, files.front().info);
         if (!into_first && !replace_all) {
             std::optional<char> answer =
-                ask(session, dosname::safe_name(target) + std::string(messages::kOverwriteSuffix));
+                ask(session, dosname::safe_name(target) + std::string(texts::kOverwriteSuffix));
             if (answer == 'A') replace_all = true;
             if (answer != 'J' && answer != 'A') {
-                session.report(messages::kNotOverwritten, target);
+                session.report(texts::kNotOverwritten, target);
                 return finish(session, 0, 1);
             }
         }
@@ -132,7 +132,7 @@ int copy_joined(Session& session, std::span<const std::string> sources, std::str
     os::UniqueFd out(::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     if (!out.valid()) {
         session.faults().note(errno, Access::write);
-        session.report(messages::error_message(errno), target);
+        session.report(texts::error_message(errno), target);
         return finish(session, 0, 1);
     }
     for (const Match& file : files) {
@@ -141,7 +141,7 @@ int copy_joined(Session& session, std::span<const std::string> sources, std::str
         Access access = Access::read;
         if (const int error = append_file(file.path, out.get(), access)) {
             session.faults().note(error, access);
-            session.report(messages::error_message(error), file.shown);
+            session.report(texts::error_message(error), file.shown);
             return finish(session, 0, 1);
         }
         session.output().line(dosname::safe_name(file.shown));
@@ -150,7 +150,7 @@ int copy_joined(Session& session, std::span<const std::string> sources, std::str
     if (error == 0) error = put_in_place(out.get(), destination.path);
     if (error != 0) {
         session.faults().note(error, Access::write);
-        session.report(messages::error_message(error), target);
+        session.report(texts::error_message(error), target);
         return finish(session, 0, 1);
     }
     return finish(session, 1, 0);
@@ -160,14 +160,14 @@ int copy_to_device(Session& session, const std::string& source, Device device,
                    std::string_view typed_device) {
     if (device == Device::printer || device == Device::serial) {
         const std::size_t slash = typed_device.find_last_of("\\/:");
-        session.report(messages::kDeviceNotReady, slash == std::string_view::npos
-                                                      ? typed_device
-                                                      : typed_device.substr(slash + 1));
+        session.report(texts::kDeviceNotReady, slash == std::string_view::npos
+                                                   ? typed_device
+                                                   : typed_device.substr(slash + 1));
         return finish(session, 0, 1);
     }
     std::vector<Match> files = files_of(source);
     if (files.empty()) {
-        session.report(messages::kFileNotFound, source);
+        session.report(texts::kFileNotFound, source);
         return finish(session, 0, 1);
     }
     int copied = 0;
@@ -179,7 +179,7 @@ int copy_to_device(Session& session, const std::string& source, Device device,
             Access access = Access::read;
             if (const int error = append_file(file.path, STDOUT_FILENO, access)) {
                 session.faults().note(error, access);
-                session.report(messages::error_message(error), file.shown);
+                session.report(texts::error_message(error), file.shown);
                 status = 1;
                 continue;
             }

@@ -6,7 +6,7 @@
 
 #include "dosname/command_words.h"
 #include "dosname/letter_case.h"
-#include "interpreter/messages.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -17,7 +17,7 @@ std::optional<int> change_drive(Session& session, std::string_view command) {
     const char letter = dosname::fold_case(command[0]);
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     if (letter == 'C') return 0;
-    session.report(messages::kInvalidDrive, {});
+    session.report(texts::kInvalidDrive, {});
     return 1;
 }
 
@@ -30,7 +30,7 @@ bool refuse_other_drive(Session& session, std::string_view command_name, std::st
     for (const std::string& word : dosname::parse_arguments(tail).words) {
         if (word.size() >= 2 && word[1] == ':' && dosname::fold_case(word[0]) >= 'A' &&
             dosname::fold_case(word[0]) <= 'Z' && dosname::fold_case(word[0]) != 'C') {
-            session.report(messages::kInvalidDrive, {});
+            session.report(texts::kInvalidDrive, {});
             return true;
         }
     }

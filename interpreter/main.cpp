@@ -23,11 +23,11 @@
 #include "interpreter/environment.h"
 #include "interpreter/file_system.h"
 #include "interpreter/line_splitter.h"
-#include "interpreter/messages.h"
 #include "interpreter/output.h"
 #include "interpreter/prompt_text.h"
 #include "interpreter/report_channel.h"
 #include "interpreter/session.h"
+#include "interpreter/texts.h"
 #include "os/report_records.h"
 
 namespace {
@@ -87,7 +87,7 @@ int interactive(Session& session) {
     sigset_t open_mask;
     ::sigprocmask(SIG_BLOCK, &interrupt_only, &open_mask);
     sigdelset(&open_mask, SIGINT);
-    session.output().line(messages::kWelcome);
+    session.output().line(texts::kWelcome);
     LineSplitter lines;
     char buffer[4096];
     for (;;) {
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
             }
             break;
         case Invocation::Mode::unknown:
-            output.error(messages::kUsage);
+            output.error(texts::kUsage);
             status = 2;
             break;
     }

@@ -13,9 +13,9 @@
 #include "dosname/safe_name.h"
 #include "interpreter/file_in_place.h"
 #include "interpreter/file_system.h"
-#include "interpreter/messages.h"
 #include "interpreter/question.h"
 #include "interpreter/redirection.h"
+#include "interpreter/texts.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -56,7 +56,7 @@ std::string_view device_name(std::string_view typed) {
 
 bool refuse_device(Session& session, Device device, std::string_view typed) {
     if (device != Device::printer && device != Device::serial) return false;
-    session.report(messages::kDeviceNotReady, device_name(typed));
+    session.report(texts::kDeviceNotReady, device_name(typed));
     return true;
 }
 
@@ -84,17 +84,17 @@ std::optional<os::UniqueFd> open_input(Session& session, const std::string& type
     Located file = locate(typed);
     if (file.error != 0 || !file.exists) {
         session.faults().note(file.error, Access::read);
-        session.report(messages::kFileNotFound, typed);
+        session.report(texts::kFileNotFound, typed);
         return std::nullopt;
     }
     if (!S_ISREG(file.info.st_mode)) {
-        session.report(messages::kNotAFile, typed);
+        session.report(texts::kNotAFile, typed);
         return std::nullopt;
     }
     os::UniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) {
         session.faults().note(errno, Access::read);
-        session.report(messages::error_message(errno), typed);
+        session.report(texts::error_message(errno), typed);
         return std::nullopt;
     }
     return fd;
@@ -125,7 +125,7 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
     Located file = locate(typed);
     if (file.error != 0) {
         session.faults().note(file.error, Access::write);
-        session.report(messages::error_message(file.error), typed);
+        session.report(texts::error_message(file.error), typed);
         return std::nullopt;
     }
     if (!file.exists) {
@@ -133,25 +133,25 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
             ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
         if (!fd.valid()) {
             session.faults().note(errno, Access::write);
-            session.report(messages::error_message(errno), typed);
+            session.report(texts::error_message(errno), typed);
             return std::nullopt;
         }
         return OutputTarget{std::move(fd), {}};
     }
     // Read-only by its mode, whoever we run as: root may write anything.
     if (S_ISDIR(file.info.st_mode) || dosname::is_read_only(file.info)) {
-        session.report(messages::kAccessDenied, typed);
+        session.report(texts::kAccessDenied, typed);
         return std::nullopt;
     }
     if (!S_ISREG(file.info.st_mode)) {
-        session.report(messages::kNotAFile, typed);
+        session.report(texts::kNotAFile, typed);
         return std::nullopt;
     }
     if (!append) {
         std::optional<char> answer =
-            ask(session, dosname::safe_name(typed) + std::string(messages::kOverwriteSuffix));
+            ask(session, dosname::safe_name(typed) + std::string(texts::kOverwriteSuffix));
         if (answer != 'J' && answer != 'A') {
-            session.report(messages::kNotOverwritten, typed);
+            session.report(texts::kNotOverwritten, typed);
             return std::nullopt;
         }
     }
@@ -163,7 +163,7 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
     if (error == 0 && ::fchmod(fd.get(), file.info.st_mode & 07777) != 0) error = errno;
     if (error != 0) {
         session.faults().note(error, Access::write);
-        session.report(messages::error_message(error), typed);
+        session.report(texts::error_message(error), typed);
         return std::nullopt;
     }
     return OutputTarget{std::move(fd), file.path};
@@ -174,7 +174,7 @@ std::optional<OutputTarget> open_output(Session& session, const std::string& typ
 int run_pipeline(Session& session, std::string_view line) {
     std::optional<std::vector<Stage>> stages = split_pipeline(line);
     if (!stages) {
-        session.report(messages::kSyntaxError, {});
+        session.report(texts::kSyntaxError, {});
         return 1;
     }
     os::UniqueFd handed_on;  // the previous stage's output, for the next stage's input
@@ -198,7 +198,7 @@ int run_pipeline(Session& session, std::string_view line) {
         if (!last) {
             handed_on = pipe_file();
             if (!handed_on.valid()) {
-                session.report(messages::error_message(errno), {});
+                session.report(texts::error_message(errno), {});
                 return 1;
             }
         }
@@ -218,7 +218,7 @@ int run_pipeline(Session& session, std::string_view line) {
         if (!output.replaces.empty()) {
             if (const int error = put_in_place(output.fd.get(), output.replaces)) {
                 session.faults().note(error, Access::write);
-                session.report(messages::error_message(error), *stage.output);
+                session.report(texts::error_message(error), *stage.output);
                 return 1;
             }
         }

@@ -6,9 +6,9 @@
 #include "common/child_process.h"
 #include "dosname/command_words.h"
 #include "interpreter/batch_file.h"
-#include "interpreter/messages.h"
 #include "interpreter/program_search.h"
 #include "interpreter/self_extractor.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -26,7 +26,7 @@ int start_program(Session& session, const std::string& path, const std::vector<s
     common::ChildOutcome outcome = common::run_child(path, argv);
     if (outcome.start_error != 0) {
         session.faults().note(outcome.start_error, Access::read);
-        session.report(messages::error_message(outcome.start_error), shown);
+        session.report(texts::error_message(outcome.start_error), shown);
         return kNotStartedStatus;
     }
     if (outcome.passed_on != 0) session.set_terminating_signal(outcome.passed_on);
@@ -38,7 +38,7 @@ int run_program(Session& session, std::string_view line) {
     std::vector<std::string> words = dosname::split_at_blanks(line);
     std::optional<ProgramFile> program = find_program(words[0]);
     if (!program) {
-        session.report(messages::kBadCommand, words[0]);
+        session.report(texts::kBadCommand, words[0]);
         return kNotFoundStatus;
     }
     switch (program->kind) {

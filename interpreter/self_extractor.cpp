@@ -2,9 +2,9 @@
 
 #include "common/failure_pause.h"
 #include "dosname/safe_name.h"
-#include "interpreter/messages.h"
 #include "interpreter/program_runner.h"
 #include "interpreter/program_search.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -41,14 +41,14 @@ int run_dos_program(Session& session, const ProgramFile& program,
     const std::string shown =
         dosname::safe_name(std::string_view(program.path).substr(program.path.rfind('/') + 1));
     if (!program.archive) {
-        fail_readably(session, messages::kDosProgram, shown);
+        fail_readably(session, texts::kDosProgram, shown);
         return kNotRunStatus;
     }
-    if (words.size() > 1) session.report(messages::kArgumentsIgnored, shown);
+    if (words.size() > 1) session.report(texts::kArgumentsIgnored, shown);
     std::vector<std::string> command = unpacking_command(*program.archive, program.path);
     std::optional<std::string> companion = find_path_program(command[0]);
     if (!companion) {
-        fail_readably(session, messages::kUnpackerMissing, command[0]);
+        fail_readably(session, texts::kUnpackerMissing, command[0]);
         return kNotFoundStatus;
     }
     return start_program(session, *companion, command, command[0]);

@@ -9,9 +9,9 @@
 #include "dosname/safe_name.h"
 #include "interpreter/builtins.h"
 #include "interpreter/drive.h"
-#include "interpreter/messages.h"
 #include "interpreter/pipeline.h"
 #include "interpreter/program_runner.h"
+#include "interpreter/texts.h"
 
 namespace karvelon::interpreter {
 
@@ -38,8 +38,8 @@ void Session::report(std::string_view message, std::string_view name) {
     // there (on Linux the two DOS programs of the dialogue's copies seldom
     // are) are what a run expects; they need no reading.
     constexpr std::array<std::string_view, 5> kExpected = {
-        messages::kFileExists, messages::kDirectoryExists, messages::kNotOverwritten,
-        messages::kNothingDeleted, messages::kFileNotFound};
+        texts::kFileExists, texts::kDirectoryExists, texts::kNotOverwritten, texts::kNothingDeleted,
+        texts::kFileNotFound};
     if (std::ranges::find(kExpected, message) == kExpected.end()) failure_to_read_ = true;
     std::string text(message);
     if (!name.empty()) {

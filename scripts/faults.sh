@@ -51,7 +51,7 @@ faults=(
     'later-copy-without-footer-wins|companions/encoder/capture_splitter.cpp|s/candidate\.has_footer && !kept\.has_footer/!candidate.has_footer/'
     # The dialogue and the interpreter.
     'capital-j-means-no|dialogue/dialogue.cpp|s/return answer == "j" \|\| answer == "J";/return answer == "j";/'
-    'failed-unlink-succeeds|interpreter/builtin_del.cpp|s/(session\.report\(messages::error_message\(errno\), match\.shown\);)\n\s*ok = false;/$1/'
+    'failed-unlink-succeeds|interpreter/builtin_del.cpp|s/(session\.report\(texts::error_message\(errno\), match\.shown\);)\n\s*ok = false;/$1/'
     'ren-moves-into-a-directory|interpreter/builtin_ren.cpp|s/if \(new_name\.find\(\x27\\\\\x27\) != std::string::npos\)/if (false)/'
     'questions-read-a-pipe|common/line_question.cpp|s/\n\s*if \(::isatty\(STDIN_FILENO\) == 0\) return std::nullopt;//'
     # The unpackers.

@@ -4,7 +4,7 @@
 
 #include "common/texts.h"
 
-namespace karvelon::interpreter::messages {
+namespace karvelon::interpreter::texts {
 
 // The interpreter's own texts: short and in Dutch, like the tool's.
 inline constexpr std::string_view kDirectoryExists = "Map bestaat al";
@@ -63,4 +63,4 @@ using common::texts::kNotAProgram;
 using common::texts::kNotOverwritten;
 using common::texts::kOverwriteSuffix;
 
-}  // namespace karvelon::interpreter::messages
+}  // namespace karvelon::interpreter::texts
