@@ -14,7 +14,7 @@
 
 #include "common/line_question.h"
 #include "common/texts.h"
-#include "companions/unpackers/unpack_messages.h"
+#include "companions/unpackers/texts.h"
 #include "dosname/dos_name.h"
 #include "dosname/letter_case.h"
 #include "dosname/safe_name.h"
@@ -78,8 +78,8 @@ class Mover {
     MoveOutcome run(int from, int into) {
         for (const DeclaredMember& member : request_.declared) {
             if (!wanted(stored_leaf(member.name))) continue;
-            if (member.kind == Kind::link) skip(messages::kLinkSkipped, member.name);
-            if (member.kind == Kind::special) skip(messages::kSpecialSkipped, member.name);
+            if (member.kind == Kind::link) skip(texts::kLinkSkipped, member.name);
+            if (member.kind == Kind::special) skip(texts::kSpecialSkipped, member.name);
         }
         walk(from, into, "");
         for (std::size_t i = 0; i < request_.declared.size(); ++i) {
@@ -87,7 +87,7 @@ class Mover {
             const std::string leaf = stored_leaf(member.name);
             if (member.kind == Kind::file && !claimed_[i] && wanted(leaf) &&
                 !rejected_.contains(leaf)) {
-                skip(messages::kNotUnpacked, member.name);
+                skip(texts::kNotUnpacked, member.name);
             }
         }
         return outcome_;
@@ -122,7 +122,7 @@ class Mover {
                 ::mkdirat(into, there.c_str(), 0777);
                 const os::UniqueFd target = open_folder(into, there);
                 if (!target.valid()) {
-                    skip(messages::kFolderNotAFolder, shown);
+                    skip(texts::kFolderNotAFolder, shown);
                     left_in(inner.get());
                     continue;
                 }
@@ -130,7 +130,7 @@ class Mover {
             } else if (S_ISREG(info.st_mode) && info.st_nlink == 1) {
                 if (wanted(name)) take_file(from, into, name, shown);
             } else {
-                skip(messages::kSpecialSkipped, shown);
+                skip(texts::kSpecialSkipped, shown);
             }
         }
     }
@@ -169,7 +169,7 @@ class Mover {
         const os::UniqueFd file(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         struct stat info {};
         if (!file.valid() || ::fstat(file.get(), &info) != 0) {
-            skip(messages::kCannotPlace, shown);
+            skip(texts::kCannotPlace, shown);
             return;
         }
         std::uint32_t checksum = checksum_start(request_.format);
@@ -187,7 +187,7 @@ class Mover {
         if (size != static_cast<std::uint64_t>(info.st_size) ||
             !declared_as(name, size, checksum)) {
             rejected_.insert(name);
-            skip(messages::kNotAsDeclared, shown);
+            skip(texts::kNotAsDeclared, shown);
             return;
         }
         // Permission bits as stored, without setuid, setgid and sticky.
@@ -206,18 +206,18 @@ class Mover {
                     return;
                 }
                 if (errno == EEXIST) continue;  // it came meanwhile: ask
-                skip(messages::kCannotPlace, shown);
+                skip(texts::kCannotPlace, shown);
                 return;
             }
             if (!S_ISREG(there.st_mode)) {
-                skip(messages::kTargetNotAFile, shown);
+                skip(texts::kTargetNotAFile, shown);
                 return;
             }
             if (!may_replace(shown)) return;
             if (::renameat(from, name.c_str(), into, target.c_str()) == 0) {
                 ++outcome_.moved;
             } else {
-                skip(messages::kCannotPlace, shown);
+                skip(texts::kCannotPlace, shown);
             }
             return;
         }

@@ -18,7 +18,7 @@
 #include "companions/unpackers/member_mover.h"
 #include "companions/unpackers/no_links.h"
 #include "companions/unpackers/private_folder.h"
-#include "companions/unpackers/unpack_messages.h"
+#include "companions/unpackers/texts.h"
 #include "dosname/safe_name.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
@@ -169,8 +169,8 @@ std::optional<int> open_archive(const UnpackRequest& request, const std::string&
                            : request.format == ArchiveFormat::arj ? "ARJ"
                                                                   : "LZH";
         return refuse(request,
-                      shown + " " + std::string(messages::kUnreadable) + kind + "-archief" +
-                          std::string(messages::kUnreadableWhy),
+                      shown + " " + std::string(texts::kUnreadable) + kind + "-archief" +
+                          std::string(texts::kUnreadableWhy),
                       1);
     }
     archive.declared = std::move(*declared);
@@ -199,9 +199,8 @@ std::optional<int> check_space(const UnpackRequest& request, const std::string& 
         const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
         if (needed > free) {
             return refuse(request,
-                          shown + " " + std::string(messages::kDoesNotFit) + dutch_count(needed) +
-                              " bytes" + std::string(messages::kFree) + dutch_count(free) +
-                              " bytes",
+                          shown + " " + std::string(texts::kDoesNotFit) + dutch_count(needed) +
+                              " bytes" + std::string(texts::kFree) + dutch_count(free) + " bytes",
                           1);
         }
     }
@@ -293,12 +292,12 @@ std::optional<int> ended_early(const UnpackRequest& request, const std::string& 
     if (outcome.passed_on != 0) return outcome.status;
     if (outcome.signalled) {
         if (outcome.status == 128 + SIGXFSZ || outcome.stopped) {
-            return refuse(request, shown + ": " + std::string(messages::kGrewPastDeclared), 1);
+            return refuse(request, shown + ": " + std::string(texts::kGrewPastDeclared), 1);
         }
         // An interrupt was the operator's own doing: said, without a pause.
         std::fflush(stdout);
-        os::write_all(STDERR_FILENO, std::string(request.companion) + ": " +
-                                         std::string(messages::kStopped) + "\n");
+        os::write_all(STDERR_FILENO,
+                      std::string(request.companion) + ": " + std::string(texts::kStopped) + "\n");
         return outcome.status;
     }
     return std::nullopt;
@@ -317,7 +316,7 @@ int move_into_place(const UnpackRequest& request, const Self& self, const OpenAr
     if (outcome.status != 0) lines.push_back(failure_line(request.program, self, outcome.status));
     if (moved.left > 0) {
         lines.push_back(std::string(request.companion) + ": " + std::to_string(moved.left) +
-                        std::string(messages::kLeftBehind));
+                        std::string(texts::kLeftBehind));
     }
     if (lines.empty()) return 0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace karvelon::unpackers::messages {
+namespace karvelon::unpackers::texts {
 
 inline constexpr std::string_view kLinkSkipped = "Koppeling, niet uitgepakt";
 inline constexpr std::string_view kSpecialSkipped = "Geen gewoon bestand, niet uitgepakt";
@@ -26,4 +26,4 @@ inline constexpr std::string_view kStopped = "uitpakken afgebroken, niets uitgep
 // After a count.
 inline constexpr std::string_view kLeftBehind = " bestand(en) niet uitgepakt; zie hierboven";
 
-}  // namespace karvelon::unpackers::messages
+}  // namespace karvelon::unpackers::texts
