@@ -2,8 +2,8 @@
 
 #include "common/file_access.h"
 #include "companions/auto7/command_context.h"
-#include "companions/auto7/messages.h"
 #include "companions/auto7/new_file.h"
+#include "companions/auto7/texts.h"
 #include "dosname/letter_case.h"
 #include "sevenplus/correction_apply.h"
 #include "sevenplus/correction_file.h"
@@ -72,29 +72,29 @@ StageResult<FoundCorrection> read_correction(const std::string& dir, const std::
     auto dir_names = common::list_directory(dir);
     auto here = common::list_directory(".");
     if (!dir_names || !here) {
-        context.err << text::cannot_read(dir, errno) << '\n';
+        context.err << texts::cannot_read(dir, errno) << '\n';
         return kFailed;
     }
     auto cor = find_ignoring_case(*dir_names, file);
     if (!cor) {
-        context.err << text::part_missing(file) << '\n';
+        context.err << texts::part_missing(file) << '\n';
         return kUnusable;
     }
     auto content = common::read_file(dir == "." ? *cor : dir + "/" + *cor, kMaxCorrectionFile);
     if (!content.bytes) {
-        context.err << text::cannot_read(*cor, content.error) << '\n';
+        context.err << texts::cannot_read(*cor, content.error) << '\n';
         return kFailed;
     }
     CorrectionRead read = read_correction_file(*content.bytes);
     switch (read.problem) {
         case CorrectionProblem::no_start:
-            context.err << text::no_correction(*cor) << '\n';
+            context.err << texts::no_correction(*cor) << '\n';
             return kUnusable;
         case CorrectionProblem::bad_form:
-            context.err << text::correction_unreadable(*cor) << '\n';
+            context.err << texts::correction_unreadable(*cor) << '\n';
             return kUnusable;
         case CorrectionProblem::bad_crc:
-            context.err << text::correction_bad_crc(*cor) << '\n';
+            context.err << texts::correction_bad_crc(*cor) << '\n';
             return kUnusable;
         case CorrectionProblem::none:
             break;
@@ -118,8 +118,8 @@ StageResult<KeptDecoding> read_kept_decoding(const FoundCorrection& found, Conte
     }
     if (!index_name) {
         const std::string index = base + with_extension(cor, ".7ix").substr(base.size());
-        context.err << text::no_kept_state(index) << '\n';
-        context.err << text::where_correction_goes(cor, index, kept_in_subdirectory(here, base))
+        context.err << texts::no_kept_state(index) << '\n';
+        context.err << texts::where_correction_goes(cor, index, kept_in_subdirectory(here, base))
                     << '\n';
         return kUnusable;
     }
@@ -128,13 +128,13 @@ StageResult<KeptDecoding> read_kept_decoding(const FoundCorrection& found, Conte
     auto data_bytes = common::read_file(data_name, kMaxKeptData);
     if (!index_bytes.bytes || !data_bytes.bytes) {
         int error = index_bytes.bytes ? data_bytes.error : index_bytes.error;
-        context.err << text::cannot_read(index_bytes.bytes ? data_name : *index_name, error)
+        context.err << texts::cannot_read(index_bytes.bytes ? data_name : *index_name, error)
                     << '\n';
         return kFailed;
     }
     auto index = parse_kept_index(*index_bytes.bytes);
     if (!index || data_bytes.bytes->size() != index->size) {
-        context.err << text::kept_state_damaged(index ? data_name : *index_name) << '\n';
+        context.err << texts::kept_state_damaged(index ? data_name : *index_name) << '\n';
         return kUnusable;
     }
     return KeptDecoding{std::move(*index_name), std::move(data_name), std::move(*index),
@@ -152,12 +152,12 @@ bool may_apply(const FoundCorrection& found, const KeptIndex& index, Context& co
         case CorrectionMismatch::time:
             // The sender's copy may only have been touched or copied without
             // its time; the operator who knows may apply it all the same.
-            context.err << text::correction_other_time(cor, correction.dos_time, index.dos_time)
+            context.err << texts::correction_other_time(cor, correction.dos_time, index.dos_time)
                         << '\n';
             if (!context.force) {
-                common::Answer answer = context.ask(text::apply_anyway_question());
+                common::Answer answer = context.ask(texts::apply_anyway_question());
                 if (answer != common::Answer::yes) {
-                    context.err << text::correction_not_applied(
+                    context.err << texts::correction_not_applied(
                                        cor, answer == common::Answer::no_terminal)
                                 << '\n';
                     return false;
@@ -165,7 +165,7 @@ bool may_apply(const FoundCorrection& found, const KeptIndex& index, Context& co
             }
             break;
         default:
-            context.err << text::correction_for_other_file(cor, index.short_name) << '\n';
+            context.err << texts::correction_for_other_file(cor, index.short_name) << '\n';
             return false;
     }
     return true;
@@ -176,7 +176,7 @@ void fill_from_correction(const FoundCorrection& found, KeptDecoding& kept, Cont
     // Every footer was damaged: the file gets the time its sender gives.
     if (kept.index.dos_time == 0) kept.index.dos_time = found.correction.dos_time;
     CorrectionResult applied = apply_correction(kept.index, kept.data, found.correction);
-    context.out << text::correction_applied(found.name, applied.filled, applied.unusable) << '\n';
+    context.out << texts::correction_applied(found.name, applied.filled, applied.unusable) << '\n';
 }
 
 // The file made whole is written, and the kept decoding goes once it is.
@@ -211,11 +211,11 @@ int keep_for_more(const FoundCorrection& found, const KeptDecoding& kept, Contex
     };
     for (const auto& [name, bytes] : files) {
         if (int error = replace_file(name, bytes)) {
-            context.err << text::cannot_write(name, error) << '\n';
+            context.err << texts::cannot_write(name, error) << '\n';
             return kFailed;
         }
     }
-    context.err << text::still_missing(report.missing, report_name) << '\n';
+    context.err << texts::still_missing(report.missing, report_name) << '\n';
     return kIncomplete;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "companions/auto7/messages.h"
+#include "companions/auto7/texts.h"
 
 namespace karvelon::auto7 {
 
@@ -36,11 +36,11 @@ void DamageListing::add(std::string_view file, const sevenplus::PartResult& resu
 std::vector<std::string> DamageListing::finish() {
     std::vector<std::string> lines;
     for (const auto& run : runs_)
-        lines.push_back(text::missing_lines(run.first_file, run.last_file, run.missing));
-    if (!footer_damaged_.empty()) lines.push_back(text::footers_damaged(footer_damaged_));
-    if (!footer_absent_.empty()) lines.push_back(text::footers_absent(footer_absent_));
-    if (long_name_damaged_) lines.push_back(text::long_name_damaged());
-    if (repaired_ > 0) lines.push_back(text::repaired_total(repaired_));
+        lines.push_back(texts::missing_lines(run.first_file, run.last_file, run.missing));
+    if (!footer_damaged_.empty()) lines.push_back(texts::footers_damaged(footer_damaged_));
+    if (!footer_absent_.empty()) lines.push_back(texts::footers_absent(footer_absent_));
+    if (long_name_damaged_) lines.push_back(texts::long_name_damaged());
+    if (repaired_ > 0) lines.push_back(texts::repaired_total(repaired_));
     *this = DamageListing{};
     return lines;
 }

@@ -5,10 +5,10 @@
 #include "common/file_access.h"
 #include "companions/auto7/command_context.h"
 #include "companions/auto7/damage_listing.h"
-#include "companions/auto7/messages.h"
 #include "companions/auto7/new_file.h"
 #include "companions/auto7/output_file.h"
 #include "companions/auto7/progress_line.h"
+#include "companions/auto7/texts.h"
 #include "dosname/letter_case.h"
 #include "sevenplus/error_report.h"
 #include "sevenplus/file_name.h"
@@ -61,11 +61,11 @@ int keep_for_correction(const SetDecoder& decoder, const std::string& base, bool
     };
     for (const auto& [name, bytes] : files) {
         if (int error = replace_file(name, bytes)) {
-            context.err << text::cannot_write(name, error) << '\n';
+            context.err << texts::cannot_write(name, error) << '\n';
             return kFailed;
         }
     }
-    context.err << text::not_decoded(decoder.missing(), report_name) << '\n';
+    context.err << texts::not_decoded(decoder.missing(), report_name) << '\n';
     return kIncomplete;
 }
 
@@ -115,7 +115,7 @@ struct SetFiles {
 StageResult<SetFiles> find_set(const std::string& dir, const std::string& base, Context& context) {
     auto names = common::list_directory(dir);
     if (!names) {
-        context.err << text::cannot_read(dir, errno) << '\n';
+        context.err << texts::cannot_read(dir, errno) << '\n';
         return kFailed;
     }
     NamesIgnoringCase folded(*names);
@@ -124,7 +124,7 @@ StageResult<SetFiles> find_set(const std::string& dir, const std::string& base, 
     for (const char* ext : {".p01", ".7pl"}) {
         first = folded.find(base + ext, &ambiguous);
         if (ambiguous) {
-            context.err << text::ambiguous_name(base + ext) << '\n';
+            context.err << texts::ambiguous_name(base + ext) << '\n';
             return kUnusable;
         }
         if (first) break;
@@ -140,7 +140,7 @@ StageResult<SetFiles> find_set(const std::string& dir, const std::string& base, 
                 break;
             }
         }
-        context.err << text::part_missing(base + own_extension(".p01", upper)) << '\n';
+        context.err << texts::part_missing(base + own_extension(".p01", upper)) << '\n';
         return kUnusable;
     }
     const bool upper =
@@ -158,7 +158,7 @@ StageResult<std::string> find_part(const std::string& base, const SetFiles& set,
     if (!found) {
         std::string shown = base + own_extension(part_extension(k, parts), set.upper);
         stop_progress();
-        context.err << (ambiguous ? text::ambiguous_name(shown) : text::part_missing(shown))
+        context.err << (ambiguous ? texts::ambiguous_name(shown) : texts::part_missing(shown))
                     << '\n';
         return kUnusable;
     }
@@ -179,14 +179,14 @@ StageResult<PartResult> read_part(const std::string& dir, const std::string& fil
     });
     if (error != 0) {
         stop_progress();
-        context.err << text::cannot_read(file, error) << '\n';
+        context.err << texts::cannot_read(file, error) << '\n';
         return kFailed;
     }
     splitter.finish();
     PartResult result = decoder.end_part();
     if (result.problem != PartProblem::none) {
         stop_progress();
-        context.err << text::part_problem(file, result, k) << '\n';
+        context.err << texts::part_problem(file, result, k) << '\n';
         return kUnusable;
     }
     return result;
@@ -196,12 +196,12 @@ StageResult<PartResult> read_part(const std::string& dir, const std::string& fil
 void say_part(const std::string& file, unsigned k, unsigned parts, const PartResult& result,
               Context& context) {
     if (!result.missing.empty())
-        context.err << text::missing_lines(file, file, result.missing) << '\n';
-    if (result.footer == LineState::damaged) context.err << text::footer_damaged(file) << '\n';
-    if (result.footer == LineState::absent) context.err << text::footer_absent(file) << '\n';
-    if (result.long_name == LineState::damaged) context.err << text::long_name_damaged() << '\n';
+        context.err << texts::missing_lines(file, file, result.missing) << '\n';
+    if (result.footer == LineState::damaged) context.err << texts::footer_damaged(file) << '\n';
+    if (result.footer == LineState::absent) context.err << texts::footer_absent(file) << '\n';
+    if (result.long_name == LineState::damaged) context.err << texts::long_name_damaged() << '\n';
     // One write a line: the stream flushes after every insertion.
-    context.out << text::part_summary(file, k, parts, result) + '\n';
+    context.out << texts::part_summary(file, k, parts, result) + '\n';
 }
 
 // Every part of the set read into the decoder, in order; the names of their
@@ -233,7 +233,7 @@ StageResult<std::vector<std::string>> read_parts(const std::string& dir, const s
         } else {
             say_part(*file, k, decoder.header()->parts, *result, context);
         }
-        progress->show(text::progress(k, decoder.header()->parts));
+        progress->show(texts::progress(k, decoder.header()->parts));
     }
     stop_progress();
     return part_files;
@@ -246,8 +246,8 @@ bool refuse_mixed_encodings(const SetDecoder& decoder, const std::vector<std::st
     auto other = decoder.other_encodings();
     if (other.empty()) return false;
     for (const auto& o : other)
-        context.err << text::other_encoding(part_files.at(o.part - 1), o) << '\n';
-    context.err << text::mixed_encodings() << '\n';
+        context.err << texts::other_encoding(part_files.at(o.part - 1), o) << '\n';
+    context.err << texts::mixed_encodings() << '\n';
     return true;
 }
 
@@ -281,30 +281,30 @@ int write_decoded(const std::string& long_name, const std::string& short_name,
                   Context& context) {
     const std::string name = output_file_name(long_name, short_name);
     const std::string given = long_name.empty() ? dosname::to_lower(short_name) : long_name;
-    if (name != given) context.out << text::name_changed(given, name) << '\n';
+    if (name != given) context.out << texts::name_changed(given, name) << '\n';
 
     std::optional<std::time_t> when;
     if (has_time) {
         if (auto t = decode_dos_time(dos_time)) when = local_time_of(*t);
     }
-    if (!when) context.err << text::no_valid_time() << '\n';
+    if (!when) context.err << texts::no_valid_time() << '\n';
 
     auto placed = place_output(name, bytes, when,
-                               [&] { return context.ask(text::overwrite_question(name)); });
+                               [&] { return context.ask(texts::overwrite_question(name)); });
     switch (placed.kind) {
         case PlaceResult::Kind::written:
-            context.out << text::decoded(name, static_cast<std::uint32_t>(bytes.size())) << '\n';
+            context.out << texts::decoded(name, static_cast<std::uint32_t>(bytes.size())) << '\n';
             return kDecoded;
         case PlaceResult::Kind::no_terminal:
-            context.err << text::not_overwritten_without_terminal(name) << '\n';
+            context.err << texts::not_overwritten_without_terminal(name) << '\n';
             return kNotWritten;
         case PlaceResult::Kind::declined:
-            context.err << text::not_overwritten(name) << '\n';
+            context.err << texts::not_overwritten(name) << '\n';
             return kNotWritten;
         case PlaceResult::Kind::failed:
             break;
     }
-    context.err << text::cannot_write(name, placed.error) << '\n';
+    context.err << texts::cannot_write(name, placed.error) << '\n';
     return kFailed;
 }
 

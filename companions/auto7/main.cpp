@@ -15,7 +15,7 @@
 #include "common/failure_pause.h"
 #include "common/file_access.h"
 #include "companions/auto7/command_context.h"
-#include "companions/auto7/messages.h"
+#include "companions/auto7/texts.h"
 #include "os/write_all.h"
 #include "sevenplus/set_names.h"
 
@@ -26,7 +26,7 @@ using namespace karvelon;
 int run_without_name(auto7::Context& context) {
     auto names = common::list_directory(".");
     if (!names) {
-        context.err << auto7::text::cannot_read(".", errno) << '\n';
+        context.err << auto7::texts::cannot_read(".", errno) << '\n';
         return auto7::kFailed;
     }
     // A correction for a decoding kept here finishes that decoding, whether
@@ -40,19 +40,20 @@ int run_without_name(auto7::Context& context) {
         auto file = sevenplus::find_ignoring_case(*names, wanted);
         if (!file) {
             // Two names that differ only in case.
-            context.err << auto7::text::ambiguous_name(wanted) << '\n';
+            context.err << auto7::texts::ambiguous_name(wanted) << '\n';
             return auto7::kUnusable;
         }
         return auto7::correct_set(".", *file, context);
     }
     if (corrections.size() > 1) {
-        context.err << auto7::text::several_sets(corrections) << '\n';
+        context.err << auto7::texts::several_sets(corrections) << '\n';
         return auto7::kFailed;
     }
     auto sets = sevenplus::set_bases(*names);
     if (sets.size() == 1) return auto7::decode_set(".", sets.front(), context);
     // One write: the stream flushes after every insertion.
-    context.err << (sets.empty() ? auto7::text::no_set_found() : auto7::text::several_sets(sets)) +
+    context.err << (sets.empty() ? auto7::texts::no_set_found()
+                                 : auto7::texts::several_sets(sets)) +
                        '\n';
     return auto7::kFailed;
 }
@@ -86,7 +87,7 @@ int run(int argc, char** argv) {
     if (names.empty()) return run_without_name(context);
     const std::string& argument = names.front();
     if (names.size() > 1 || argument.empty() || argument.front() == '-' || argument.back() == '/') {
-        std::cerr << auto7::text::usage() << '\n';
+        std::cerr << auto7::texts::usage() << '\n';
         return auto7::kFailed;
     }
     return run_with_name(argument, context);
@@ -99,7 +100,7 @@ int run_guarded(int argc, char** argv) {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Written without allocating: there may be no memory for more.
-        const std::string_view message = auto7::text::out_of_memory();
+        const std::string_view message = auto7::texts::out_of_memory();
         std::fflush(stdout);
         [[maybe_unused]] const int error = os::write_all(STDERR_FILENO, message);
         return auto7::kFailed;

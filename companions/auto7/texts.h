@@ -10,7 +10,7 @@
 
 #include "sevenplus/set_decoder.h"
 
-namespace karvelon::auto7::text {
+namespace karvelon::auto7::texts {
 
 std::string usage();
 std::string no_set_found();
@@ -69,4 +69,4 @@ std::string progress(unsigned part, unsigned parts);
 // With its line end: it is written as it stands, when no memory is left.
 std::string_view out_of_memory();
 
-}  // namespace karvelon::auto7::text
+}  // namespace karvelon::auto7::texts

@@ -1,4 +1,4 @@
-#include "companions/auto7/messages.h"
+#include "companions/auto7/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include "sevenplus/dos_time.h"
 #include "sevenplus/words.h"
 
-namespace karvelon::auto7::text {
+namespace karvelon::auto7::texts {
 
 namespace {
 
@@ -297,4 +297,4 @@ std::string_view out_of_memory() {
     return "auto7: onvoldoende geheugen; sluit andere programma's en probeer het opnieuw.\n";
 }
 
-}  // namespace karvelon::auto7::text
+}  // namespace karvelon::auto7::texts
