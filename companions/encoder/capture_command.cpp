@@ -6,8 +6,8 @@
 #include "common/file_access.h"
 #include "companions/encoder/capture_splitter.h"
 #include "companions/encoder/command_context.h"
-#include "companions/encoder/messages.h"
 #include "companions/encoder/spool_file.h"
+#include "companions/encoder/texts.h"
 #include "sevenplus/text_lines.h"
 
 namespace karvelon::encoder {
@@ -33,7 +33,7 @@ void report_gaps(const std::vector<sevenplus::CapturedPart>& parts, Context& con
         std::vector<unsigned> lacking;
         for (unsigned k = 1; k <= total; ++k)
             if (!present[k]) lacking.push_back(k);
-        if (!lacking.empty()) context.out << text::capture_lacks(set, lacking) << '\n';
+        if (!lacking.empty()) context.out << texts::capture_lacks(set, lacking) << '\n';
     }
 }
 
@@ -42,18 +42,18 @@ void report_gaps(const std::vector<sevenplus::CapturedPart>& parts, Context& con
 int split_capture_file(const std::string& path, Context& context) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        context.err << text::cannot_read(path, errno) << '\n';
+        context.err << texts::cannot_read(path, errno) << '\n';
         return kFailed;
     }
     if (!S_ISREG(st.st_mode)) {
-        context.err << text::not_a_file(path) << '\n';
+        context.err << texts::not_a_file(path) << '\n';
         return kFailed;
     }
     // A session log of any size, read once: each copy of a part goes to the
     // spool as it ends, so that memory holds only what is being read.
     SpoolFile spool;
     if (int error = spool.open()) {
-        context.err << text::cannot_write(".", error) << '\n';
+        context.err << texts::cannot_write(".", error) << '\n';
         return kFailed;
     }
     sevenplus::CaptureSplitter splitter([&](std::string_view t) { return spool.keep(t); },
@@ -70,19 +70,19 @@ int split_capture_file(const std::string& path, Context& context) {
         return spool.error() == 0;
     });
     if (error != 0) {
-        context.err << text::cannot_read(path, error) << '\n';
+        context.err << texts::cannot_read(path, error) << '\n';
         return kFailed;
     }
     lines.finish();
     if (spool.error() != 0) {
-        context.err << text::cannot_write(".", spool.error()) << '\n';
+        context.err << texts::cannot_write(".", spool.error()) << '\n';
         return kFailed;
     }
     auto capture = splitter.finish();
     for (const auto& skipped : capture.skipped)
-        context.out << text::capture_skipped(skipped) << '\n';
+        context.out << texts::capture_skipped(skipped) << '\n';
     if (capture.parts.empty() && capture.texts.empty()) {
-        context.err << text::capture_empty(path) << '\n';
+        context.err << texts::capture_empty(path) << '\n';
         return kUnusable;
     }
     std::vector<NewFile> files;
@@ -94,12 +94,12 @@ int split_capture_file(const std::string& path, Context& context) {
     for (const auto& t : capture.texts) files.push_back({t.file_name, t.text, {}});
     Placed placed = place_new_files(files, {{st.st_dev, st.st_ino}}, context.ask, context.err);
     if (placed != Placed::written) return exit_status_of(placed);
-    for (const auto& part : capture.parts) context.out << text::capture_part(part) << '\n';
-    for (const auto& t : capture.texts) context.out << text::capture_text(t) << '\n';
+    for (const auto& part : capture.parts) context.out << texts::capture_part(part) << '\n';
+    for (const auto& t : capture.texts) context.out << texts::capture_text(t) << '\n';
     report_gaps(capture.parts, context);
     // All files written is not what happened when a set had to give way.
     if (capture.sets_left_out > 0) {
-        context.err << text::sets_left_out(capture.sets_left_out) << '\n';
+        context.err << texts::sets_left_out(capture.sets_left_out) << '\n';
         return kSetLeftOut;
     }
     return kDone;

@@ -8,8 +8,8 @@
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/error_report_reader.h"
 #include "companions/encoder/input_file.h"
-#include "companions/encoder/messages.h"
 #include "companions/encoder/short_name.h"
+#include "companions/encoder/texts.h"
 #include "dosname/letter_case.h"
 #include "sevenplus/set_names.h"
 #include "sevenplus/words.h"
@@ -30,7 +30,7 @@ int find_original(const std::string& dir, const sevenplus::ErrorReport& report, 
                   Context& context) {
     auto names = common::list_directory(dir);
     if (!names) {
-        context.err << text::cannot_read(dir, errno) << '\n';
+        context.err << texts::cannot_read(dir, errno) << '\n';
         return kFailed;
     }
     const std::string prefix = dir == "." ? "" : (dir.back() == '/' ? dir : dir + "/");
@@ -62,9 +62,9 @@ int find_original(const std::string& dir, const sevenplus::ErrorReport& report, 
         return kDone;
     }
     if (candidates.empty())
-        context.err << text::original_not_found(report.short_name, dir) << '\n';
+        context.err << texts::original_not_found(report.short_name, dir) << '\n';
     else
-        context.err << text::original_ambiguous(report.short_name, candidates) << '\n';
+        context.err << texts::original_ambiguous(report.short_name, candidates) << '\n';
     return kUnusable;
 }
 
@@ -77,13 +77,13 @@ int answer_report(const std::string& report_path, const std::string& original,
     auto read = sevenplus::read_error_report(report_file->bytes);
     switch (read.problem) {
         case sevenplus::ReportProblem::no_start:
-            context.err << text::no_report(report_path) << '\n';
+            context.err << texts::no_report(report_path) << '\n';
             return kUnusable;
         case sevenplus::ReportProblem::bad_form:
-            context.err << text::report_unreadable(report_path) << '\n';
+            context.err << texts::report_unreadable(report_path) << '\n';
             return kUnusable;
         case sevenplus::ReportProblem::bad_crc:
-            context.err << text::report_bad_crc(report_path) << '\n';
+            context.err << texts::report_bad_crc(report_path) << '\n';
             return kUnusable;
         case sevenplus::ReportProblem::none:
             break;
@@ -98,9 +98,9 @@ int answer_report(const std::string& report_path, const std::string& original,
     bool too_large = false;
     auto input = read_input(original_path, sevenplus::kMaxEncodedSize, context.err, &too_large);
     if (too_large) {
-        context.err << text::correction_problem(original_path,
-                                                sevenplus::CorrectionRefusal::other_size,
-                                                report.short_name, report.size)
+        context.err << texts::correction_problem(original_path,
+                                                 sevenplus::CorrectionRefusal::other_size,
+                                                 report.short_name, report.size)
                     << '\n';
         return kUnusable;
     }
@@ -108,8 +108,8 @@ int answer_report(const std::string& report_path, const std::string& original,
     auto made = sevenplus::make_correction(report, input->bytes, base_name(original_path),
                                            input->dos_time, options.time_form, options.line_end);
     if (made.problem != sevenplus::CorrectionRefusal::none) {
-        context.err << text::correction_problem(original_path, made.problem, report.short_name,
-                                                report.size)
+        context.err << texts::correction_problem(original_path, made.problem, report.short_name,
+                                                 report.size)
                     << '\n';
         return kUnusable;
     }
@@ -117,7 +117,7 @@ int answer_report(const std::string& report_path, const std::string& original,
         place_new_files({{made.file_name, made.text, {}}}, {input->identity, report_file->identity},
                         context.ask, context.err);
     if (placed == Placed::written)
-        context.out << text::correction_written(made.file_name, made.lines, made.unknown) << '\n';
+        context.out << texts::correction_written(made.file_name, made.lines, made.unknown) << '\n';
     return exit_status_of(placed);
 }
 

@@ -4,8 +4,8 @@
 #include "companions/encoder/command_context.h"
 #include "companions/encoder/control_lines.h"
 #include "companions/encoder/input_file.h"
-#include "companions/encoder/messages.h"
 #include "companions/encoder/short_name.h"
+#include "companions/encoder/texts.h"
 #include "dosname/letter_case.h"
 #include "sevenplus/header_line.h"
 #include "sevenplus/set_names.h"
@@ -55,7 +55,7 @@ int encode_file(const std::string& path, const sevenplus::SetOptions& options, C
     bool too_large = false;
     auto input = read_input(path, sevenplus::kMaxEncodedSize, context.err, &too_large);
     if (too_large) {
-        context.err << text::split_problem(path, sevenplus::SplitProblem::file_too_large, 0)
+        context.err << texts::split_problem(path, sevenplus::SplitProblem::file_too_large, 0)
                     << '\n';
         return kUnusable;
     }
@@ -63,7 +63,7 @@ int encode_file(const std::string& path, const sevenplus::SetOptions& options, C
     const std::string name = base_name(path);
     auto set = sevenplus::encode_set(input->bytes, name, input->dos_time, options);
     if (set.problem != sevenplus::SplitProblem::none) {
-        context.err << text::split_problem(path, set.problem, options.split.count) << '\n';
+        context.err << texts::split_problem(path, set.problem, options.split.count) << '\n';
         return kUnusable;
     }
     std::vector<NewFile> files;
@@ -74,11 +74,11 @@ int encode_file(const std::string& path, const sevenplus::SetOptions& options, C
     }
     Placed placed = place_new_files(files, {input->identity}, context.ask, context.err);
     if (placed != Placed::written) return exit_status_of(placed);
-    context.out << text::encoded(names, set.split.lines_per_part) << '\n';
+    context.out << texts::encoded(names, set.split.lines_per_part) << '\n';
     if (const std::string sent = sevenplus::long_name_of(name); sent != name)
-        context.out << text::name_shortened(sent) << '\n';
+        context.out << texts::name_shortened(sent) << '\n';
     for (const auto& stale : stale_parts(sevenplus::part_base_of(set.short_name), names))
-        context.out << text::stale_part(stale) << '\n';
+        context.out << texts::stale_part(stale) << '\n';
     return kDone;
 }
 

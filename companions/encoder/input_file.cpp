@@ -7,7 +7,7 @@
 
 #include "common/file_access.h"
 #include "companions/encoder/footer_time.h"
-#include "companions/encoder/messages.h"
+#include "companions/encoder/texts.h"
 
 namespace karvelon::encoder {
 
@@ -16,11 +16,11 @@ std::optional<InputFile> read_input(const std::string& path, std::uint64_t limit
     if (too_large) *too_large = false;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        err << text::cannot_read(path, errno) << '\n';
+        err << texts::cannot_read(path, errno) << '\n';
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        err << text::not_a_file(path) << '\n';
+        err << texts::not_a_file(path) << '\n';
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(st.st_size) > limit) {
@@ -29,7 +29,7 @@ std::optional<InputFile> read_input(const std::string& path, std::uint64_t limit
     }
     auto read = common::read_file(path, static_cast<std::size_t>(limit));
     if (!read.bytes) {
-        err << text::cannot_read(path, read.error) << '\n';
+        err << texts::cannot_read(path, read.error) << '\n';
         return std::nullopt;
     }
     InputFile input;

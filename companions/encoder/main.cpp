@@ -15,7 +15,7 @@
 
 #include "common/terminal_question.h"
 #include "companions/encoder/command_context.h"
-#include "companions/encoder/messages.h"
+#include "companions/encoder/texts.h"
 #include "dosname/letter_case.h"
 #include "sevenplus/words.h"
 
@@ -35,7 +35,7 @@ std::optional<unsigned> number(std::string_view option, std::string_view value) 
     unsigned n = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (error != std::errc() || end != value.data() + value.size()) {
-        std::cerr << encoder::text::bad_number(option, value) << '\n';
+        std::cerr << encoder::texts::bad_number(option, value) << '\n';
         return std::nullopt;
     }
     return n;
@@ -58,7 +58,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
         }
         auto value = [&]() -> std::optional<std::string_view> {
             if (i + 1 == argc) {
-                std::cerr << encoder::text::option_needs_value(arg) << '\n';
+                std::cerr << encoder::texts::option_needs_value(arg) << '\n';
                 return std::nullopt;
             }
             return std::string_view(argv[++i]);
@@ -68,7 +68,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
             if (!v) return std::nullopt;
             auto n = number(arg, *v);
             if (!n || split_given) {
-                if (n) std::cerr << encoder::text::usage() << '\n';
+                if (n) std::cerr << encoder::texts::usage() << '\n';
                 return std::nullopt;
             }
             split_given = true;
@@ -86,10 +86,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
         } else if (arg == "-tijd64") {
             a.options.time_form = sevenplus::TimeForm::with_high_word;
         } else if (arg == "-h" || arg == "--help") {
-            std::cout << encoder::text::usage() << '\n';
+            std::cout << encoder::texts::usage() << '\n';
             std::exit(encoder::kDone);
         } else if (arg.size() > 1 && arg.front() == '-') {
-            std::cerr << encoder::text::unknown_option(arg) << '\n';
+            std::cerr << encoder::texts::unknown_option(arg) << '\n';
             return std::nullopt;
         } else {
             a.files.emplace_back(arg);
@@ -97,7 +97,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
     }
     bool fits = a.capture ? a.files.empty() : (a.files.size() == 1 || a.files.size() == 2);
     if (!fits) {
-        std::cerr << encoder::text::usage() << '\n';
+        std::cerr << encoder::texts::usage() << '\n';
         return std::nullopt;
     }
     return a;
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         return encoder::answer_report(files.front(), files.size() == 2 ? files[1] : "",
                                       arguments->options, context);
     if (files.size() != 1) {
-        std::cerr << encoder::text::usage() << '\n';
+        std::cerr << encoder::texts::usage() << '\n';
         return encoder::kFailed;
     }
     return encoder::encode_file(files.front(), arguments->options, context);

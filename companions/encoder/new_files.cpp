@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "companions/encoder/messages.h"
+#include "companions/encoder/texts.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 
@@ -112,18 +112,18 @@ Placed place_new_files(const std::vector<NewFile>& files, const std::vector<Kept
         if (lstat(f.name.c_str(), &st) != 0) continue;
         // Even with a yes: the file would be gone before its copy is whole.
         if (is_kept(st, keep) || (stat(f.name.c_str(), &st) == 0 && is_kept(st, keep))) {
-            err << text::would_replace_input(f.name) << '\n';
+            err << texts::would_replace_input(f.name) << '\n';
             return Placed::failed;
         }
         existing.push_back(f.name);
     }
     if (!existing.empty()) {
-        switch (ask(text::overwrite_question(existing))) {
+        switch (ask(texts::overwrite_question(existing))) {
             case common::Answer::no_terminal:
-                err << text::not_overwritten_without_terminal(existing) << '\n';
+                err << texts::not_overwritten_without_terminal(existing) << '\n';
                 return Placed::no_terminal;
             case common::Answer::no:
-                err << text::not_overwritten(existing) << '\n';
+                err << texts::not_overwritten(existing) << '\n';
                 return Placed::declined;
             case common::Answer::yes:
                 break;
@@ -139,7 +139,7 @@ Placed place_new_files(const std::vector<NewFile>& files, const std::vector<Kept
         if (error == 0 && files[i].load) error = files[i].load(loaded);
         if (error == 0) error = pending[i].write_all(files[i].load ? loaded : files[i].bytes);
         if (error != 0) {
-            err << text::cannot_write(files[i].name, error) << '\n';
+            err << texts::cannot_write(files[i].name, error) << '\n';
             return Placed::failed;
         }
     }
@@ -149,11 +149,11 @@ Placed place_new_files(const std::vector<NewFile>& files, const std::vector<Kept
         int error = confirmed ? pending[i].replace(name, static_cast<unsigned>(i))
                               : pending[i].link_as(name);
         if (error == EEXIST && !confirmed) {
-            err << text::appeared_meanwhile(name) << '\n';
+            err << texts::appeared_meanwhile(name) << '\n';
             return Placed::failed;
         }
         if (error != 0) {
-            err << text::cannot_write(name, error) << '\n';
+            err << texts::cannot_write(name, error) << '\n';
             return Placed::failed;
         }
     }

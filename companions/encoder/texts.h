@@ -10,7 +10,7 @@
 #include "companions/encoder/correction_writer.h"
 #include "companions/encoder/split_plan.h"
 
-namespace karvelon::encoder::text {
+namespace karvelon::encoder::texts {
 
 std::string usage();
 std::string option_needs_value(std::string_view option);
@@ -47,4 +47,4 @@ std::string capture_lacks(std::string_view short_name, const std::vector<unsigne
 std::string sets_left_out(unsigned count);
 std::string capture_empty(std::string_view file);
 
-}  // namespace karvelon::encoder::text
+}  // namespace karvelon::encoder::texts

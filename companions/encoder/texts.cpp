@@ -1,11 +1,11 @@
-#include "companions/encoder/messages.h"
+#include "companions/encoder/texts.h"
 
 #include "common/texts.h"
 #include "dosname/safe_name.h"
 #include "sevenplus/dos_time.h"
 #include "sevenplus/header_line.h"
 
-namespace karvelon::encoder::text {
+namespace karvelon::encoder::texts {
 
 namespace {
 
@@ -225,4 +225,4 @@ std::string capture_empty(std::string_view file) {
     return "Geen 7PLUS-delen gevonden in " + quoted(file) + ".";
 }
 
-}  // namespace karvelon::encoder::text
+}  // namespace karvelon::encoder::texts
