@@ -454,6 +454,35 @@ TEST(InterpreterKilledUnderTheCopy, TheReceivedFilesStay) {
     fixture.expect_received_files_kept(fixture.start());
 }
 
+// The interpreter killed after the copy of the received set is whole: a
+// command ended by a signal did not succeed, so the received set is not
+// deleted, though its copies would pass the check before a delete.
+TEST(InterpreterKilledAfterTheCopy, TheReceivedFilesStay) {
+    FaultFixture fixture;
+    const fs::path killing = fixture.bin() / "killed-after-cmd";
+    write_script(killing, "'" + (fixture.bin() / "pid-cmd").string() +
+                              "' \"$@\"\nstatus=$?\n"
+                              "[ \"$1\" = '/C copy TEST.p* TEST' ] && kill -KILL $$\n"
+                              "exit $status\n");
+    FaultRun run(fixture, fixture.command(killing.string()));
+    ASSERT_NO_FATAL_FAILURE(run.to_base_name_question());
+    ASSERT_NO_FATAL_FAILURE(run.answer_question("TEST"));
+    ASSERT_TRUE(answer_prompt(run.session, 24, 11, kUnpackPrompt, "n")) << run.session.dump();
+    ASSERT_NO_FATAL_FAILURE(run.expect_clean_ending());
+    const auto log = fixture.command_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/C copy TEST.p* TEST"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/C del TEST.p* "), 0);
+    // The copies are whole, and the parts are still in the start as well.
+    for (const ReceivedFile& part : small_file_set()) {
+        if (part.name == "TEST.7PL") continue;
+        for (const fs::path& dir : {fixture.start(), fixture.start() / "TEST"}) {
+            ASSERT_TRUE(fs::exists(dir / part.name)) << part.name << " is not in " << dir;
+            EXPECT_EQ(read_file(dir / part.name), part.content) << dir / part.name;
+        }
+    }
+    fixture.expect_received_files_kept(fixture.start());
+}
+
 std::vector<int> pty_masters() {
     std::vector<int> fds;
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
