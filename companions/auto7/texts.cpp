@@ -23,7 +23,7 @@ std::string shown(std::string_view name) {
     return charset::text_for_this_terminal(dosname::safe_name(name));
 }
 
-// The interpreter's texts, with the two that a part file's name can meet
+// The reasons the interpreter gives too, with the two that a part file's name can meet
 // and that read oddly there.
 std::string reason(int error) {
     if (error == EISDIR) return "het is een map";
