@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +25,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/harness/built_programs.h"
 #include "tests/harness/operator_run.h"
 #include "tests/harness/process_table.h"
+#include "tests/harness/temporary_directory.h"
 #include "tests/harness/tool_fixture.h"
 
 namespace karvelon::pty {
@@ -104,6 +107,14 @@ std::optional<pid_t> descendant_running(pid_t ancestor, const std::string& text)
     return std::nullopt;
 }
 
+// The process runs only when the test's own work leaves it the core: the
+// lowest priority within its terminal session and, where the scheduler
+// shares the core out by session first, for its session too.
+void yield_to_the_watch(pid_t pid) {
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19);
+    std::ofstream("/proc/" + std::to_string(pid) + "/autogroup") << 19;
+}
+
 // Whether the process has a file open inside `directory`.
 bool writes_into(pid_t pid, const fs::path& directory) {
     const std::string prefix = directory.string() + "/";
@@ -171,18 +182,35 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
     choices.base = "BIG";
     const fs::path b = tree.start() / "BIG";
 
+    // The interpreter that is to copy stops itself before it starts, so that
+    // the watch below finds it however busy the core is; let go, it yields to
+    // the watch, so that it cannot run to its end between two looks.
+    const testing_support::TemporaryDirectory bin;
+    const fs::path comspec = bin.path() / "held-cmd";
+    write_script(comspec,
+                 std::string("[ \"$1\" = '/C copy BIG.p* BIG' ] && kill -STOP $$\nexec '") +
+                     testing_support::kInterpreterPath + "' \"$@\"\n");
+    Command launcher = tree.launcher();
+    launcher.environment.push_back("COMSPEC=" + comspec.string());
+
     const auto before = snapshot_tree(tree.root());
     PtySession session(25, 80);
-    session.start(tree.launcher());
+    session.start(launcher);
     std::string caught;
     std::optional<pid_t> copying;
     const auto interrupt = [&] {
         const auto deadline = Clock::now() + 20s;
-        while (Clock::now() < deadline) {
+        while (Clock::now() < deadline && !(copying && process_stopped(*copying))) {
             session.pump();
             if (!copying) copying = child_running(session.pid(), "copy BIG.p* BIG");
-            if (copying && writes_into(*copying, b)) break;
-            if (copying && !process_state(*copying)) return;
+        }
+        if (!copying || !process_stopped(*copying)) return;
+        yield_to_the_watch(*copying);
+        ::kill(*copying, SIGCONT);
+        while (Clock::now() < deadline) {
+            session.pump();
+            if (writes_into(*copying, b)) break;
+            if (!process_state(*copying)) return;
         }
         if (!copying || !writes_into(*copying, b)) return;
         // Held still, so that the signal finds the copy unfinished.
@@ -203,10 +231,11 @@ TEST_P(InterruptedDialogueCopy, LeavesNoFileLostAndNoPartialCopy) {
                 break;
         }
         ::kill(*copying, SIGCONT);
-        // A copy left running by a killed tool ends on its own.
-        while (is_running(*copying) && Clock::now() < deadline) {
-            session.pump();
-        }
+        // A copy left running by a killed tool ends on its own; the wait
+        // leaves it the core.
+        session.wait_until([&] { return !is_running(*copying); },
+                           std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::max(deadline - Clock::now(), Clock::duration::zero())));
     };
     const DialogueResult result = walk_dialogue(session, choices, 60s, interrupt);
     ASSERT_EQ(caught, "caught with its target open") << "the copy ended before it was seen\n"
