@@ -82,6 +82,18 @@ enum class Kind { kZip, kArj, kLzh };
 
 // A scratch directory with one archive of each kind, all holding a.txt and
 // sub/b.txt, and an empty directory to unpack in.
+// Each companion as the dialogue calls it on the archive DATA.
+struct CompanionCall {
+    const char* command;
+    std::vector<std::string> arguments;
+    Kind kind;
+};
+const CompanionCall kCompanionCalls[] = {
+    {"pkunzip", {"DATA"}, Kind::kZip},
+    {"arj", {"e", "DATA"}, Kind::kArj},
+    {"lha", {"e", "DATA"}, Kind::kLzh},
+};
+
 class Unpackers : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -114,6 +126,17 @@ class Unpackers : public ::testing::Test {
         fs::copy_file(archive(kind), work() / name);
     }
     static std::string companion(const std::string& name) { return (kCompanions / name).string(); }
+    // Stand-ins for the real programs, each running `script`, in a folder of
+    // their own to put on PATH before the system's.
+    fs::path real_programs(const std::string& script) const {
+        fs::path folder = root_ / "stand-ins";
+        fs::create_directories(folder);
+        for (const char* program : {"unzip", "arj", "lhasa"}) {
+            write_file(folder / program, "#!/bin/sh\n" + script);
+            fs::permissions(folder / program, fs::perms::owner_all);
+        }
+        return folder;
+    }
     // The companions first, then the system, as the launcher arranges it.
     static std::string normal_path() { return kCompanions.string() + ":" + system_path(); }
 
@@ -581,23 +604,8 @@ std::vector<std::string> private_folders(const fs::path& directory) {
 // private folder; the next run, of any companion, removes it and unpacks.
 TEST_F(Unpackers, AKilledCompanionsFolderIsRemovedByTheNextRun) {
     // Stand-ins for the real programs: a file begun, then waiting for ever.
-    const fs::path stand_ins = root_ / "stand-ins";
-    fs::create_directories(stand_ins);
-    for (const char* program : {"unzip", "arj", "lhasa"}) {
-        write_file(stand_ins / program, "#!/bin/sh\necho half > half\nexec sleep 60\n");
-        fs::permissions(stand_ins / program, fs::perms::owner_all);
-    }
-    struct Case {
-        const char* command;
-        std::vector<std::string> arguments;
-        Kind kind;
-    };
-    const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip},
-        {"arj", {"e", "DATA"}, Kind::kArj},
-        {"lha", {"e", "DATA"}, Kind::kLzh},
-    };
-    for (const Case& c : cases) {
+    const fs::path stand_ins = real_programs("echo half > half\nexec sleep 60\n");
+    for (const CompanionCall& c : kCompanionCalls) {
         SCOPED_TRACE(c.command);
         fs::remove_all(work());
         place(c.kind, archive(c.kind).filename().string());
@@ -750,24 +758,9 @@ TEST_F(Unpackers, ANameInAnotherCaseIsTheSameFile) {
 // stand-ins for the real programs write one small file after another,
 // far past it (and then end, should the stop fail).
 TEST_F(Unpackers, UnpackingPastTheDeclaredTotalIsStopped) {
-    const fs::path stand_ins = root_ / "stand-ins";
-    fs::create_directories(stand_ins);
-    for (const char* program : {"unzip", "arj", "lhasa"}) {
-        write_file(stand_ins / program,
-                   "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do printf x > f$i; i=$((i+1)); done\n");
-        fs::permissions(stand_ins / program, fs::perms::owner_all);
-    }
-    struct Case {
-        const char* command;
-        std::vector<std::string> arguments;
-        Kind kind;
-    };
-    const Case cases[] = {
-        {"pkunzip", {"DATA"}, Kind::kZip},
-        {"arj", {"e", "DATA"}, Kind::kArj},
-        {"lha", {"e", "DATA"}, Kind::kLzh},
-    };
-    for (const Case& c : cases) {
+    const fs::path stand_ins =
+        real_programs("i=0\nwhile [ $i -lt 20000 ]; do printf x > f$i; i=$((i+1)); done\n");
+    for (const CompanionCall& c : kCompanionCalls) {
         SCOPED_TRACE(c.command);
         fs::remove_all(work());
         place(c.kind, archive(c.kind).filename().string());
